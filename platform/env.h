@@ -1,0 +1,106 @@
+// Every file-system call of the program goes through Env, so that tests can
+// put a fault-injecting Env in place of the real one.
+#ifndef TARVOSE_PLATFORM_ENV_H_
+#define TARVOSE_PLATFORM_ENV_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tarvo {
+
+enum class OpenMode {
+  kRead,       // an existing file, for reading
+  kReadWrite,  // an existing file, for reading and writing
+  kCreate,     // created when absent, content kept; reading and writing
+  kTruncate,   // created when absent, emptied; writing
+};
+
+// Tells two names of the same file apart from names of different files.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// An open file of bytes. Every failure is an IoError naming the file.
+class File {
+ public:
+  explicit File(std::string path) : path_(std::move(path)) {}
+  virtual ~File() = default;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  // Reads up to `n` bytes from the current position; fewer only at the end.
+  virtual std::size_t Read(char* data, std::size_t n) = 0;
+  // Writes `n` bytes; returns how many the system stored. Fewer than `n`
+  // means the system took no more (a full disk, a size limit).
+  virtual std::size_t Write(const char* data, std::size_t n) = 0;
+  virtual void Seek(std::int64_t offset) = 0;
+  virtual std::int64_t Size() = 0;
+  virtual void Truncate(std::int64_t size) = 0;
+  // Puts the content on the disk.
+  virtual void Sync() = 0;
+  // Waits for an exclusive lock on the file; it lasts until Close.
+  virtual void LockExclusive() = 0;
+  virtual FileIdentity Identity() = 0;
+  // Permission bits.
+  virtual std::uint32_t Mode() = 0;
+  virtual void SetMode(std::uint32_t mode) = 0;
+  // Closes the file, reporting a failure; the destructor closes silently.
+  virtual void Close() = 0;
+
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// One entry found by Env::Find.
+struct DirEntry {
+  std::string name;  // as the file system spells it, without folder
+  bool is_directory = false;
+  bool hidden = false;  // the name starts with "."
+};
+
+class Env {
+ public:
+  virtual ~Env() = default;
+
+  // The real file system of this machine.
+  static Env& Default();
+
+  virtual std::unique_ptr<File> Open(const std::string& path,
+                                     OpenMode mode) = 0;
+  // True when `path` names something that is not a folder.
+  virtual bool FileExists(const std::string& path) = 0;
+  virtual bool DirectoryExists(const std::string& path) = 0;
+  virtual std::optional<FileIdentity> IdentityOf(const std::string& path) = 0;
+  virtual void Remove(const std::string& path) = 0;
+  // Gives `from` the name `to`, replacing a file of that name in one step.
+  virtual void Rename(const std::string& from, const std::string& to) = 0;
+  // Puts the folder's entries (names created, renamed) on the disk.
+  virtual void SyncFolder(const std::string& folder) = 0;
+  // Entries matching `pattern`: a path whose last component may hold the
+  // wildcards "*" and "?" ("*.*" matches every name). "." and ".." are
+  // never returned. Order as the system lists them.
+  virtual std::vector<DirEntry> Find(const std::string& pattern) = 0;
+  // Full path of the running program.
+  virtual std::string ExecutablePath() = 0;
+};
+
+// The folder of the running program, ending with "/".
+std::string ExecutableFolder(Env& env);
+
+// Reads exactly `n` bytes or throws an IoError ("read beyond end of file").
+void ReadExactly(File& file, char* data, std::size_t n);
+
+// Writes all `n` bytes or throws an IoError ("disk full").
+void WriteAll(File& file, const char* data, std::size_t n);
+
+}  // namespace tarvo
+
+#endif  // TARVOSE_PLATFORM_ENV_H_

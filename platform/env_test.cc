@@ -1,0 +1,99 @@
+#include "platform/env.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/io_error.h"
+#include "testing/temp_dir.h"
+
+namespace tarvo {
+namespace {
+
+using testing::TempDir;
+
+TEST(EnvTest, ReadsWritesAndReportsTheEndOfFile) {
+  TempDir dir;
+  Env& env = Env::Default();
+  {
+    auto f = env.Open(dir.File("a"), OpenMode::kTruncate);
+    WriteAll(*f, "hello", 5);
+    f->Sync();
+    f->Close();
+  }
+  auto f = env.Open(dir.File("a"), OpenMode::kReadWrite);
+  EXPECT_EQ(f->Size(), 5);
+  char buf[8];
+  f->Seek(1);
+  EXPECT_EQ(f->Read(buf, 8), 4u);
+  f->Seek(3);
+  EXPECT_THROW(ReadExactly(*f, buf, 3), IoError);
+}
+
+TEST(EnvTest, OpenFailuresNameTheFile) {
+  TempDir dir;
+  try {
+    Env::Default().Open(dir.File("missing"), OpenMode::kReadWrite);
+    FAIL();
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.path(), dir.File("missing"));
+    EXPECT_NE(std::string(e.what()).find("missing"), std::string::npos);
+  }
+  EXPECT_THROW(Env::Default().Open(dir.path(), OpenMode::kRead), IoError);
+}
+
+TEST(EnvTest, ExistenceTestsTellFilesFromFolders) {
+  TempDir dir;
+  Env& env = Env::Default();
+  testing::WriteFile(dir.File("f"), "x");
+  std::filesystem::create_directory(dir.File("d"));
+  EXPECT_TRUE(env.FileExists(dir.File("f")));
+  EXPECT_FALSE(env.FileExists(dir.File("d")));
+  EXPECT_FALSE(env.FileExists(""));
+  EXPECT_TRUE(env.DirectoryExists(dir.File("d")));
+  EXPECT_FALSE(env.DirectoryExists(dir.File("f")));
+}
+
+TEST(EnvTest, RenameReplacesAndKeepsIdentity) {
+  TempDir dir;
+  Env& env = Env::Default();
+  testing::WriteFile(dir.File("new"), "new");
+  testing::WriteFile(dir.File("old"), "old");
+  auto id = env.IdentityOf(dir.File("new"));
+  env.Rename(dir.File("new"), dir.File("old"));
+  EXPECT_EQ(testing::ReadFile(dir.File("old")), "new");
+  EXPECT_EQ(env.IdentityOf(dir.File("old")), id);
+  EXPECT_FALSE(env.IdentityOf(dir.File("new")).has_value());
+  EXPECT_THROW(env.Rename(dir.File("new"), dir.File("old")), IoError);
+}
+
+TEST(EnvTest, FindMatchesTheLastComponentAndMarksHiddenEntries) {
+  TempDir dir;
+  testing::WriteFile(dir.File("m1.bsp"), "");
+  testing::WriteFile(dir.File("m2.bsp"), "");
+  testing::WriteFile(dir.File(".hidden.bsp"), "");
+  std::filesystem::create_directory(dir.File("sub.bsp"));
+  auto found = Env::Default().Find(dir.File("*.bsp"));
+  std::vector<std::string> names;
+  for (const DirEntry& e : found) {
+    names.push_back(e.name + (e.is_directory ? "/" : "") + (e.hidden ? "h" : ""));
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".hidden.bsph", "m1.bsp",
+                                              "m2.bsp", "sub.bsp/"}));
+  EXPECT_EQ(Env::Default().Find(dir.File("m1.bsp")).size(), 1u);
+  EXPECT_TRUE(Env::Default().Find(dir.File("none.bsp")).empty());
+  EXPECT_TRUE(Env::Default().Find(dir.path()).empty());  // ends with "/"
+}
+
+TEST(EnvTest, ExecutableFolderIsThatOfTheRunningProgram) {
+  std::string folder = ExecutableFolder(Env::Default());
+  ASSERT_FALSE(folder.empty());
+  EXPECT_EQ(folder.back(), '/');
+  EXPECT_TRUE(Env::Default().FileExists(Env::Default().ExecutablePath()));
+}
+
+}  // namespace
+}  // namespace tarvo

@@ -1,0 +1,50 @@
+// Reads ini (profile) files.
+#ifndef TARVOSE_PLATFORM_INI_FILE_H_
+#define TARVOSE_PLATFORM_INI_FILE_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/env.h"
+
+namespace tarvo {
+
+// Sections "[name]" of lines "key=value". Section and key names are
+// compared without regard to case; blanks and tabs around keys and values
+// are removed, and so is one pair of matching quotes around a value. Lines
+// that start with ";" are comments. When a section or a key occurs twice,
+// the first one counts. Lines before the first section belong to none.
+class IniFile {
+ public:
+  // Reads the whole file; a missing file reads as an empty one.
+  static IniFile Load(Env& env, const std::string& path);
+  static IniFile Parse(std::string_view text);
+
+  bool HasKey(std::string_view section, std::string_view key) const;
+  std::string ReadString(std::string_view section, std::string_view key,
+                         const std::string& fallback) const;
+  // A decimal number, or a hexadecimal one behind "$" or "0x"; anything
+  // else, and an absent key, gives `fallback`.
+  std::int32_t ReadInteger(std::string_view section, std::string_view key,
+                           std::int32_t fallback) const;
+
+ private:
+  struct Entry {
+    std::string key;
+    std::string value;
+  };
+  struct Section {
+    std::string name;
+    std::vector<Entry> entries;
+  };
+
+  const std::string* Find(std::string_view section, std::string_view key) const;
+
+  std::vector<Section> sections_;
+};
+
+}  // namespace tarvo
+
+#endif  // TARVOSE_PLATFORM_INI_FILE_H_

@@ -1,0 +1,27 @@
+// The two comparisons without regard to case that the system uses.
+//
+// "Ascii" folds only the letters a to z. "Ansi" folds every letter of the
+// Windows-1252 code page (a to z and the accented letters), as the
+// name=value lists compare names.
+#ifndef TARVOSE_PLATFORM_TEXT_COMPARE_H_
+#define TARVOSE_PLATFORM_TEXT_COMPARE_H_
+
+#include <string>
+#include <string_view>
+
+namespace tarvo {
+
+char UpperAscii(char c);
+std::string UpperAscii(std::string_view text);
+bool SameTextAscii(std::string_view a, std::string_view b);
+
+// The lower-case form of a Windows-1252 character.
+unsigned char LowerAnsi(unsigned char c);
+// Negative, zero or positive as `a` sorts before, equal to or after `b`,
+// letters compared without regard to case.
+int CompareTextAnsi(std::string_view a, std::string_view b);
+bool SameTextAnsi(std::string_view a, std::string_view b);
+
+}  // namespace tarvo
+
+#endif  // TARVOSE_PLATFORM_TEXT_COMPARE_H_

@@ -1,0 +1,25 @@
+#include "platform/text_compare.h"
+
+#include <gtest/gtest.h>
+
+namespace tarvo {
+namespace {
+
+TEST(TextCompareTest, AsciiFoldingLeavesAccentedLettersAlone) {
+  EXPECT_EQ(UpperAscii("abz\xE9{"), "ABZ\xE9{");
+  EXPECT_TRUE(SameTextAscii("Undefined", "UNDEFINED"));
+  EXPECT_FALSE(SameTextAscii("\xE9", "\xC9"));
+}
+
+TEST(TextCompareTest, AnsiFoldingPairsEveryLetterOfTheCodePage) {
+  EXPECT_TRUE(SameTextAnsi("\xC9T\xC9", "\xE9t\xE9"));  // ÉTÉ / été
+  EXPECT_TRUE(SameTextAnsi("\x8A\x8C\x8E\x9F", "\x9A\x9C\x9E\xFF"));
+  EXPECT_FALSE(SameTextAnsi("\xD7", "\xF7"));  // × and ÷ are no letters
+  EXPECT_FALSE(SameTextAnsi("ab", "abc"));
+  EXPECT_LT(CompareTextAnsi("ab", "abc"), 0);
+  EXPECT_LT(CompareTextAnsi("A", "b"), 0);
+  EXPECT_GT(CompareTextAnsi("b", "A"), 0);
+}
+
+}  // namespace
+}  // namespace tarvo

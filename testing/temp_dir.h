@@ -1,0 +1,31 @@
+// Test support: a fresh folder per test, and whole-file reads and writes.
+#ifndef TARVOSE_TESTING_TEMP_DIR_H_
+#define TARVOSE_TESTING_TEMP_DIR_H_
+
+#include <string>
+
+namespace tarvo::testing {
+
+// A new empty folder, removed with everything in it at destruction.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  // The folder, ending with "/".
+  const std::string& path() const { return path_; }
+  // path() + name
+  std::string File(const std::string& name) const { return path_ + name; }
+
+ private:
+  std::string path_;
+};
+
+void WriteFile(const std::string& path, const std::string& bytes);
+std::string ReadFile(const std::string& path);
+
+}  // namespace tarvo::testing
+
+#endif  // TARVOSE_TESTING_TEMP_DIR_H_

@@ -1,0 +1,22 @@
+// Turns a map's textures lump into rows of solid textures.
+#ifndef TARVOSE_BSP_TEXTURE_LISTING_H_
+#define TARVOSE_BSP_TEXTURE_LISTING_H_
+
+#include <string>
+
+#include "bsp/bsp_file.h"
+#include "common/row_list.h"
+#include "platform/env.h"
+#include "surface/surface_parms.h"
+
+namespace tarvo {
+
+// LoadBSP, then, when the header is valid, empties `rows` and appends one
+// row per solid record not named "noshader": its key and the material that
+// its surface flags stand for. A bad header leaves the rows alone.
+void ListMapTextures(Env& env, const std::string& path,
+                     const SurfaceParms& parms, BspState& state, RowList& rows);
+
+}  // namespace tarvo
+
+#endif  // TARVOSE_BSP_TEXTURE_LISTING_H_

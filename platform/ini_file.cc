@@ -14,6 +14,9 @@ std::string_view TrimBlanks(std::string_view text) {
   return text.substr(b, e - b + 1);
 }
 
+// Keys and section names are compared without regard to case.
+std::string Fold(std::string_view text) { return LowerAnsi(text); }
+
 std::string_view Unquote(std::string_view value) {
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
       value.back() == value.front()) {
@@ -38,8 +41,7 @@ IniFile IniFile::Load(Env& env, const std::string& path) {
 
 IniFile IniFile::Parse(std::string_view text) {
   IniFile ini;
-  Section* current = nullptr;
-  bool skipping = true;  // inside a repeated section, or before the first
+  Section* current = nullptr;  // null inside a repeated section, or before the first
   std::size_t start = 0;
   while (start <= text.size()) {
     std::size_t end = text.find_first_of("\r\n", start);
@@ -49,38 +51,40 @@ IniFile IniFile::Parse(std::string_view text) {
     if (line.empty() || line.front() == ';') continue;
     if (line.front() == '[') {
       std::size_t close = line.find(']');
-      std::string_view name =
-          TrimBlanks(line.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
-      skipping = false;
-      for (const Section& s : ini.sections_) {
-        if (SameTextAnsi(s.name, name)) skipping = true;
-      }
-      if (!skipping) {
-        ini.sections_.push_back({std::string(name), {}});
-        current = &ini.sections_.back();
-      }
+      std::string_view name = TrimBlanks(line.substr(
+          1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+      auto [it, added] = ini.sections_.try_emplace(Fold(name));
+      current = added ? &it->second : nullptr;
       continue;
     }
-    if (skipping || current == nullptr) continue;
+    if (current == nullptr) continue;
     std::size_t eq = line.find('=');
     if (eq == std::string_view::npos) continue;
     std::string_view key = TrimBlanks(line.substr(0, eq));
     std::string_view value = Unquote(TrimBlanks(line.substr(eq + 1)));
-    current->entries.push_back({std::string(key), std::string(value)});
+    if (current->values.try_emplace(Fold(key), value).second) {
+      current->keys.emplace_back(key);
+    }
   }
   return ini;
 }
 
+const IniFile::Section* IniFile::FindSection(std::string_view section) const {
+  auto it = sections_.find(Fold(section));
+  return it == sections_.end() ? nullptr : &it->second;
+}
+
 const std::string* IniFile::Find(std::string_view section,
                                  std::string_view key) const {
-  for (const Section& s : sections_) {
-    if (!SameTextAnsi(s.name, section)) continue;
-    for (const Entry& e : s.entries) {
-      if (SameTextAnsi(e.key, key)) return &e.value;
-    }
-    return nullptr;
-  }
-  return nullptr;
+  const Section* s = FindSection(section);
+  if (s == nullptr) return nullptr;
+  auto it = s->values.find(Fold(key));
+  return it == s->values.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> IniFile::Keys(std::string_view section) const {
+  const Section* s = FindSection(section);
+  return s == nullptr ? std::vector<std::string>() : s->keys;
 }
 
 bool IniFile::HasKey(std::string_view section, std::string_view key) const {

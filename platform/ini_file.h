@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/env.h"
@@ -29,20 +30,21 @@ class IniFile {
   // else, and an absent key, gives `fallback`.
   std::int32_t ReadInteger(std::string_view section, std::string_view key,
                            std::int32_t fallback) const;
+  // The keys of a section, in file order, as spelled there.
+  std::vector<std::string> Keys(std::string_view section) const;
 
  private:
-  struct Entry {
-    std::string key;
-    std::string value;
-  };
   struct Section {
-    std::string name;
-    std::vector<Entry> entries;
+    std::vector<std::string> keys;  // in file order
+    // Values by folded key; the first occurrence of a key counts.
+    std::unordered_map<std::string, std::string> values;
   };
 
+  const Section* FindSection(std::string_view section) const;
   const std::string* Find(std::string_view section, std::string_view key) const;
 
-  std::vector<Section> sections_;
+  // Sections by folded name; the first occurrence of a section counts.
+  std::unordered_map<std::string, Section> sections_;
 };
 
 }  // namespace tarvo

@@ -31,6 +31,7 @@ TEST(IniFileTest, SectionsAndKeysIgnoreCaseAndValuesAreTrimmed) {
   EXPECT_EQ(ini.ReadString("Other", "Count", "x"), "5");
   EXPECT_EQ(ini.ReadString("", "key", "x"), "x");
   EXPECT_EQ(ini.ReadString("Absent", "Count", "x"), "x");
+  EXPECT_EQ(ini.Keys("flags"), (std::vector<std::string>{"Count", "flag1", "Path", "Quoted", "Empty"}));
 }
 
 TEST(IniFileTest, IntegersAreDecimalDollarHexOrZeroXHex) {

@@ -33,6 +33,12 @@ unsigned char LowerAnsi(unsigned char c) {
   }
 }
 
+std::string LowerAnsi(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(LowerAnsi(static_cast<unsigned char>(c)));
+  return out;
+}
+
 int CompareTextAnsi(std::string_view a, std::string_view b) {
   std::size_t n = a.size() < b.size() ? a.size() : b.size();
   for (std::size_t i = 0; i < n; ++i) {

@@ -17,6 +17,9 @@ bool SameTextAscii(std::string_view a, std::string_view b);
 
 // The lower-case form of a Windows-1252 character.
 unsigned char LowerAnsi(unsigned char c);
+// The text with every letter in lower case: equal for texts that
+// SameTextAnsi finds equal, so it can key a hash map.
+std::string LowerAnsi(std::string_view text);
 // Negative, zero or positive as `a` sorts before, equal to or after `b`,
 // letters compared without regard to case.
 int CompareTextAnsi(std::string_view a, std::string_view b);

@@ -1,0 +1,160 @@
+#include "bsp/map_updater.h"
+
+#include <optional>
+#include <unordered_map>
+
+#include "bsp/bsp_file.h"
+#include "bsp/shader_record.h"
+#include "bsp/textures_lump.h"
+#include "common/text.h"
+#include "platform/io_error.h"
+#include "platform/text_compare.h"
+#include "surface/material_map.h"
+
+namespace tarvo {
+namespace {
+
+constexpr std::size_t kCopyBlock = 8192;
+
+// Materials by folded texture name; the first entry of a name counts. A
+// name without a material leaves its records alone.
+using MaterialTable =
+    std::unordered_map<std::string, std::optional<std::string>>;
+
+// The folder of `path` as the file system sees it, with its "/".
+std::string FileSystemFolder(const std::string& path) {
+  return path.substr(0, path.rfind('/') + 1);
+}
+
+// Runs that share a folder share its temporary file. The lock on it keeps
+// them apart from the moment the file is emptied until the map is replaced.
+// A run that waited may then hold a lock on a file that the rename moved
+// away (it is now a map): it must notice and lock the new file of that name.
+std::unique_ptr<File> LockTempFile(Env& env, const std::string& temp) {
+  for (;;) {
+    std::unique_ptr<File> lock = env.Open(temp, OpenMode::kCreate);
+    lock->LockExclusive();
+    if (env.IdentityOf(temp) == lock->Identity()) return lock;
+    lock->Close();
+  }
+}
+
+void CopyBytes(File& from, File& to, std::int64_t limit, char* buffer) {
+  std::int64_t copied = 0;
+  while (limit < 0 || copied < limit) {
+    std::size_t block = kCopyBlock;
+    if (limit >= 0 && limit - copied < static_cast<std::int64_t>(block)) {
+      block = static_cast<std::size_t>(limit - copied);
+    }
+    std::size_t got = from.Read(buffer, block);
+    if (got == 0) break;
+    WriteAll(to, buffer, got);
+    copied += static_cast<std::int64_t>(got);
+  }
+}
+
+// Copies the open map into `out`, rewriting the flags of every record whose
+// key the table names. Returns how many records got a material.
+std::int32_t CopyWithNewFlags(File& map, File& out, const MaterialTable& table,
+                              const SurfaceParms& parms,
+                              const RecordObserver& observer) {
+  LumpDirectory directory{};
+  std::int32_t status = ReadBspHeader(map, directory);
+  if (status != kBspLoaded) {
+    throw IoError("update", map.path(),
+                  std::string("the file is no valid map (any more): ") +
+                      BspStatusText(status));
+  }
+  const std::int64_t size = map.Size();
+  const LumpEntry& lump = directory[kTexturesLump];
+  CheckTexturesLump(lump, size, map.path());
+
+  char buffer[kCopyBlock];
+  map.Seek(0);
+  CopyBytes(map, out, lump.offset, buffer);
+
+  std::int32_t count = 0;
+  for (std::int64_t i = 0; i < RecordCount(lump); ++i) {
+    std::string bytes = ReadChars(map, kShaderRecordSize);
+    ShaderRecord record = ShaderRecord::Decode(bytes);
+    std::string key = ShaderKey(record.name);
+    auto chosen = table.find(LowerAnsi(key));
+    bool updated = chosen != table.end() && chosen->second.has_value();
+    if (updated) {
+      record.surface_flags = ApplyMaterial(parms, record.surface_flags, *chosen->second);
+      // Only the flags word changes; name and contents go back as read.
+      bytes.replace(64, 4, IntToLE4(record.surface_flags));
+      ++count;
+    }
+    if (observer) observer(key, updated);
+    WriteAll(out, bytes.data(), bytes.size());
+  }
+  CopyBytes(map, out, -1, buffer);
+
+  if (out.Size() != size || map.Size() != size) {
+    throw IoError("update", map.path(), "the map changed while it was being updated");
+  }
+  return count;
+}
+
+// Rewrites the map through the temporary file `temp_name` in its folder and
+// replaces it in one rename. On any failure the map stays as it was.
+std::int32_t RewriteMap(Env& env, const std::string& path,
+                        const char* temp_name, const MaterialTable& table,
+                        const SurfaceParms& parms,
+                        const RecordObserver& observer) {
+  const std::string folder = FileSystemFolder(path);
+  const std::string temp = folder + temp_name;
+  std::unique_ptr<File> lock = LockTempFile(env, temp);
+  std::int32_t count = 0;
+  try {
+    std::unique_ptr<File> map = env.Open(path, OpenMode::kReadWrite);
+    std::unique_ptr<File> out = env.Open(temp, OpenMode::kTruncate);
+    count = CopyWithNewFlags(*map, *out, table, parms, observer);
+    out->SetMode(map->Mode());
+    out->Sync();
+    out->Close();
+    map->Close();
+    env.Rename(temp, path);
+  } catch (...) {
+    // The copy is worthless now; free its space (a full disk is a likely
+    // cause) but never let the clean-up hide the real failure.
+    try {
+      if (env.IdentityOf(temp) == lock->Identity()) env.Remove(temp);
+    } catch (const IoError&) {
+    }
+    throw;
+  }
+  env.SyncFolder(folder);
+  lock->Close();
+  return count;
+}
+
+}  // namespace
+
+void UpdateMapFlags(Env& env, const std::string& path, const RowList& rows,
+                    const SurfaceParms& parms) {
+  MaterialTable table;
+  for (std::size_t i = 0; i < rows.Count(); ++i) {
+    table.try_emplace(LowerAnsi(rows.Texture(i)), rows.Material(i));
+  }
+  RewriteMap(env, path, kWizardTempName, table, parms, {});
+}
+
+std::int32_t UpdateMapFlags(Env& env, const std::string& path,
+                            const StringList& library,
+                            const SurfaceParms& parms,
+                            const RecordObserver& observer) {
+  MaterialTable table;
+  for (const std::string& entry : library.items()) {
+    // An entry without a value leaves the record alone; a value that names
+    // no material gives the undefined one, which ApplyMaterial takes care of.
+    std::string_view value = StringList::ValueOf(entry);
+    std::optional<std::string> material;
+    if (!value.empty()) material = std::string(value);
+    table.try_emplace(LowerAnsi(StringList::NameOf(entry)), std::move(material));
+  }
+  return RewriteMap(env, path, kBatchTempName, table, parms, observer);
+}
+
+}  // namespace tarvo

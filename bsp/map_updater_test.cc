@@ -1,0 +1,180 @@
+#include "bsp/map_updater.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "platform/io_error.h"
+#include "testing/map_builder.h"
+#include "testing/temp_dir.h"
+
+namespace tarvo {
+namespace {
+
+using testing::MapBuilder;
+using testing::Record;
+
+constexpr std::int32_t kBit20 = 1 << 20, kBit21 = 1 << 21, kBit22 = 1 << 22;
+constexpr std::int32_t kManaged = kBit20 | kBit21 | kBit22;
+
+SurfaceParms Parms() {
+  SurfaceParms p;
+  p.FlagList = {"1048576", "2097152", "4194304"};
+  for (auto [name, value] :
+       {std::pair{"None", "0"}, {"Metal", "1"}, {"Wood", "2"}, {"Glass", "4"}}) {
+    p.MaterialList.SetValue(name, value);
+  }
+  return p;
+}
+
+StringList Library(std::initializer_list<const char*> entries) {
+  StringList list;
+  for (const char* e : entries) list.Add(e);
+  return list;
+}
+
+class MapUpdaterTest : public ::testing::Test {
+ protected:
+  std::string Map() const { return dir_.File("m.bsp"); }
+  void WriteMap(const std::string& bytes) { testing::WriteFile(Map(), bytes); }
+  std::string ReadMap() const { return testing::ReadFile(Map()); }
+
+  testing::TempDir dir_;
+  SurfaceParms parms_ = Parms();
+};
+
+TEST_F(MapUpdaterTest, LibraryFormRewritesOnlyTheFlagsOfNamedRecords) {
+  MapBuilder builder;
+  builder.Texture("Textures/Base/Wall", kBit20 | 0x40)  // any case matches
+      .Texture("textures/base/floor", kBit22)
+      .Texture("textures/base/wall", 0, 0)              // every record of the name
+      .Texture("textures/base/other", kBit21 | 1)
+      .Texture(std::string("textures/base/glass") + '\0' + "stale", 0)
+      .TexturesTail("tail bytes")
+      .CompilerMarker("compiler marker")
+      .Order({0, 16, 15, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14})
+      .Gap(5);
+  const std::string before = builder.Build();
+  WriteMap(before);
+
+  std::vector<std::string> seen;
+  std::int32_t count = UpdateMapFlags(
+      Env::Default(), Map(),
+      Library({"textures/base/WALL=wood", "textures/base/floor=Unknown",
+               "textures/base/glass=Glass", "unused=Metal"}),
+      parms_, [&](std::string_view key, bool updated) {
+        seen.push_back(std::string(key) + (updated ? " *" : ""));
+      });
+
+  EXPECT_EQ(count, 4);
+  EXPECT_EQ(seen, (std::vector<std::string>{
+                      "Textures/Base/Wall *", "textures/base/floor *",
+                      "textures/base/wall *", "textures/base/other",
+                      "textures/base/glass *"}));
+  std::string expected = before;
+  const std::size_t t = builder.TexturesOffset();
+  auto flags_at = [&](int record, std::int32_t flags) {
+    expected.replace(t + 72 * static_cast<std::size_t>(record) + 64, 4, testing::Le32(flags));
+  };
+  flags_at(0, kBit21 | 0x40);
+  flags_at(1, 0);  // a name no material has: the undefined material
+  flags_at(2, kBit21);
+  flags_at(4, kBit22);
+  EXPECT_EQ(ReadMap(), expected);
+  EXPECT_FALSE(std::filesystem::exists(dir_.File(kBatchTempName)));
+}
+
+TEST_F(MapUpdaterTest, NothingMatchedStillGivesTheSameBytes) {
+  const std::string before = MapBuilder().Texture("a", kManaged).Texture("b", 7).Build();
+  WriteMap(before);
+  EXPECT_EQ(UpdateMapFlags(Env::Default(), Map(), Library({"c=Metal", "a="}), parms_, {}), 0);
+  EXPECT_EQ(ReadMap(), before);
+}
+
+TEST_F(MapUpdaterTest, RowFormTakesTheTopmostRowOfAName) {
+  MapBuilder builder;
+  builder.Texture("tex/a", kBit20)
+      .Texture("tex/a", kBit21, 0)  // not listed, yet named by a row
+      .Texture("tex/b", kManaged | 8)
+      .Texture("tex/c", kBit22);
+  WriteMap(builder.Build());
+  VectorRowList rows;
+  rows.Append("TEX/A", "Glass");
+  rows.Append("tex/a", "Metal");
+  rows.Append("tex/b", "None");  // unchanged rows still apply their material
+  UpdateMapFlags(Env::Default(), Map(), rows, parms_);
+
+  std::string expected = builder.Build();
+  const std::size_t t = builder.TexturesOffset();
+  expected.replace(t + 64, 4, testing::Le32(kBit22));
+  expected.replace(t + 72 + 64, 4, testing::Le32(kBit22));
+  expected.replace(t + 144 + 64, 4, testing::Le32(8));
+  EXPECT_EQ(ReadMap(), expected);
+}
+
+TEST_F(MapUpdaterTest, OverwritesAStaleTempFileAndKeepsPermissions) {
+  WriteMap(MapBuilder().Texture("a", 0).Build());
+  ::chmod(Map().c_str(), 0640);
+  testing::WriteFile(dir_.File(kBatchTempName), std::string(100000, 'z'));
+  UpdateMapFlags(Env::Default(), Map(), Library({"a=Metal"}), parms_, {});
+  struct stat st;
+  ASSERT_EQ(::stat(Map().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(ReadMap(), MapBuilder().Texture("a", kBit20).Build());
+}
+
+TEST_F(MapUpdaterTest, MapWithoutFolderPartUsesTheCurrentFolder) {
+  WriteMap(MapBuilder().Texture("a", 0).Build());
+  auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(dir_.path());
+  std::int32_t count = UpdateMapFlags(Env::Default(), "m.bsp", Library({"a=Wood"}), parms_, {});
+  std::filesystem::current_path(cwd);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(ReadMap(), MapBuilder().Texture("a", kBit21).Build());
+}
+
+TEST_F(MapUpdaterTest, BrokenMapsAreRefusedAndLeftAsTheyWere) {
+  const std::string good =
+      MapBuilder()
+          .Texture("a", 0)
+          .Texture("b", 0)
+          .Order({0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 1})  // textures last
+          .Build();
+  std::string negative = good;
+  negative.replace(16, 4, testing::Le32(-1));
+  std::string huge = good;
+  huge.replace(20, 4, testing::Le32(2147483647));
+  std::string not_a_map = good;
+  not_a_map.replace(4, 4, testing::Le32(47));
+  for (const std::string& bytes :
+       {good.substr(0, good.size() - 10), negative, huge, not_a_map, std::string("IBSP")}) {
+    WriteMap(bytes);
+    EXPECT_THROW(UpdateMapFlags(Env::Default(), Map(), Library({"a=Wood"}), parms_, {}),
+                 IoError);
+    EXPECT_EQ(ReadMap(), bytes);
+    EXPECT_FALSE(std::filesystem::exists(dir_.File(kBatchTempName)));
+  }
+}
+
+TEST_F(MapUpdaterTest, UsesTheHeaderOfTheFileItRewrites) {
+  // The map was rebuilt with another layout after it was listed: the
+  // records are found where the file itself says.
+  MapBuilder moved;
+  moved.Texture("a", 0).Order({16, 15, 14, 1, 0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}).Gap(9);
+  WriteMap(moved.Build());
+  VectorRowList rows;
+  rows.Append("a", "Metal");
+  UpdateMapFlags(Env::Default(), Map(), rows, parms_);
+  std::string expected = moved.Build();
+  expected.replace(moved.TexturesOffset() + 64, 4, testing::Le32(kBit20));
+  EXPECT_EQ(ReadMap(), expected);
+}
+
+TEST_F(MapUpdaterTest, MissingMapIsAnIoError) {
+  EXPECT_THROW(UpdateMapFlags(Env::Default(), Map(), Library({"a=Wood"}), parms_, {}),
+               IoError);
+}
+
+}  // namespace
+}  // namespace tarvo

@@ -1,0 +1,96 @@
+#include "surface/surface_parms.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "common/text.h"
+#include "platform/ini_file.h"
+#include "platform/text_compare.h"
+#include "surface/material_map.h"
+
+namespace tarvo {
+namespace {
+
+// The highest N for which the section has a key prefix + N + suffix (N
+// written without leading zeros), or 0. The loops over "Count" need go no
+// further than that: past it only defaults remain, and those add nothing
+// that matters, so a huge Count costs nothing.
+std::int32_t HighestNumberedKey(const IniFile& ini, std::string_view section,
+                                std::string_view prefix, std::string_view suffix) {
+  std::int64_t highest = 0;
+  for (const std::string& key : ini.Keys(section)) {
+    if (key.size() <= prefix.size() + suffix.size()) continue;
+    if (!SameTextAnsi(std::string_view(key).substr(0, prefix.size()), prefix)) continue;
+    if (!SameTextAnsi(std::string_view(key).substr(key.size() - suffix.size()), suffix)) continue;
+    std::string_view digits = std::string_view(key).substr(
+        prefix.size(), key.size() - prefix.size() - suffix.size());
+    if (digits[0] == '0' || digits.size() > 10) continue;
+    std::int64_t n = 0;
+    for (char c : digits) {
+      if (c < '0' || c > '9') {
+        n = 0;
+        break;
+      }
+      n = n * 10 + (c - '0');
+    }
+    if (n > highest && n <= INT32_MAX) highest = n;
+  }
+  return static_cast<std::int32_t>(highest);
+}
+
+// Default flags exist for Flag1 to Flag11 (bits 20 to 30); later default
+// entries are "0", which no flags word holds and no material can use.
+constexpr std::int32_t kLastDefaultFlag = 11;
+
+}  // namespace
+
+std::string SurfaceParms::DefaultMaterialName() const {
+  std::size_t i = static_cast<std::uint8_t>(DefaultMaterialIndex);
+  return i < MaterialList.size() ? MaterialList.Name(i) : std::string();
+}
+
+void LoadSurfaceParms(Env& env, const std::string& path, SurfaceParms& parms) {
+  IniFile ini = IniFile::Load(env, path);
+
+  std::int32_t flag_count = ini.ReadInteger("Flags", "Count", 0);
+  flag_count = std::min(flag_count,
+                        std::max(kLastDefaultFlag + 2,
+                                 HighestNumberedKey(ini, "Flags", "Flag", "")));
+  for (std::int32_t n = 1; n <= flag_count; ++n) {
+    // The default of FlagN is bit N+19: Flag12's is bit 31, whose decimal
+    // text is no number, and from Flag13 on it is 0.
+    std::int32_t bit = n + 19 > 255 ? 0 : PowerOfTwo(static_cast<std::uint8_t>(n + 19));
+    std::string text =
+        ini.ReadString("Flags", "Flag" + std::to_string(n), std::to_string(bit));
+    if (!IsNumber(text, true)) continue;
+    std::int32_t value = StrToNum(text);
+    // Bit 31 alone cannot be held in the lists (its decimal text is refused
+    // when read back), so it is left out like a malformed value.
+    if (value == INT32_MIN) continue;
+    parms.FlagList.push_back(std::to_string(value));
+  }
+
+  std::int32_t material_count = ini.ReadInteger("Materials", "Count", 0);
+  // A material without a ".Value" key is left out, so the last such key
+  // ends the loop.
+  material_count = std::min(
+      material_count, HighestNumberedKey(ini, "Materials", "Material", ".Value"));
+  for (std::int32_t n = 1; n <= material_count; ++n) {
+    std::string key = "Material" + std::to_string(n);
+    std::string name = ini.ReadString("Materials", key + ".Name", key);
+    std::string text = ini.ReadString("Materials", key + ".Value", "");
+    if (!IsNumber(text, true)) continue;
+    std::int32_t value = StrToNum(text);
+    if (value == INT32_MIN) continue;
+    // Indexes are 8-bit with 255 meaning "none": a new material beyond the
+    // 255th would be unreachable, so it is left out.
+    if (parms.MaterialList.IndexOfName(name) < 0 &&
+        parms.MaterialList.size() >= 255) {
+      continue;
+    }
+    parms.MaterialList.SetValue(name, std::to_string(value));
+    if (value == 0) parms.DefaultMaterialIndex = parms.MaterialList.IndexOfName(name);
+  }
+}
+
+}  // namespace tarvo

@@ -1,0 +1,180 @@
+// Runs tarvose_mini as a process: its exact output, exit code, and the map
+// bytes after the run.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "testing/map_builder.h"
+#include "testing/process.h"
+#include "testing/temp_dir.h"
+
+namespace tarvo {
+namespace {
+
+using testing::Le32;
+using testing::MapBuilder;
+
+constexpr std::int32_t kBit20 = 1 << 20, kBit21 = 1 << 21;
+
+const char* const kDefinitions =
+    "[Flags]\r\nCount=2\r\n"
+    "[Materials]\r\nCount=3\r\n"
+    "Material1.Name=Undefined\r\nMaterial1.Value=0\r\n"
+    "Material2.Name=Metal\r\nMaterial2.Value=1\r\n"
+    "Material3.Name=Wood\r\nMaterial3.Value=2\r\n";
+
+const char* const kBanner =
+    "\nTarvo Surface Editor Extension v1.3\n"
+    "Batch surface flag updater for map-compiling scripts\n"
+    "(surface-editor@tarvo.example.org)\n\n\n";
+
+const char* const kUsage =
+    "\nUsage: \ntarvose_mini <mapname.bsp> [/lib:libname.lib] "
+    "[/surf:surfacename.ini] [/pause]\n\n";
+
+// A folder holding a copy of the program beside its data files, so that
+// the default paths (the program's own folder) point into the test.
+class BatchProcessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::copy_file(TARVOSE_MINI_PATH, Program());
+    testing::WriteFile(dir_.File("surfaceflags.ini"), kDefinitions);
+    testing::WriteFile(dir_.File("tarvose.lib"),
+                       "textures/base/wall = Wood\r\nTEXTURES/BASE/FLOOR = Metal\r\n");
+    builder_.Texture("textures/base/wall", kBit20 | 4)
+        .Texture("textures/base/floor", 0)
+        .Texture("textures/base/sky", kBit21, 0)
+        .CompilerMarker("compiled by a test")
+        .Order({16, 1, 0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
+    testing::WriteFile(Map(), builder_.Build());
+  }
+
+  std::string Program() const { return dir_.File("tarvose_mini"); }
+  std::string Map() const { return dir_.File("maps/m1.bsp"); }
+  testing::ProcessResult Run(const std::vector<std::string>& args,
+                             const std::string& input = "") {
+    return testing::RunProcess(Program(), args, input, dir_.path());
+  }
+  std::string FlagsUpdated() const {
+    std::string bytes = builder_.Build();
+    std::size_t t = builder_.TexturesOffset();
+    bytes.replace(t + 64, 4, Le32(kBit21 | 4));
+    bytes.replace(t + 72 + 64, 4, Le32(kBit20));
+    return bytes;
+  }
+
+  testing::TempDir dir_;
+  MapBuilder builder_;
+  bool made_maps_ = std::filesystem::create_directory(dir_.File("maps"));
+};
+
+TEST_F(BatchProcessTest, UpdatesTheMapAndSaysSo) {
+  testing::ProcessResult r = Run({"maps/m1"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.output, std::string(kBanner) +
+                          "> Using surface flags from " + dir_.File("surfaceflags.ini") + "\n"
+                          "  3 materials defined\n"
+                          "> Using library " + dir_.File("tarvose.lib") + "\n"
+                          "  2 texture(s) loaded\n"
+                          "> Loading map maps/m1.bsp\n"
+                          "  3 texture(s) in map\n"
+                          "> Updating map... done (2 texture(s) updated)\n"
+                          "\n\n");
+  EXPECT_EQ(testing::ReadFile(Map()), FlagsUpdated());
+}
+
+TEST_F(BatchProcessTest, DebugModeListsEverything) {
+  testing::WriteFile(dir_.File("other.lib"),
+                     "textures/base/wall = Wood\r\nignored line\r\nTextures/Base/Wall=Stone\r\n");
+  testing::ProcessResult r =
+      Run({"/debug", Map(), "/lib:other.lib", "/pause"}, "\n");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.output, std::string(kBanner) +
+                          "* Debugging mode on\n"
+                          "> Using surface flags from " + dir_.File("surfaceflags.ini") + "\n"
+                          "  - Undefined = 0\n  - Metal = 1\n  - Wood = 2\n"
+                          "  3 materials defined\n"
+                          "> Using library other.lib\n"
+                          "  - textures/base/wall = Wood\n"
+                          "  - Textures/Base/Wall = Stone\n"
+                          "  1 texture(s) loaded\n"
+                          "> Loading map " + Map() + "\n"
+                          "  3 texture(s) in map\n"
+                          "> Updating map... \n"
+                          "  - textures/base/wall *\n"
+                          "  - textures/base/floor\n"
+                          "  - textures/base/sky\n"
+                          "done (1 texture(s) updated)\n"
+                          "\n\nPress [Enter] to continue...\n\n");
+  // "Stone" is no material: the undefined one clears the managed bits.
+  std::string expected = builder_.Build();
+  expected.replace(builder_.TexturesOffset() + 64, 4, Le32(4));
+  EXPECT_EQ(testing::ReadFile(Map()), expected);
+}
+
+TEST_F(BatchProcessTest, ReportedErrorsPrintTheUsageAndExitWithZero) {
+  testing::WriteFile(dir_.File("short.bsp"), "IBSP");
+  std::filesystem::create_directory(dir_.File("folder.bsp"));
+  testing::WriteFile(dir_.File("empty.lib"), "no entries\r\n=x\r\n");
+  testing::WriteFile(dir_.File("none.ini"), "[Materials]\r\nCount=1\r\nMaterial1.Value=x\r\n");
+  const std::string map_lines = "> Using surface flags from " +
+                                dir_.File("surfaceflags.ini") + "\n  3 materials defined\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string after_banner;
+  } cases[] = {
+      {{}, "*** Error: Not enough parameters (0)\n"},
+      {{"missing"}, "*** Error: Map file not found (missing.bsp)\n"},
+      {{"folder.bsp"}, "*** Error: Map file not found (folder.bsp)\n"},  // no file
+      {{"/pause:x", "/debugx"}, "*** Error: Map file not found ()\n"},
+      {{"maps/m1", "/surf:absent.ini"},
+       "> Using surface flags from absent.ini\n"
+       "*** Error: Surfaceparm file not found (absent.ini)\n"},
+      {{"maps/m1", "/surf:none.ini", "/debug"},
+       "* Debugging mode on\n> Using surface flags from none.ini\n"
+       "*** Error: No materials defined in none.ini\n"},
+      {{"maps/m1", "/lib:absent.lib"},
+       map_lines + "> Using library absent.lib\n"
+                   "*** Error: Library file not found (absent.lib)\n"},
+      {{"maps/m1", "/lib:empty.lib"},
+       map_lines + "> Using library empty.lib\n  0 texture(s) loaded\n"
+                   "*** Error: Empty libray (empty.lib)\n"},
+      {{"/debug", "short"},
+       "* Debugging mode on\n> Using surface flags from " + dir_.File("surfaceflags.ini") +
+           "\n  - Undefined = 0\n  - Metal = 1\n  - Wood = 2\n  3 materials defined\n"
+           "> Using library " +
+           dir_.File("tarvose.lib") + "\n  - textures/base/wall = Wood\n"
+           "  - TEXTURES/BASE/FLOOR = Metal\n  2 texture(s) loaded\n"
+           "> Loading map short.bsp\n  Invalid .BSP file (size<144) - /debug\n"},
+  };
+  for (const Case& c : cases) {
+    testing::ProcessResult r = Run(c.args);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.output, kBanner + c.after_banner + kUsage + "\n")
+        << (c.args.empty() ? "(none)" : c.args[0]);
+  }
+  EXPECT_EQ(testing::ReadFile(Map()), builder_.Build());
+}
+
+TEST_F(BatchProcessTest, PauseWaitsForEnterAfterAReportedError) {
+  testing::ProcessResult r = Run({"/pause"}, "\n");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.output, std::string(kBanner) + "*** Error: Map file not found ()\n" + kUsage +
+                          "\nPress [Enter] to continue...\n\n");
+}
+
+TEST_F(BatchProcessTest, UnanticipatedFailureLeavesTheMapUntouched) {
+  std::string broken = builder_.Build();
+  broken.replace(20, 4, Le32(72 * 1000));  // the records run past the end
+  testing::WriteFile(Map(), broken);
+  testing::ProcessResult r = Run({"maps/m1.bsp", "/pause"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.output.find("> Updating map... \n*** Failure: "), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("runs past the end of the file"), std::string::npos);
+  EXPECT_EQ(r.output.find("Usage"), std::string::npos);
+  EXPECT_EQ(r.output.find("Press [Enter]"), std::string::npos);
+  EXPECT_EQ(testing::ReadFile(Map()), broken);
+}
+
+}  // namespace
+}  // namespace tarvo

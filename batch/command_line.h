@@ -1,0 +1,34 @@
+// The command line of the batch updater.
+#ifndef TARVOSE_BATCH_COMMAND_LINE_H_
+#define TARVOSE_BATCH_COMMAND_LINE_H_
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace tarvo {
+
+// What one run works on, set once from the command line.
+struct RunSettings {
+  std::string MapFile;
+  std::string LibraryFile;
+  std::string SurfaceParmFile;
+  bool DebugMode = false;
+  bool PauseAtEnd = false;
+};
+
+// True when `arg`, which begins with "/", is an absolute map path rather
+// than a switch: no switch key holds a "/", so a second "/" before the
+// first ":" (or anywhere, when there is no ":") makes it a path.
+bool IsAbsoluteMapPath(const std::string& arg);
+
+// Prints the banner, then reads the arguments (program name not included)
+// into `settings`; `program_folder` ends with its separator. "/debug"
+// prints "* Debugging mode on" where it stands.
+RunSettings ParseCommandLine(const std::vector<std::string>& args,
+                             const std::string& program_folder,
+                             std::ostream& out);
+
+}  // namespace tarvo
+
+#endif  // TARVOSE_BATCH_COMMAND_LINE_H_

@@ -1,0 +1,325 @@
+#include "common/quake3.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "common/paths.h"
+#include "platform/io_error.h"
+#include "testing/temp_dir.h"
+
+namespace tarvo {
+namespace {
+
+using testing::TempDir;
+
+// Writes `bytes` to `path`, creating the folders on the way.
+void Put(const std::string& path, const std::string& bytes = "") {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  testing::WriteFile(path, bytes);
+}
+
+void MakeFolder(const std::string& path) {
+  std::filesystem::create_directories(path);
+}
+
+TEST(IsQuake3ExeTest, NeedsTheGameNameAFileAndPak0BesideIt) {
+  TempDir dir;
+  std::string game = dir.File("Games/Quake3/");
+  Put(game + "baseq3/pak0.pk3");
+  struct Case {
+    const char* name;
+    bool accepted;
+  } cases[] = {
+      {"Quake3.EXE", true},       {"quake3.exe", true},
+      {"quake3", true},           {"IOQuake3", true},
+      {"ioquake3.x86_64", true},  {"ioquake3.arm64", true},
+      {"IOQUAKE3.X86", true},     {"q3.exe", false},
+      {"ioquake3.", false},       {"ioquake3.x86.exe", false},
+      {"quake3.x86_64", false},   {"ioquake3x86_64", false},
+      {"quake3.exe.bak", false},  {"ioq3ded.x86_64", false},
+  };
+  for (const Case& c : cases) {
+    Put(game + c.name);
+    EXPECT_EQ(IsQuake3Exe(Env::Default(), game + c.name), c.accepted) << c.name;
+  }
+}
+
+TEST(IsQuake3ExeTest, RefusesWithoutPak0OrForAFolder) {
+  TempDir dir;
+  Env& env = Env::Default();
+  std::string game = dir.File("Quake3/");
+  Put(game + "quake3.exe");
+  MakeFolder(game + "baseq3");
+  EXPECT_FALSE(IsQuake3Exe(env, game + "quake3.exe"));  // no pak0.pk3
+  MakeFolder(game + "baseq3/pak0.pk3");
+  EXPECT_FALSE(IsQuake3Exe(env, game + "quake3.exe"));  // pak0.pk3 a folder
+  std::filesystem::remove(game + "baseq3/pak0.pk3");
+  Put(game + "baseq3/pak0.pk3");
+  EXPECT_TRUE(IsQuake3Exe(env, game + "quake3.exe"));
+
+  MakeFolder(game + "sub/quake3.exe");
+  Put(game + "sub/baseq3/pak0.pk3");
+  EXPECT_FALSE(IsQuake3Exe(env, game + "sub/quake3.exe"));
+  EXPECT_FALSE(IsQuake3Exe(env, game + "missing/quake3.exe"));
+  EXPECT_FALSE(IsQuake3Exe(env, ""));
+}
+
+// Restores the working folder of the process when it goes.
+class WorkingFolder {
+ public:
+  explicit WorkingFolder(const std::string& path)
+      : saved_(std::filesystem::current_path()) {
+    std::filesystem::current_path(path);
+  }
+  ~WorkingFolder() { std::filesystem::current_path(saved_); }
+
+ private:
+  std::filesystem::path saved_;
+};
+
+TEST(IsQuake3ExeTest, RefusesAFolderPartShorterThanFiveCharacters) {
+  // Relative paths give short folder parts ("abc/" is as short as a drive's
+  // root folder) with real files behind them.
+  TempDir dir;
+  WorkingFolder here(dir.path());
+  for (std::string folder : {"q/", "abc/", "abcd/", "ab/c/"}) {
+    Put(folder + "quake3.exe");
+    Put(folder + "baseq3/pak0.pk3");
+    EXPECT_EQ(IsQuake3Exe(Env::Default(), folder + "quake3.exe"),
+              folder.size() >= 5)
+        << folder;
+  }
+}
+
+// A game folder with the mod folders of a typical installation.
+class FillModListTest : public ::testing::Test {
+ protected:
+  FillModListTest() : game_(dir_.File("Quake3/")) {
+    Put(game_ + "quake3.exe");
+    Put(game_ + "baseq3/pak0.pk3");
+    Put(game_ + "mymod/zz.pk3");
+    Put(game_ + "mymod/description.txt", "^1My ^7Mod\r\nsecond line\r\n");
+    Put(game_ + "maps/m1.bsp");                // no .pk3 file
+    Put(game_ + "empty/deeper/x.pk3");         // only in a sub-folder
+    Put(game_ + "folded/dir.pk3/x.txt");       // a folder named *.pk3
+    Put(game_ + ".hidden/x.pk3");              // hidden folder
+    Put(game_ + "loose.pk3");                  // a file, not a folder
+  }
+
+  std::vector<std::string> Fill(bool with_descriptions) {
+    ModList list;
+    FillModList(Env::Default(), game_ + "quake3.exe", list, with_descriptions);
+    return list.items();
+  }
+
+  TempDir dir_;
+  std::string game_;
+};
+
+TEST_F(FillModListTest, ListsFoldersWithPk3FilesAndTheirDescriptions) {
+  EXPECT_EQ(Fill(true),
+            (std::vector<std::string>{"My Mod=mymod", "Standard Q3=baseq3"}));
+  EXPECT_EQ(Fill(false), (std::vector<std::string>{"baseq3", "mymod"}));
+}
+
+TEST_F(FillModListTest, DescriptionFallsBackToTheFolderName) {
+  std::filesystem::remove(game_ + "mymod/description.txt");
+  EXPECT_EQ(Fill(true),
+            (std::vector<std::string>{"mymod=mymod", "Standard Q3=baseq3"}));
+  // A folder called description.txt is no description file.
+  MakeFolder(game_ + "mymod/description.txt");
+  EXPECT_EQ(Fill(true),
+            (std::vector<std::string>{"mymod=mymod", "Standard Q3=baseq3"}));
+}
+
+TEST_F(FillModListTest, DescriptionIsTheWholeFirstLine) {
+  struct Case {
+    const char* file;
+    const char* entry;
+  } cases[] = {
+      {"", "=mymod"},
+      {"\r\nsecond", "=mymod"},
+      {"  Spaced  Mod \nx", "  Spaced  Mod =mymod"},
+      {"One\rTwo", "One=mymod"},
+      {"Cut\x1Ahere", "Cut=mymod"},
+      {"^^1A^", "1A=mymod"},
+  };
+  for (const Case& c : cases) {
+    Put(game_ + "mymod/description.txt", c.file);
+    std::vector<std::string> entries = Fill(true);
+    EXPECT_NE(std::find(entries.begin(), entries.end(), c.entry), entries.end())
+        << c.entry;
+    EXPECT_EQ(entries.size(), 2u);
+  }
+}
+
+TEST_F(FillModListTest, BaseFolderIsStandardInAnyCase) {
+  std::filesystem::rename(game_ + "baseq3", game_ + "BaseQ3");
+  EXPECT_EQ(Fill(true),
+            (std::vector<std::string>{"My Mod=mymod", "Standard Q3=BaseQ3"}));
+  Put(game_ + "BaseQ3/description.txt", "Ignored");
+  EXPECT_EQ(Fill(true),
+            (std::vector<std::string>{"My Mod=mymod", "Standard Q3=BaseQ3"}));
+}
+
+TEST_F(FillModListTest, FillingTwiceKeepsEachEntryOnce) {
+  ModList list;
+  FillModList(Env::Default(), game_ + "quake3.exe", list, true);
+  FillModList(Env::Default(), game_ + "quake3.exe", list, true);
+  EXPECT_EQ(list.items(),
+            (std::vector<std::string>{"My Mod=mymod", "Standard Q3=baseq3"}));
+}
+
+TEST_F(FillModListTest, AddsToWhatTheListHolds) {
+  StringList list;  // unsorted: entries come after what is there
+  list.Add("zzz=first");
+  FillModList(Env::Default(), game_ + "quake3.exe", list, false);
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[0], "zzz=first");
+}
+
+// The real file system, with the entries of a search in name order and the
+// opening of one file failing.
+class FailingOpenEnv : public Env {
+ public:
+  explicit FailingOpenEnv(std::string failing) : failing_(std::move(failing)) {}
+
+  std::unique_ptr<File> Open(const std::string& path, OpenMode mode) override {
+    if (path == failing_) throw IoError("open", path, "access denied");
+    return base_.Open(path, mode);
+  }
+  bool FileExists(const std::string& path) override {
+    return base_.FileExists(path);
+  }
+  bool DirectoryExists(const std::string& path) override {
+    return base_.DirectoryExists(path);
+  }
+  std::optional<FileIdentity> IdentityOf(const std::string& path) override {
+    return base_.IdentityOf(path);
+  }
+  void Remove(const std::string& path) override { base_.Remove(path); }
+  void Rename(const std::string& from, const std::string& to) override {
+    base_.Rename(from, to);
+  }
+  void SyncFolder(const std::string& folder) override {
+    base_.SyncFolder(folder);
+  }
+  std::vector<DirEntry> Find(const std::string& pattern) override {
+    std::vector<DirEntry> found = base_.Find(pattern);
+    std::sort(found.begin(), found.end(),
+              [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
+    return found;
+  }
+  std::string ExecutablePath() override { return base_.ExecutablePath(); }
+
+ private:
+  Env& base_ = Env::Default();
+  std::string failing_;
+};
+
+TEST_F(FillModListTest, UnreadableDescriptionAbortsKeepingEarlierEntries) {
+  FailingOpenEnv env(game_ + "mymod/description.txt");
+  ModList list;
+  EXPECT_THROW(FillModList(env, game_ + "quake3.exe", list, true), IoError);
+  EXPECT_EQ(list.items(), (std::vector<std::string>{"Standard Q3=baseq3"}));
+}
+
+TEST(FolderOfTest, DropsTheFileNameAndTheLastSeparator) {
+  struct Case {
+    const char* path;
+    const char* folder;
+  } cases[] = {
+      {"/q/Games/Quake3/quake3", "/q/Games/Quake3"},
+      {"/q/quake3", "/q/"},  // a root keeps its separator
+      {"/q/", "/q/"},
+      {"/q/Games/", "/q/Games"},  // the folder itself, not its parent
+      {"/", "/"},
+      {"quake3.exe", ""},
+      {"[Click Browse...]", ""},
+      {"abc", "abc"},
+      {"", ""},
+      {"C:\\Games\\Quake3\\quake3.exe", "C:\\Games\\Quake3"},
+      {"C:\\quake3.exe", "C:\\"},
+      {"C:\\Games\\", "C:\\Games"},
+      {"C:\\", "C:\\"},
+      {"C:\\Games\\Quake3:x", "C:\\Games\\Quake3:"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FolderOf(c.path), c.folder) << c.path;
+  }
+}
+
+TEST(FolderOfTest, TwiceGivesTheModFolderOfAMap) {
+  EXPECT_EQ(FileNamePart(FolderOf(FolderOf("/q/Quake3/mymod/maps/m1.bsp"))),
+            "mymod");
+}
+
+TEST(PathExistsTest, FindsVisibleFilesAndFolders) {
+  TempDir dir;
+  Env& env = Env::Default();
+  Put(dir.File("folder/file.txt"));
+  Put(dir.File(".hidden/visible.txt"));
+  Put(dir.File("only/.dotfile"));
+  struct Case {
+    std::string path;
+    bool exists;
+  } cases[] = {
+      {dir.File("folder"), true},
+      {dir.File("folder/file.txt"), true},
+      {dir.File("folder/*.txt"), true},
+      {dir.File("folder/f?le.*"), true},
+      {dir.File("folder/*.bsp"), false},
+      {dir.File("folder/"), false},  // trailing separator
+      {dir.File("folder\\"), false},
+      {dir.File("missing"), false},
+      {dir.File(".hidden"), false},
+      {dir.File(".hidden/visible.txt"), true},  // only the last name counts
+      {dir.File("only/*"), false},              // matches a hidden file only
+      {"/", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PathExists(env, c.path), c.exists) << c.path;
+  }
+}
+
+TEST(IsFileKindTest, MatchesTheExtensionOfTheFileName) {
+  struct Case {
+    FileKinds kinds;
+    const char* name;
+    bool match;
+  } cases[] = {
+      {FileKindBSP, "D:\\maps\\q3dm1.BSP", true},
+      {FileKindBSP, "/maps/q3dm1.bsp", true},
+      {FileKindBSP, "q3dm1.bsp.bak", false},
+      {FileKindBSP, "C:\\x.bsp\\readme", false},
+      {FileKindBSP, "/maps/x.bsp/readme", false},
+      {FileKindBSP, "bsp", false},
+      {FileKindImage, "a.jpg", true},
+      {FileKindImage, "a.TGA", true},
+      {FileKindImage, "a.jpeg", false},
+      {FileKindTGA, "a.tga", true},
+      {FileKindTGA, "a.jpg", false},
+      {FileKindJPG, "a.Jpg", true},
+      {FileKindJPG, "a.tga", false},
+      {FileKindShader, "scripts/x.shader", true},
+      {FileKindShader, "x.shade", false},
+      {FileKindWAV, "sound/s.wav", true},
+      {FileKindWAV, "s.bsp", false},
+      {FileKindWAV | FileKindBSP, "a.bsp", true},
+      {FileKindWAV | FileKindBSP, "a.tga", false},
+      {0, "a.bsp", false},
+      {0xFF, "a.shader", true},
+      {0xFF, "a.", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsFileKind(c.kinds, c.name), c.match)
+        << int(c.kinds) << " " << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace tarvo

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "bsp/bsp_file.h"
 #include "bsp/shader_record.h"
@@ -14,7 +15,11 @@
 namespace tarvo {
 namespace {
 
-constexpr std::size_t kCopyBlock = 8192;
+// The bytes outside the textures records are copied through one buffer of
+// this size: large enough that the update runs as fast as a plain copy of
+// the file (8 KiB blocks made it almost twice as slow), small enough that
+// memory does not grow with the map.
+constexpr std::size_t kCopyBlock = 1 << 20;
 
 // Materials by folded texture name; the first entry of a name counts. A
 // name without a material leaves its records alone.
@@ -69,9 +74,9 @@ std::int32_t CopyWithNewFlags(File& map, File& out, const MaterialTable& table,
   const LumpEntry& lump = directory[kTexturesLump];
   CheckTexturesLump(lump, size, map.path());
 
-  char buffer[kCopyBlock];
+  std::vector<char> buffer(kCopyBlock);
   map.Seek(0);
-  CopyBytes(map, out, lump.offset, buffer);
+  CopyBytes(map, out, lump.offset, buffer.data());
 
   std::int32_t count = 0;
   for (std::int64_t i = 0; i < RecordCount(lump); ++i) {
@@ -89,7 +94,7 @@ std::int32_t CopyWithNewFlags(File& map, File& out, const MaterialTable& table,
     if (observer) observer(key, updated);
     WriteAll(out, bytes.data(), bytes.size());
   }
-  CopyBytes(map, out, -1, buffer);
+  CopyBytes(map, out, -1, buffer.data());
 
   if (out.Size() != size || map.Size() != size) {
     throw IoError("update", map.path(), "the map changed while it was being updated");

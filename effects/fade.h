@@ -61,8 +61,8 @@ void SetColorDepthSource(std::function<int()> source);
 // a panel being a framed label); any other widget is left alone.
 void SetCaption(QWidget* control, const QString& text);
 
-// The text colour of `widget` (its palette's WindowText); a null widget is
-// left alone.
+// The text colour of `widget`: its palette's WindowText. A null widget is
+// left alone (and reads as black).
 void SetFontColor(QWidget* widget, Color color);
 Color FontColor(const QWidget* widget);
 

@@ -81,9 +81,9 @@ TEST_F(FadeTest, ColorDepthReadsTheScreenUnlessTold) {
 
 TEST_F(FadeTest, StartWaitsForTheFirstTick) {
   auto label = Label("old");
-  StartFade(label.get(), label.get(), "Next", 10, 25, kBlack, kWhite, &timer2_, 2);
+  StartFade(label.get(), label.get(), "Next", 10, 40, kBlack, kWhite, &timer2_, 2);
   EXPECT_TRUE(timer2_.isActive());
-  EXPECT_EQ(timer2_.interval(), 25);
+  EXPECT_EQ(timer2_.interval(), 40);
   EXPECT_EQ(label->text(), "old");
   const TFX_FadeInfo& slot = FadeSlot(2);
   EXPECT_EQ(slot.Control, label.get());
@@ -130,9 +130,7 @@ TEST_F(FadeTest, NewFadeFinishesTheRunningOneAtOnce) {
   auto first = Label("");
   auto second = Label("");
   StartFade(first.get(), first.get(), "Step 1", 10, 25, kBlack, kWhite, &timer2_, 2);
-  FadeTick(2, &timer2_);
-  FadeTick(2, &timer2_);
-  ASSERT_EQ(FontColor(first.get()), BlendColor(kBlack, kWhite, 1, 10));
+  ASSERT_EQ(first->text(), "");
 
   StartFade(second.get(), second.get(), "Step 2", 10, 25, kBlack, kWhite, &timer2_, 2);
   EXPECT_EQ(FontColor(first.get()), kWhite);
@@ -144,6 +142,17 @@ TEST_F(FadeTest, NewFadeFinishesTheRunningOneAtOnce) {
   std::vector<Color> colours = RunOut(2, timer2_, second.get());
   EXPECT_EQ(colours.size(), 11u);
   EXPECT_EQ(second->text(), "Step 2");
+  EXPECT_EQ(FontColor(first.get()), kWhite);
+}
+
+TEST_F(FadeTest, NewFadeFinishesAHalfDoneOne) {
+  auto first = Label("");
+  auto second = Label("");
+  StartFade(first.get(), first.get(), "Step 1", 10, 25, kBlack, kWhite, &timer2_, 2);
+  FadeTick(2, &timer2_);
+  FadeTick(2, &timer2_);
+  ASSERT_EQ(FontColor(first.get()), BlendColor(kBlack, kWhite, 1, 10));
+  StartFade(second.get(), second.get(), "Step 2", 10, 25, kBlack, kWhite, &timer2_, 2);
   EXPECT_EQ(FontColor(first.get()), kWhite);
 }
 

@@ -36,8 +36,10 @@ class OutlineError : public std::runtime_error {
 
 // The region an outline text describes. No region when the text is
 // refused (shorter than 17 characters, starting with "(" or ")", or with
-// unequal numbers of "(" and ")") or names no known shape. Throws
-// OutlineError for an item that is not a number.
+// unequal numbers of "(" and ")") or names no known shape. Unknown shapes
+// are skipped; a POLYGON uses at most its first 32 points, and one without
+// points is skipped too. Throws OutlineError for an item that is not a
+// number.
 std::optional<QRegion> MakeRegion(std::string_view description);
 
 // Occurrences of `part` in `text`, each cut out before the next search from

@@ -1,0 +1,68 @@
+// An Env that keeps its files in memory, for fuzzing and for tests that
+// want a file system of their own: fast, and nothing is left on the disk.
+#ifndef TARVOSE_PLATFORM_MEMORY_ENV_H_
+#define TARVOSE_PLATFORM_MEMORY_ENV_H_
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/env.h"
+
+namespace tarvo {
+
+// Paths are taken as they are written: "a/b" and "./a/b" are different
+// names, and a relative path lies in the current folder "". A folder must
+// exist before files are made in it ("" and "/" always do). Files without
+// any write bit in their mode cannot be opened for writing, as for a user
+// who is not root. An exclusive lock held by another open file cannot be
+// waited for (one thread uses the Env), so it is an IoError.
+//
+// Files stay valid while open: a file that is removed or renamed over keeps
+// its content for those who have it open, as on POSIX.
+class MemoryEnv : public Env {
+ public:
+  MemoryEnv();
+  ~MemoryEnv() override;
+
+  // Makes the folder `path` (without its final "/") and those above it.
+  void AddFolder(const std::string& path);
+  // Replaces or creates the file `path` with `bytes`.
+  void PutFile(const std::string& path, const std::string& bytes,
+               std::uint32_t mode = 0644);
+  // The content of the file `path`; none when there is no such file.
+  std::optional<std::string> GetFile(const std::string& path) const;
+  // Every file path, sorted.
+  std::vector<std::string> FilePaths() const;
+  void SetExecutablePath(std::string path) { executable_ = std::move(path); }
+
+  std::unique_ptr<File> Open(const std::string& path, OpenMode mode) override;
+  bool FileExists(const std::string& path) override;
+  bool DirectoryExists(const std::string& path) override;
+  std::optional<FileIdentity> IdentityOf(const std::string& path) override;
+  void Remove(const std::string& path) override;
+  void Rename(const std::string& from, const std::string& to) override;
+  void SyncFolder(const std::string& folder) override;
+  std::vector<DirEntry> Find(const std::string& pattern) override;
+  std::string ExecutablePath() override { return executable_; }
+
+  struct Node;
+
+ private:
+  // The folder part of `path` (without the "/"), "" for a bare name.
+  static std::string FolderOf(const std::string& path);
+  bool HasFolder(const std::string& folder) const;
+
+  std::map<std::string, std::shared_ptr<Node>> files_;
+  std::set<std::string> folders_;
+  std::uint64_t next_inode_ = 1;
+  std::string executable_ = "/memory/bin/program";
+};
+
+}  // namespace tarvo
+
+#endif  // TARVOSE_PLATFORM_MEMORY_ENV_H_

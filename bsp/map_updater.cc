@@ -111,9 +111,19 @@ std::int32_t RewriteMap(Env& env, const std::string& path,
   const std::string folder = FileSystemFolder(path);
   const std::string temp = folder + temp_name;
   std::unique_ptr<File> lock = LockTempFile(env, temp);
+  const FileIdentity temp_identity = lock->Identity();
+  bool map_is_temp = false;
   std::int32_t count = 0;
   try {
     std::unique_ptr<File> map = env.Open(path, OpenMode::kReadWrite);
+    // A map that is itself the temporary file (by its name, or through a
+    // link) would be emptied by the copy and then removed with it.
+    if (map->Identity() == temp_identity) {
+      map_is_temp = true;
+      throw IoError("update", path,
+                    std::string("the map is the update's temporary file ") +
+                        temp_name + "; give the map another name");
+    }
     std::unique_ptr<File> out = env.Open(temp, OpenMode::kTruncate);
     count = CopyWithNewFlags(*map, *out, table, parms, observer);
     out->SetMode(map->Mode());
@@ -125,7 +135,7 @@ std::int32_t RewriteMap(Env& env, const std::string& path,
     // The copy is worthless now; free its space (a full disk is a likely
     // cause) but never let the clean-up hide the real failure.
     try {
-      if (env.IdentityOf(temp) == lock->Identity()) env.Remove(temp);
+      if (!map_is_temp && env.IdentityOf(temp) == temp_identity) env.Remove(temp);
     } catch (const IoError&) {
     }
     throw;

@@ -1,0 +1,227 @@
+// The map update with every file-system call failing in turn: the map must
+// never be lost or mixed, and the next run must give the right result.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "bsp/map_updater.h"
+#include "platform/fault_env.h"
+#include "platform/io_error.h"
+#include "platform/memory_env.h"
+#include "testing/map_builder.h"
+#include "testing/temp_dir.h"
+
+namespace tarvo {
+namespace {
+
+using testing::Le32;
+using testing::MapBuilder;
+
+constexpr std::int32_t kBit20 = 1 << 20, kBit21 = 1 << 21;
+
+SurfaceParms Parms() {
+  SurfaceParms p;
+  p.FlagList = {"1048576", "2097152"};
+  p.MaterialList.SetValue("None", "0");
+  p.MaterialList.SetValue("Metal", "1");
+  p.MaterialList.SetValue("Wood", "2");
+  return p;
+}
+
+// The two forms of the update, each giving "tex/a" Metal and "tex/c" Wood.
+struct Form {
+  const char* name;
+  const char* temp_name;
+  void (*run)(Env& env, const std::string& map, const SurfaceParms& parms);
+};
+
+const Form kForms[] = {
+    {"rows", kWizardTempName,
+     [](Env& env, const std::string& map, const SurfaceParms& parms) {
+       VectorRowList rows;
+       rows.Append("tex/a", "Metal");
+       rows.Append("TEX/C", "Wood");
+       UpdateMapFlags(env, map, rows, parms);
+     }},
+    {"library", kBatchTempName,
+     [](Env& env, const std::string& map, const SurfaceParms& parms) {
+       StringList library;
+       library.Add("tex/a=Metal");
+       library.Add("tex/c=Wood");
+       EXPECT_EQ(UpdateMapFlags(env, map, library, parms, {}), 2);
+     }},
+};
+
+void PutFile(Env& env, const std::string& path, const std::string& bytes) {
+  std::unique_ptr<File> file = env.Open(path, OpenMode::kTruncate);
+  WriteAll(*file, bytes.data(), bytes.size());
+  file->SetMode(0640);
+  file->Close();
+}
+
+std::string GetFile(Env& env, const std::string& path) {
+  std::unique_ptr<File> file = env.Open(path, OpenMode::kRead);
+  std::string bytes(static_cast<std::size_t>(file->Size()), '\0');
+  ReadExactly(*file, bytes.data(), bytes.size());
+  return bytes;
+}
+
+// Bytes that differ from place to place, so that a block copied to the
+// wrong place shows.
+std::string Filler(std::size_t size, unsigned seed) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    bytes[i] = static_cast<char>(seed >> 16);
+  }
+  return bytes;
+}
+
+// A map with `filler` bytes before and after the textures lump, and what
+// both forms make of it.
+struct TestMap {
+  std::string original, updated;
+};
+
+TestMap MakeMap(std::size_t filler) {
+  MapBuilder builder;
+  builder.Lump(0, Filler(filler, 1))
+      .Texture("tex/a", kBit21 | 8)
+      .Texture("tex/b", kBit20)
+      .Texture("tex/c", 0, 0)
+      .TexturesTail("tail")
+      .Lump(2, Filler(filler, 2));
+  TestMap map;
+  map.original = builder.Build();
+  map.updated = map.original;
+  const std::size_t t = builder.TexturesOffset();
+  map.updated.replace(t + 64, 4, Le32(kBit20 | 8));
+  map.updated.replace(t + 144 + 64, 4, Le32(kBit21));
+  return map;
+}
+
+// Fails every call of every kind in turn, one per run, in the folder
+// `folder` of `base`.
+void SweepEveryFault(Env& base, const std::string& folder, std::size_t filler) {
+  const TestMap test_map = MakeMap(filler);
+  const std::string map = folder + "m.bsp";
+  const SurfaceParms parms = Parms();
+  FaultEnv env(base);
+  for (const Form& form : kForms) {
+    const std::string temp = folder + form.temp_name;
+    // A run without faults: how often each call is made.
+    PutFile(base, map, test_map.original);
+    env.Reset();
+    form.run(env, map, parms);
+    ASSERT_TRUE(GetFile(base, map) == test_map.updated) << form.name;
+    std::array<int, kFaultPointCount> calls;
+    for (int p = 0; p < kFaultPointCount; ++p) calls[p] = env.Calls(static_cast<FaultPoint>(p));
+    ASSERT_GE(calls[static_cast<int>(FaultPoint::kRead)], 4);
+    ASSERT_GE(calls[static_cast<int>(FaultPoint::kWrite)], 4);
+
+    for (int p = 0; p < kFaultPointCount; ++p) {
+      const FaultPoint point = static_cast<FaultPoint>(p);
+      for (FaultKind kind : {FaultKind::kError, FaultKind::kShort}) {
+        const bool moves_bytes = point == FaultPoint::kRead || point == FaultPoint::kWrite;
+        if (kind == FaultKind::kShort && !moves_bytes) continue;
+        for (int n = 1; n <= calls[p]; ++n) {
+          SCOPED_TRACE(std::string(form.name) + ": " + FaultPointName(point) +
+                       (kind == FaultKind::kShort ? " (short)" : "") + " call " +
+                       std::to_string(n));
+          PutFile(base, map, test_map.original);
+          env.Reset();
+          env.FailAt(point, n, kind);
+          bool failed = false;
+          try {
+            form.run(env, map, parms);
+          } catch (const IoError&) {
+            failed = true;
+          }
+          EXPECT_EQ(env.Fired(), 1);
+          // A short read is no error by itself: the copy reads on. Every
+          // other fault must end the update with an error.
+          if (kind == FaultKind::kError || point == FaultPoint::kWrite) {
+            EXPECT_TRUE(failed);
+          }
+          // Until the rename the map is the old one; from then on, the new.
+          const bool replaced = env.Done(FaultPoint::kRename) == 1;
+          if (!failed) {
+            EXPECT_TRUE(replaced);
+          }
+          const std::string now = GetFile(base, map);
+          EXPECT_TRUE(now == (replaced ? test_map.updated : test_map.original))
+              << "replaced: " << replaced << ", " << now.size() << " bytes";
+          EXPECT_EQ(base.Open(map, OpenMode::kRead)->Mode(), 0640u);
+          EXPECT_FALSE(base.FileExists(temp));
+
+          env.Reset();
+          form.run(env, map, parms);
+          EXPECT_TRUE(GetFile(base, map) == test_map.updated);
+        }
+      }
+    }
+  }
+}
+
+TEST(MapUpdaterFaultTest, EveryCallFailingInTurnOnDisk) {
+  testing::TempDir dir;
+  SweepEveryFault(Env::Default(), dir.path(), 20000);
+}
+
+TEST(MapUpdaterFaultTest, EveryCallFailingInTurnWithLumpsLargerThanACopyBlock) {
+  MemoryEnv memory;
+  memory.AddFolder("/maps");
+  SweepEveryFault(memory, "/maps/", 3 << 19);
+}
+
+TEST(MapUpdaterFaultTest, AFailedCleanUpHidesNeitherTheFailureNorTheMap) {
+  testing::TempDir dir;
+  const TestMap test_map = MakeMap(100);
+  const std::string map = dir.File("m.bsp");
+  for (const Form& form : kForms) {
+    PutFile(Env::Default(), map, test_map.original);
+    FaultEnv env(Env::Default());
+    env.FailAt(FaultPoint::kWrite, 2);
+    env.FailAt(FaultPoint::kRemove, 1);
+    try {
+      form.run(env, map, Parms());
+      ADD_FAILURE() << form.name << ": no failure";
+    } catch (const IoError& e) {
+      EXPECT_EQ(e.operation(), "write") << e.what();
+    }
+    EXPECT_EQ(env.Fired(), 2);
+    EXPECT_TRUE(testing::ReadFile(map) == test_map.original) << form.name;
+    // The stale copy stays behind; the next run overwrites it.
+    EXPECT_TRUE(std::filesystem::exists(dir.File(form.temp_name)));
+    form.run(Env::Default(), map, Parms());
+    EXPECT_TRUE(testing::ReadFile(map) == test_map.updated) << form.name;
+    EXPECT_FALSE(std::filesystem::exists(dir.File(form.temp_name)));
+  }
+}
+
+TEST(MapUpdaterFaultTest, AMapThatIsTheTemporaryFileIsRefusedAndKept) {
+  testing::TempDir dir;
+  const TestMap test_map = MakeMap(100);
+  for (const Form& form : kForms) {
+    const std::string temp = dir.File(form.temp_name);
+    const std::string linked = dir.File("linked.bsp");
+    testing::WriteFile(temp, test_map.original);
+    std::filesystem::create_hard_link(temp, linked);
+    // By its name, and by a second name of the same file.
+    for (const std::string& map : {temp, linked}) {
+      try {
+        form.run(Env::Default(), map, Parms());
+        ADD_FAILURE() << form.name << ": " << map << " was updated";
+      } catch (const IoError& e) {
+        EXPECT_NE(e.message().find("temporary file"), std::string::npos) << e.what();
+      }
+      ASSERT_TRUE(std::filesystem::exists(map)) << form.name;
+      EXPECT_TRUE(testing::ReadFile(map) == test_map.original) << form.name << ": " << map;
+    }
+    std::filesystem::remove(temp);
+    std::filesystem::remove(linked);
+  }
+}
+
+}  // namespace
+}  // namespace tarvo

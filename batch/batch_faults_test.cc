@@ -1,0 +1,260 @@
+// The failures a user of tarvose_mini meets: a file call failing anywhere
+// in a run, a full disk, a map or folder that may not be written, and the
+// program killed in the middle of an update. None may lose or mix a map.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include "batch/batch_run.h"
+#include "platform/fault_env.h"
+#include "testing/map_builder.h"
+#include "testing/process.h"
+#include "testing/temp_dir.h"
+
+namespace tarvo {
+namespace {
+
+using testing::Le32;
+using testing::MapBuilder;
+
+constexpr std::int32_t kBit20 = 1 << 20, kBit21 = 1 << 21;
+
+const char* const kDefinitions =
+    "[Flags]\r\nCount=2\r\n"
+    "[Materials]\r\nCount=3\r\n"
+    "Material1.Name=Undefined\r\nMaterial1.Value=0\r\n"
+    "Material2.Name=Metal\r\nMaterial2.Value=1\r\n"
+    "Material3.Name=Wood\r\nMaterial3.Value=2\r\n";
+const char* const kLibrary = "tex/wall = Wood\r\nTEX/FLOOR = Metal\r\n";
+
+// Pseudo-random bytes: a block copied to the wrong place shows.
+std::string Filler(std::size_t size, unsigned seed) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    bytes[i] = static_cast<char>(seed >> 16);
+  }
+  return bytes;
+}
+
+// A map with `filler` bytes before and after its textures, and the map
+// that the library makes of it.
+struct TestMap {
+  std::string original, updated;
+};
+
+TestMap MakeMap(std::size_t filler) {
+  MapBuilder builder;
+  builder.Lump(0, Filler(filler / 2, 7))
+      .Texture("tex/wall", kBit20 | 4)
+      .Texture("tex/floor", 0)
+      .Texture("tex/sky", kBit21, 0)
+      .Lump(13, Filler(filler - filler / 2, 8));
+  TestMap map;
+  map.original = builder.Build();
+  map.updated = map.original;
+  const std::size_t t = builder.TexturesOffset();
+  map.updated.replace(t + 64, 4, Le32(kBit21 | 4));
+  map.updated.replace(t + 72 + 64, 4, Le32(kBit20));
+  return map;
+}
+
+// A folder with a copy of the program beside its definitions and library.
+class BatchFaultsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::copy_file(TARVOSE_MINI_PATH, Program());
+    testing::WriteFile(dir_.File("surfaceflags.ini"), kDefinitions);
+    testing::WriteFile(dir_.File("tarvose.lib"), kLibrary);
+    std::filesystem::create_directory(dir_.File("maps"));
+  }
+
+  std::string Program() const { return dir_.File("tarvose_mini"); }
+  std::string Map() const { return dir_.File("maps/m1.bsp"); }
+  std::string Temp() const { return dir_.File("maps/$tarvose$.tmp"); }
+  std::string ReadMap() const { return testing::ReadFile(Map()); }
+
+  testing::ProcessResult Run(testing::ProcessOptions options = {}) {
+    options.cwd = dir_.path();
+    return testing::RunProcess(Program(), {"maps/m1"}, options);
+  }
+
+  // Lets a user who is not root into the folder (tests run as root drop to
+  // that user for what root may always do).
+  void OpenFolderToEveryone() {
+    for (const std::string& path : {dir_.path(), dir_.File("maps")}) {
+      ::chmod(path.c_str(), 0777);
+    }
+  }
+
+  testing::TempDir dir_;
+};
+
+// An unfailed run, in process, for the sweep below: exit code and output.
+int RunInProcess(Env& env, const std::vector<std::string>& args, std::string* output) {
+  std::ostringstream out;
+  std::istringstream in;
+  int code = RunBatch(env, args, out, in);
+  *output = out.str();
+  return code;
+}
+
+TEST_F(BatchFaultsTest, EveryCallOfARunFailingInTurnLeavesTheMapWhole) {
+  const TestMap map = MakeMap(30000);
+  const std::vector<std::string> args = {Map(), "/lib:" + dir_.File("tarvose.lib"),
+                                         "/surf:" + dir_.File("surfaceflags.ini")};
+  FaultEnv env(Env::Default());
+  std::string output;
+  testing::WriteFile(Map(), map.original);
+  ASSERT_EQ(RunInProcess(env, args, &output), 0) << output;
+  ASSERT_TRUE(ReadMap() == map.updated);
+  std::array<int, kFaultPointCount> calls;
+  for (int p = 0; p < kFaultPointCount; ++p) calls[p] = env.Calls(static_cast<FaultPoint>(p));
+  // The definitions, the library, the header check and the update all open
+  // files of their own.
+  ASSERT_GE(calls[static_cast<int>(FaultPoint::kOpen)], 6);
+
+  for (int p = 0; p < kFaultPointCount; ++p) {
+    const FaultPoint point = static_cast<FaultPoint>(p);
+    for (int n = 1; n <= calls[p]; ++n) {
+      SCOPED_TRACE(std::string(FaultPointName(point)) + " call " + std::to_string(n));
+      testing::WriteFile(Map(), map.original);
+      env.Reset();
+      env.FailAt(point, n);
+      EXPECT_EQ(RunInProcess(env, args, &output), 1) << output;
+      EXPECT_NE(output.find("\n*** Failure: "), std::string::npos) << output;
+      EXPECT_NE(output.find("injected fault"), std::string::npos) << output;
+      EXPECT_EQ(output.find("Usage"), std::string::npos) << output;
+      const bool replaced = env.Done(FaultPoint::kRename) == 1;
+      EXPECT_TRUE(ReadMap() == (replaced ? map.updated : map.original)) << output;
+      EXPECT_FALSE(std::filesystem::exists(Temp()));
+
+      env.Reset();
+      EXPECT_EQ(RunInProcess(env, args, &output), 0) << output;
+      EXPECT_TRUE(ReadMap() == map.updated);
+    }
+  }
+}
+
+TEST_F(BatchFaultsTest, AFullDiskEndsTheRunAndKeepsTheMap) {
+  const TestMap map = MakeMap(1 << 20);
+  const std::uint64_t size = map.original.size();
+  // The limit is the room left for the copy: none, a little, half of it,
+  // all but its last byte.
+  for (std::uint64_t limit : {std::uint64_t{0}, std::uint64_t{4096}, size / 2, size - 1}) {
+    SCOPED_TRACE("limit " + std::to_string(limit));
+    testing::WriteFile(Map(), map.original);
+    testing::ProcessOptions options;
+    options.file_size_limit = limit;
+    testing::ProcessResult r = Run(options);
+    EXPECT_EQ(r.exit_code, 1) << r.output;
+    EXPECT_EQ(r.term_signal, 0) << "the size limit killed the program";
+    EXPECT_NE(r.output.find("> Updating map... \n*** Failure: "), std::string::npos) << r.output;
+    EXPECT_TRUE(ReadMap() == map.original);
+    // Its space is given back.
+    EXPECT_FALSE(std::filesystem::exists(Temp()));
+  }
+  // Room for exactly the copy is enough.
+  testing::ProcessOptions options;
+  options.file_size_limit = size;
+  testing::ProcessResult r = Run(options);
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_TRUE(ReadMap() == map.updated);
+}
+
+TEST_F(BatchFaultsTest, WhatTheUserMayNotWriteIsRefusedAndKept) {
+  const TestMap map = MakeMap(5000);
+  OpenFolderToEveryone();
+  struct Case {
+    const char* what;
+    mode_t map_mode;
+    mode_t folder_mode;
+  } cases[] = {
+      {"read-only map", 0444, 0777},
+      {"map of another user", 0644, 0777},
+      {"read-only folder", 0666, 0555},
+  };
+  testing::ProcessOptions options;
+  options.user = testing::UnprivilegedUser();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ::chmod(dir_.File("maps").c_str(), 0777);
+    testing::WriteFile(Map(), map.original);
+    ::chmod(Map().c_str(), c.map_mode);
+    ::chmod(dir_.File("maps").c_str(), c.folder_mode);
+    if (!options.user && c.map_mode == 0644) continue;  // the tests own the map
+    testing::ProcessResult r = Run(options);
+    EXPECT_EQ(r.exit_code, 1) << r.output;
+    EXPECT_NE(r.output.find("*** Failure: "), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Permission denied"), std::string::npos) << r.output;
+    EXPECT_TRUE(ReadMap() == map.original);
+    EXPECT_FALSE(std::filesystem::exists(Temp()));
+    struct stat st;
+    ASSERT_EQ(::stat(Map().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.map_mode);
+  }
+  // The same user may update the map once it is writable.
+  ::chmod(dir_.File("maps").c_str(), 0777);
+  ::chmod(Map().c_str(), 0666);
+  testing::ProcessResult r = Run(options);
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_TRUE(ReadMap() == map.updated);
+}
+
+TEST_F(BatchFaultsTest, AKilledUpdateLeavesTheOldMapOrTheNewOne) {
+  const TestMap map = MakeMap(24 << 20);
+  // How long an update takes here: the kills are spread over that time and
+  // a little beyond, so that some come after the rename.
+  testing::WriteFile(Map(), map.original);
+  auto start = std::chrono::steady_clock::now();
+  testing::ProcessResult r = Run();
+  auto duration = std::chrono::steady_clock::now() - start;
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  ASSERT_TRUE(ReadMap() == map.updated);
+
+  const unsigned seed = std::random_device()();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<long long> delay_us(
+      0, std::chrono::duration_cast<std::chrono::microseconds>(duration).count() * 3 / 2);
+  // Outcomes: killed before it began the copy, during the update (its copy
+  // is left behind), or after the rename.
+  int before = 0, during = 0, after = 0;
+  for (int round = 0; round < 8; ++round) {
+    testing::WriteFile(Map(), map.original);
+    testing::ProcessOptions options;
+    options.cwd = dir_.path();
+    testing::ChildProcess child(Program(), {"maps/m1"}, options);
+    std::this_thread::sleep_for(std::chrono::microseconds(delay_us(random)));
+    child.Signal(SIGKILL);
+    r = child.Wait();
+    EXPECT_TRUE(r.term_signal == SIGKILL || r.exit_code == 0) << r.output;
+    const std::string now = ReadMap();
+    EXPECT_TRUE(now == map.original || now == map.updated)
+        << "round " << round << ": a map of " << now.size() << " bytes that is neither";
+    if (now == map.updated) {
+      ++after;
+    } else {
+      (std::filesystem::exists(Temp()) ? during : before) += 1;
+    }
+    std::filesystem::remove(Temp());
+  }
+  std::printf("killed runs: %d before the update, %d during it, %d after the rename\n",
+              before, during, after);
+  // A copy left behind by a killed run is no obstacle to the next one.
+  testing::WriteFile(Temp(), "stale");
+  testing::WriteFile(Map(), map.original);
+  r = Run();
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_TRUE(ReadMap() == map.updated);
+  EXPECT_FALSE(std::filesystem::exists(Temp()));
+}
+
+}  // namespace
+}  // namespace tarvo

@@ -1,0 +1,165 @@
+#include "wizard/controls.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+
+namespace tarvo {
+
+namespace {
+
+void Edge(QPainter& p, const QRect& r, const QColor& top_left,
+          const QColor& bottom_right) {
+  p.setPen(top_left);
+  p.drawLine(r.topLeft(), r.topRight());
+  p.drawLine(r.topLeft(), r.bottomLeft());
+  p.setPen(bottom_right);
+  p.drawLine(r.bottomLeft(), r.bottomRight());
+  p.drawLine(r.topRight(), r.bottomRight());
+}
+
+}  // namespace
+
+SkinLabel::SkinLabel(const QString& caption, QWidget* parent)
+    : QLabel(caption, parent) {
+  setAttribute(Qt::WA_TranslucentBackground);
+  setAutoFillBackground(false);
+}
+
+void SkinLabel::SetFontColor(const QColor& color) {
+  QPalette pal = palette();
+  pal.setColor(QPalette::WindowText, color);
+  setPalette(pal);
+}
+
+QColor SkinLabel::FontColor() const {
+  return palette().color(QPalette::WindowText);
+}
+
+void SkinLabel::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setFont(font());
+  p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                           QPalette::WindowText));
+  int flags = static_cast<int>(alignment()) | Qt::TextShowMnemonic;
+  if (wordWrap()) flags |= Qt::TextWordWrap;
+  p.drawText(contentsRect(), flags, text());
+}
+
+void SkinLabel::mousePressEvent(QMouseEvent* event) {
+  pressed_ = event->button() == Qt::LeftButton;
+  QLabel::mousePressEvent(event);
+}
+
+void SkinLabel::mouseReleaseEvent(QMouseEvent* event) {
+  const bool click = pressed_ && event->button() == Qt::LeftButton &&
+                     rect().contains(event->position().toPoint());
+  pressed_ = false;
+  QLabel::mouseReleaseEvent(event);
+  if (click && on_click_) on_click_();
+}
+
+SpeedButton::SpeedButton(const QString& caption, QWidget* parent)
+    : QAbstractButton(parent) {
+  setText(caption);
+  setFocusPolicy(Qt::NoFocus);
+  setAttribute(Qt::WA_Hover);
+}
+
+void SpeedButton::SetFontColor(const QColor& color) {
+  QPalette pal = palette();
+  pal.setColor(QPalette::ButtonText, color);
+  setPalette(pal);
+}
+
+void SpeedButton::SetGlyph(const QPixmap& glyph) {
+  glyph_ = glyph;
+  update();
+}
+
+void SpeedButton::SetGlyphLayout(GlyphSide side, int margin) {
+  side_ = side;
+  margin_ = margin;
+  update();
+}
+
+QSize SpeedButton::sizeHint() const {
+  QSize text = fontMetrics().size(Qt::TextShowMnemonic, this->text());
+  int glyph = glyph_.isNull() ? 0 : glyph_.width() + 4;
+  return QSize(text.width() + glyph + 8, std::max(text.height(), 12) + 6);
+}
+
+void SpeedButton::enterEvent(QEnterEvent* event) {
+  hover_ = true;
+  update();
+  QAbstractButton::enterEvent(event);
+}
+
+void SpeedButton::leaveEvent(QEvent* event) {
+  hover_ = false;
+  update();
+  QAbstractButton::leaveEvent(event);
+}
+
+void SpeedButton::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const QRect r = rect().adjusted(0, 0, -1, -1);
+  const bool down = isDown();
+  if (down) {
+    Edge(p, r, QColor(10, 10, 12), QColor(150, 154, 160));
+  } else if (hover_ && isEnabled()) {
+    Edge(p, r, QColor(170, 174, 180), QColor(10, 10, 12));
+  }
+  const int shift = down ? 1 : 0;
+
+  p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                           QPalette::ButtonText));
+  const int glyph_w = glyph_.isNull() ? 0 : glyph_.width();
+  const int spacing = glyph_.isNull() ? 0 : 4;
+  const int room = width() - 2 * std::max(margin_, 1) - glyph_w - spacing;
+  // A face wider than the one the window was laid out for is narrowed a
+  // little, so that a caption still fits its button.
+  QFont face = font();
+  int natural = QFontMetrics(face).size(Qt::TextShowMnemonic, text()).width();
+  if (natural > room && room > 0) {
+    face.setStretch(std::max(80, 100 * room / natural));
+  }
+  p.setFont(face);
+  const QSize text_size =
+      QFontMetrics(face).size(Qt::TextShowMnemonic, text()).boundedTo(
+          QSize(std::max(room, 0), height()));
+  const int block = glyph_w + spacing + text_size.width();
+
+  // Where glyph and caption go: from the glyph's side edge by the margin,
+  // or centred as one block.
+  int glyph_x;
+  int text_x;
+  if (margin_ < 0 || glyph_.isNull()) {
+    int left = (width() - block) / 2;
+    glyph_x = side_ == GlyphSide::kLeft ? left : left + text_size.width() + spacing;
+    text_x = side_ == GlyphSide::kLeft ? left + glyph_w + spacing : left;
+  } else if (side_ == GlyphSide::kLeft) {
+    glyph_x = margin_;
+    text_x = margin_ + glyph_w + spacing;
+  } else {
+    glyph_x = width() - margin_ - glyph_w;
+    text_x = glyph_x - spacing - text_size.width();
+  }
+  if (!glyph_.isNull()) {
+    p.drawPixmap(glyph_x + shift, (height() - glyph_.height()) / 2 + shift, glyph_);
+  }
+  QRect text_rect(text_x + shift, shift, text_size.width() + 1, height());
+  p.drawText(text_rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,
+             text());
+}
+
+void BevelLine::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setPen(QColor(16, 17, 19));
+  p.drawLine(0, height() - 2, width() - 1, height() - 2);
+  p.setPen(QColor(150, 154, 160));
+  p.drawLine(0, height() - 1, width() - 1, height() - 1);
+}
+
+}  // namespace tarvo

@@ -1,0 +1,78 @@
+// The two kinds of control that the skinned window draws itself: captions
+// that lie on the background picture, and flat speed buttons.
+#ifndef TARVOSE_WIZARD_CONTROLS_H_
+#define TARVOSE_WIZARD_CONTROLS_H_
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QFrame>
+#include <QLabel>
+#include <QPixmap>
+#include <functional>
+
+namespace tarvo {
+
+// A transparent caption in its font colour. An "&" marks the accelerator
+// letter, which is underlined whether or not the label has a focus target
+// (its buddy). A label with a click handler acts as a link or a tab.
+class SkinLabel : public QLabel {
+ public:
+  SkinLabel(const QString& caption, QWidget* parent);
+
+  void SetFontColor(const QColor& color);
+  QColor FontColor() const;
+  void SetOnClick(std::function<void()> handler) { on_click_ = std::move(handler); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  std::function<void()> on_click_;
+  bool pressed_ = false;
+};
+
+// A flat button: its caption (with an accelerator) and an optional glyph on
+// the background, a raised edge while the mouse is over it and a sunken one
+// while it is held down. It never takes the focus.
+class SpeedButton : public QAbstractButton {
+ public:
+  enum class GlyphSide { kLeft, kRight };
+
+  SpeedButton(const QString& caption, QWidget* parent);
+
+  void SetFontColor(const QColor& color);
+  // A null pixmap shows no glyph.
+  void SetGlyph(const QPixmap& glyph);
+  const QPixmap& Glyph() const { return glyph_; }
+  void SetGlyphLayout(GlyphSide side, int margin);
+
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+
+ private:
+  QPixmap glyph_;
+  GlyphSide side_ = GlyphSide::kLeft;
+  // Space between the edge and the glyph; -1 centres glyph and caption.
+  int margin_ = -1;
+  bool hover_ = false;
+};
+
+// A lowered line along the bottom edge of its rectangle: a dark line with
+// a light one under it.
+class BevelLine : public QFrame {
+ public:
+  explicit BevelLine(QWidget* parent) : QFrame(parent) {}
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+}  // namespace tarvo
+
+#endif  // TARVOSE_WIZARD_CONTROLS_H_

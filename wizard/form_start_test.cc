@@ -1,0 +1,302 @@
+// Start-up of the window: the definitions, the outline and the pictures,
+// the layout of every control, the mods and the first page.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <filesystem>
+
+#include "effects/fade.h"
+#include "effects/outline.h"
+#include "wizard/wizard_test_support.h"
+
+namespace tarvo::testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+std::vector<std::string> ComboItems(const QComboBox* combo) {
+  std::vector<std::string> items;
+  for (int i = 0; i < combo->count(); ++i) items.push_back(combo->itemText(i).toStdString());
+  return items;
+}
+
+TEST_F(WizardTest, StartsOnStep1WhenTheGameIsUsable) {
+  InstallGame();
+  TForm1& f = Start();
+  EXPECT_EQ(f.Note1->currentIndex(), kPageStep1);
+  EXPECT_FALSE(f.btnBack->isEnabled());
+  EXPECT_TRUE(f.btnNext->isEnabled());
+  EXPECT_EQ(f.StatusBar->text(), "");
+  // The tab of Step 1 fades in.
+  EXPECT_TRUE(f.Fade_Timer2->isActive());
+  EXPECT_EQ(FadeSlot(2).Control, f.ToStep1);
+  EXPECT_THAT(f.ModList.items(), ElementsAre("Standard Q3=baseq3", "Tarvo Surfaces=tarvo"));
+  EXPECT_THAT(ComboItems(f.cmbModList), ElementsAre("Standard Q3", "Tarvo Surfaces"));
+  EXPECT_FALSE(f.ListChanged);
+  EXPECT_FALSE(f.GameStarted);
+  EXPECT_FALSE(f.AasBuilt);
+  EXPECT_EQ(f.TextureSortDir, 1);
+  EXPECT_EQ(f.MaterialSortDir, -1);
+  EXPECT_EQ(f.TexListTag(), 0);
+}
+
+struct UnusableGameCase {
+  const char* name;
+  const char* settings;  // nullptr: no settings file
+  const char* shown_path;
+};
+
+class UnusableGameTest : public WizardTest,
+                         public ::testing::WithParamInterface<UnusableGameCase> {};
+
+TEST_P(UnusableGameTest, StartsOnTheMiscPage) {
+  const UnusableGameCase& c = GetParam();
+  MakeGameInstallation(dir.File("game/"));
+  if (c.settings != nullptr) WriteFile(Bin("tarvose2.ini"), c.settings);
+  TForm1& f = Start();
+  EXPECT_EQ(f.Note1->currentIndex(), kPageOptions);
+  EXPECT_EQ(f.StatusBar->text(), "Invalid quake3 path");
+  EXPECT_EQ(FadeSlot(2).Control, f.ToOptions);
+  // The buttons keep their laid-out states; Next does nothing here.
+  EXPECT_FALSE(f.btnBack->isEnabled());
+  EXPECT_TRUE(f.btnNext->isEnabled());
+  Click(f.btnNext);
+  EXPECT_EQ(f.Note1->currentIndex(), kPageOptions);
+  EXPECT_TRUE(f.ModList.empty());
+  EXPECT_EQ(f.cmbModList->count(), 0);
+  EXPECT_EQ(f.txtQuake3Exe->text(), c.shown_path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnusableGameTest,
+    ::testing::Values(
+        UnusableGameCase{"NoSettingsFile", nullptr, "[Click Browse...]"},
+        UnusableGameCase{"NoGameKey", "[General]\r\nLastMap=x\r\n",
+                         "C:\\Program Files\\Quake III Arena\\quake3.exe"},
+        UnusableGameCase{"NotTheGame", "[General]\r\nPathToQuake3=/usr/bin/env\r\n",
+                         "/usr/bin/env"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WizardTest, DefinitionsFillTheMaterialMenuAndBox) {
+  InstallGame();
+  TForm1& f = Start();
+  EXPECT_THAT(ComboItems(f.MatCombo),
+              ElementsAre("Undefined", "Metal", "Wood", "Stone", "Glass"));
+  EXPECT_EQ(f.MatCombo->currentIndex(), 0);
+  std::vector<std::string> items;
+  for (QAction* item : f.MatMenu->actions()) {
+    items.push_back(item->text().toStdString());
+    EXPECT_TRUE(item->isCheckable());
+  }
+  EXPECT_THAT(items, ElementsAre("Undefined", "Metal", "Wood", "Stone", "Glass"));
+  EXPECT_TRUE(dialogs.errors.empty());
+}
+
+TEST_F(WizardTest, MissingDefinitionsAreFatal) {
+  InstallGame();
+  std::filesystem::remove(Bin("surfaceflags.ini"));
+  TForm1& f = Start();
+  EXPECT_THAT(dialogs.beeps, ElementsAre(BeepKind::kError));
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_EQ(dialogs.errors[0],
+            "Fatal: surface flags definition file not found\r"
+            "(surfaceflags.ini). You need to reinstall this program.");
+  EXPECT_TRUE(f.TerminateRequested());
+  // The rest of the start-up still ran, with empty material controls.
+  EXPECT_EQ(f.MatCombo->count(), 0);
+  EXPECT_TRUE(f.MatMenu->actions().isEmpty());
+  EXPECT_EQ(f.Note1->currentIndex(), kPageStep1);
+  EXPECT_FALSE(f.mask().isEmpty());
+  // Ending without a close writes no settings.
+  form.reset();
+  EXPECT_FALSE(std::filesystem::exists(Bin("tarvose2.ini.new")));
+  EXPECT_EQ(ReadFile(Bin("tarvose2.ini")).find("[General]\r\nPathToQuake3"), 0u);
+}
+
+TEST_F(WizardTest, WindowIsCutToItsOutline) {
+  InstallGame();
+  TForm1& f = Start();
+  EXPECT_TRUE(f.windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_EQ(f.windowTitle(), "Tarvo Surface Editor");
+  EXPECT_EQ(f.size(), QSize(520, 290));
+  std::optional<QRegion> outline = MakeRegion(WindowOutline);
+  ASSERT_TRUE(outline.has_value());
+  EXPECT_EQ(f.mask(), *outline);
+  // The corners and the notches between the tabs are cut away.
+  for (QPoint outside : {QPoint(0, 0), QPoint(519, 289), QPoint(113, 1),
+                         QPoint(213, 1), QPoint(315, 1), QPoint(470, 5),
+                         QPoint(519, 150), QPoint(180, 288)}) {
+    EXPECT_FALSE(f.mask().contains(outside)) << outside.x() << "," << outside.y();
+  }
+  for (QPoint inside : {QPoint(60, 10), QPoint(260, 150), QPoint(510, 60)}) {
+    EXPECT_TRUE(f.mask().contains(inside)) << inside.x() << "," << inside.y();
+  }
+}
+
+TEST_F(WizardTest, PagesShowThePictureBehindTheNotebook) {
+  InstallGame();
+  TForm1& f = Start();
+  const QImage picture = f.MainBackImg->pixmap().toImage();
+  EXPECT_EQ(picture.size(), QSize(520, 290));
+  for (QLabel* back : {f.Back0, f.Back1, f.Back2, f.Back3}) {
+    EXPECT_EQ(back->geometry(), QRect(-16, -40, 520, 290)) << back->objectName().toStdString();
+    EXPECT_EQ(back->pixmap().toImage(), picture);
+    // Behind every other control of its page.
+    EXPECT_EQ(back->parentWidget()->children().first(), back);
+  }
+  // Outside the outline the picture is transparent, inside it is opaque.
+  const QRegion outline = f.mask();
+  for (int y = 0; y < 290; y += 7) {
+    for (int x = 0; x < 520; x += 7) {
+      EXPECT_EQ(qAlpha(picture.pixel(x, y)) == 255, outline.contains(QPoint(x, y)))
+          << x << "," << y << " alpha " << qAlpha(picture.pixel(x, y));
+    }
+  }
+}
+
+// Where a control sits, its caption and its font colour.
+struct Placement {
+  const char* name;
+  QRect place;
+  const char* caption;
+  QColor color;
+  bool autosized;  // only the left and top edges are fixed
+};
+
+const QColor kSilver(192, 192, 192), kAqua(0, 255, 255), kWhite(255, 255, 255),
+    kBlack(0, 0, 0);
+
+const Placement kPlacements[] = {
+    {"ToStep1", {16, 0, 89, 25}, "Step &1: Import", kBlack, false},
+    {"ToStep2", {120, 0, 81, 25}, "Step &2: Edit", kBlack, false},
+    {"ToStep3", {216, 0, 97, 25}, "Step &3: Update", kBlack, false},
+    {"ToOptions", {320, 0, 81, 25}, "&Misc", kBlack, false},
+    {"btnMini", {24, 248, 17, 17}, "_", kWhite, false},
+    {"btnClose", {40, 256, 17, 17}, "X", kWhite, false},
+    {"StatusBar", {64, 252, 209, 17}, nullptr, kSilver, false},
+    {"btnBack", {280, 248, 73, 25}, "&< Back", QColor(), false},
+    {"btnNext", {352, 248, 73, 25}, "Next &>", QColor(), false},
+    {"btnQuit", {424, 248, 73, 25}, "&Quit...", QColor(), false},
+    {"Note1", {16, 40, 481, 201}, nullptr, QColor(), false},
+    {"Label1", {16, 32, 92, 13}, "BSP &file to process:", kSilver, true},
+    {"EndStep1", {16, 128, 220, 13}, "The map file has been processed. Click Next...",
+     kWhite, true},
+    {"btnLocateBSP", {264, 56, 81, 25}, "Bro&wse...", kWhite, false},
+    {"btnProcess", {352, 56, 81, 25}, "&Process", kWhite, false},
+    {"txtMapName", {16, 56, 241, 21}, "[Click Browse...]", QColor(), false},
+    {"DisplayTexName", {16, 16, 249, 17}, "", kWhite, false},
+    {"btnLoadFromLib", {400, 16, 73, 25}, "From librar&y", kWhite, false},
+    {"btnUpdateLib", {400, 160, 73, 25}, "&Update library", kWhite, false},
+    {"TexList", {16, 48, 377, 137}, nullptr, QColor(), false},
+    {"MatCombo", {272, 16, 121, 21}, nullptr, QColor(), false},
+    {"Label6", {16, 32, 151, 13}, "Click Next to update your map...", kWhite, true},
+    {"btnToggleRunBspc", {32, 56, 345, 17}, "&Also update .aas (bot navigation) file",
+     kAqua, false},
+    {"btnToggleRunQ3", {32, 88, 201, 17}, "When done updating load &the map in", kAqua,
+     false},
+    {"cmbModList", {240, 88, 137, 21}, nullptr, QColor(), false},
+    {"EndStep3", {16, 144, 449, 13}, nullptr, kWhite, false},
+    {"GotoTarvo", {16, 8, 84, 13}, "Tarvo", kAqua, true},
+    {"Label3", {104, 8, 31, 13}, "Beta 2", kWhite, true},
+    {"Label4", {16, 24, 123, 13}, "Surface Editor Version 2.5", kWhite, true},
+    {"Bevel1", {8, 40, 465, 9}, nullptr, QColor(), false},
+    {"Label8", {16, 64, 68, 13}, "Visual options:", kAqua, true},
+    {"btnToggleFading", {16, 84, 145, 17}, "Enable &fade effects", kWhite, false},
+    {"Label7", {16, 120, 71, 13}, "Library options:", kAqua, true},
+    {"btnTglSaveNone", {16, 140, 145, 17}, "Sa&ve undefined entries", kWhite, false},
+    {"btnTglLoadNone", {16, 164, 145, 17}, "&Load undefined entries", kWhite, false},
+    {"Label2", {200, 64, 81, 13}, "Qua&ke3 location:", kSilver, true},
+    {"txtQuake3Exe", {200, 88, 177, 21}, nullptr, QColor(), false},
+    {"btnLocateQ3", {384, 88, 81, 25}, "B&rowse...", kWhite, false},
+    {"Label9", {200, 136, 87, 13}, "Bspc.&exe location:", kSilver, true},
+    {"txtBspcExe", {200, 160, 177, 21}, "[Click Browse...]", QColor(), false},
+    {"btnLocateBspc", {384, 160, 81, 25}, "B&rowse...", kWhite, false},
+};
+
+TEST_F(WizardTest, EveryControlSitsAtItsPlace) {
+  TForm1& f = Start();
+  for (const Placement& p : kPlacements) {
+    SCOPED_TRACE(p.name);
+    auto* control = f.findChild<QWidget*>(p.name);
+    ASSERT_NE(control, nullptr);
+    const QRect at = control->geometry();
+    if (p.autosized) {
+      EXPECT_EQ(at.topLeft(), p.place.topLeft());
+      EXPECT_EQ(at.height(), p.place.height());
+      EXPECT_GT(at.width(), 10);
+    } else {
+      EXPECT_EQ(at, p.place);
+    }
+    if (p.caption != nullptr) {
+      QString caption;
+      if (auto* label = qobject_cast<QLabel*>(control)) caption = label->text();
+      if (auto* button = qobject_cast<QAbstractButton*>(control)) caption = button->text();
+      if (auto* edit = qobject_cast<QLineEdit*>(control)) caption = edit->text();
+      EXPECT_EQ(caption, p.caption);
+    }
+    if (p.color.isValid()) {
+      const QPalette::ColorRole role = qobject_cast<QAbstractButton*>(control)
+                                           ? QPalette::ButtonText
+                                           : QPalette::WindowText;
+      EXPECT_EQ(control->palette().color(role), p.color);
+    }
+    // Every face is 8 points at the window's resolution.
+    EXPECT_EQ(control->font().pixelSize(), 11);
+  }
+  // The credit line is right-aligned at its right edge.
+  EXPECT_EQ(f.Label5->geometry().right(), 296 + 171 - 1);
+  EXPECT_EQ(f.Label5->text(), "Made by the Tarvo mapping team");
+  for (SkinLabel* tab : f.TabLabels) {
+    EXPECT_TRUE(tab->font().bold());
+    EXPECT_EQ(tab->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(tab->alignment(), Qt::AlignCenter);
+  }
+  // Hidden at start: the two end captions and the two glyph pictures.
+  for (QWidget* hidden : {static_cast<QWidget*>(f.EndStep1),
+                          static_cast<QWidget*>(f.EndStep3),
+                          static_cast<QWidget*>(f.img_on),
+                          static_cast<QWidget*>(f.img_off)}) {
+    EXPECT_TRUE(hidden->isHidden()) << hidden->objectName().toStdString();
+  }
+  EXPECT_EQ(f.img_on->geometry(), QRect(24, 304, 17, 17));
+  EXPECT_EQ(f.img_off->geometry(), QRect(40, 304, 17, 17));
+  EXPECT_EQ(f.img_on->pixmap().size(), QSize(12, 12));
+  EXPECT_NE(f.img_on->pixmap().toImage(), f.img_off->pixmap().toImage());
+  // The edits are read-only and the labels lead to them.
+  for (QLineEdit* edit : {f.txtMapName, f.txtQuake3Exe, f.txtBspcExe}) {
+    EXPECT_TRUE(edit->isReadOnly());
+  }
+  EXPECT_EQ(f.Label1->buddy(), f.txtMapName);
+  EXPECT_EQ(f.Label2->buddy(), f.txtQuake3Exe);
+  EXPECT_EQ(f.Label9->buddy(), f.txtBspcExe);
+  EXPECT_TRUE(f.btnNext->isDefault());
+  EXPECT_EQ(f.btnMini->toolTip(), "Minimize");
+  EXPECT_EQ(f.btnClose->toolTip(), "Close (Alt+F4)");
+  EXPECT_EQ(f.GotoTarvo->toolTip(), "https://tarvo.example.org");
+  EXPECT_EQ(f.Label5->toolTip(), "surface-editor@tarvo.example.org");
+}
+
+TEST_F(WizardTest, TheListIsAReportWithTwoColumns) {
+  TForm1& f = Start();
+  EXPECT_EQ(f.TexList->columnCount(), 2);
+  EXPECT_EQ(f.TexList->headerItem()->text(0), "Texture name >");
+  EXPECT_EQ(f.TexList->headerItem()->text(1), "Material");
+  EXPECT_EQ(f.TexList->columnWidth(0), 256);
+  EXPECT_EQ(f.TexList->columnWidth(1), 100);
+  EXPECT_FALSE(f.TexList->rootIsDecorated());
+  EXPECT_EQ(f.TexList->selectionMode(), QAbstractItemView::SingleSelection);
+  EXPECT_EQ(f.TexList->editTriggers(), QAbstractItemView::NoEditTriggers);
+  EXPECT_EQ(f.Note1->count(), 4);
+  const char* pages[] = {"Step1", "Step2", "Step3", "Options"};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(f.Note1->widget(i)->objectName(), pages[i]);
+}
+
+}  // namespace
+}  // namespace tarvo::testing

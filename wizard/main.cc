@@ -1,0 +1,46 @@
+// tarvose2: the wizard window.
+//
+//   tarvose2 [map.bsp] [/DEBUG]
+//   tarvose2 --screenshot-tour FOLDER   (captures each page, then ends)
+#include <QApplication>
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "platform/env.h"
+#include "wizard/detached_launcher.h"
+#include "wizard/project_info.h"
+#include "wizard/qt_dialogs.h"
+#include "wizard/screenshot_tour.h"
+#include "wizard/tarvose2_un1.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationDisplayName(tarvo::kApplicationTitle);
+  QApplication::setStyle("Fusion");
+
+  // The command line as the system gave it, without our own switch.
+  std::vector<std::string> arguments;
+  QString tour_folder;
+  for (int i = 1; i < argc; ++i) {
+    std::string argument = argv[i];
+    if (argument == "--screenshot-tour" && i + 1 < argc) {
+      tour_folder = QString::fromLocal8Bit(argv[++i]);
+      continue;
+    }
+    arguments.push_back(argument);
+  }
+
+  tarvo::Env& env = tarvo::Env::Default();
+  tarvo::QtDialogs dialogs;
+  tarvo::DetachedLauncher launcher;
+  tarvo::WizardContext context{env,      env.ExecutablePath(), arguments,
+                               dialogs,  launcher,             {},
+                               {}};
+  tarvo::TForm1 form(context);
+  form.show();
+  if (!tour_folder.isEmpty() && !form.TerminateRequested()) {
+    tarvo::StartScreenshotTour(form, tour_folder);
+  }
+  return QApplication::exec();
+}

@@ -1,0 +1,279 @@
+// Moving between pages (tabs, keys, Back and Next), dragging, minimising
+// and closing the window.
+#include <QApplication>
+#include <QComboBox>
+#include <QMouseEvent>
+#include <QTest>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <filesystem>
+
+#include "effects/fade.h"
+#include "testing/map_builder.h"
+#include "wizard/wizard_test_support.h"
+
+namespace tarvo::testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+constexpr char kRefused[] = "You must select a map and process it first";
+
+class NavigationTest : public WizardTest {
+ protected:
+  void SetUp() override {
+    InstallGame();
+    Start();
+  }
+
+  std::string SampleMap(const std::string& path) {
+    MapBuilder map;
+    map.Texture("textures/base/wall", 0).Texture("textures/base/floor", 1 << 20);
+    return WriteMapFile(path, map.Build());
+  }
+};
+
+struct KeyCase {
+  const char* name;
+  int key;
+  Qt::KeyboardModifiers more;
+  int page;              // the page shown afterwards
+  const char* status;    // the status line afterwards
+  bool beep;
+};
+
+class AltKeyTest : public NavigationTest,
+                   public ::testing::WithParamInterface<KeyCase> {};
+
+// Before any map was processed: from the Misc page, each shortcut.
+TEST_P(AltKeyTest, SwitchesPagesOnKeyRelease) {
+  const KeyCase& c = GetParam();
+  Click(form->ToOptions);
+  ASSERT_EQ(form->Note1->currentIndex(), kPageOptions);
+  AltKey(c.key, c.more);
+  EXPECT_EQ(form->Note1->currentIndex(), c.page);
+  EXPECT_EQ(form->StatusBar->text(), c.status);
+  EXPECT_EQ(dialogs.beeps.size(), c.beep ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AltKeyTest,
+    ::testing::Values(
+        KeyCase{"Alt1", Qt::Key_1, Qt::NoModifier, kPageStep1, "", false},
+        KeyCase{"CtrlAlt1", Qt::Key_1, Qt::ControlModifier, kPageStep1, "", false},
+        KeyCase{"ShiftAlt1", Qt::Key_1, Qt::ShiftModifier, kPageStep1, "", false},
+        KeyCase{"Alt2Refused", Qt::Key_2, Qt::NoModifier, kPageOptions, kRefused, true},
+        KeyCase{"Alt3Refused", Qt::Key_3, Qt::NoModifier, kPageOptions, kRefused, true},
+        KeyCase{"Alt4", Qt::Key_4, Qt::NoModifier, kPageOptions, "", false},
+        KeyCase{"AltM", Qt::Key_M, Qt::NoModifier, kPageOptions, "", false},
+        KeyCase{"AltX", Qt::Key_X, Qt::NoModifier, kPageOptions, "", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NavigationTest, KeysWithoutAltDoNothing) {
+  QTest::keyClick(form.get(), Qt::Key_4);
+  QTest::keyClick(form.get(), Qt::Key_M, Qt::ControlModifier);
+  EXPECT_EQ(form->Note1->currentIndex(), kPageStep1);
+}
+
+TEST_F(NavigationTest, AltKeysReachTheWindowFromAFocusedControl) {
+  Click(form->ToOptions);
+  form->txtQuake3Exe->setFocus();
+  QTest::keyClick(form->txtQuake3Exe, Qt::Key_1, Qt::AltModifier);
+  EXPECT_EQ(form->Note1->currentIndex(), kPageStep1);
+}
+
+TEST_F(NavigationTest, ARefusedPageChangesNothing) {
+  Click(form->ToOptions);
+  FinishFades();
+  Click(form->ToStep2);
+  EXPECT_EQ(form->StatusBar->text(), kRefused);
+  EXPECT_THAT(dialogs.beeps, ElementsAre(BeepKind::kInformation));
+  EXPECT_EQ(form->Note1->currentIndex(), kPageOptions);
+  EXPECT_TRUE(form->btnBack->isEnabled());
+  EXPECT_FALSE(form->btnNext->isEnabled());
+  EXPECT_EQ(FontColor(form->ToOptions), kWhite);
+  EXPECT_EQ(FontColor(form->ToStep2), kBlack);
+  EXPECT_FALSE(form->Fade_Timer2->isActive());
+}
+
+TEST_F(NavigationTest, TabsLightUpTheirPageAndDarkenTheOldOne) {
+  FinishFades();
+  ASSERT_EQ(FontColor(form->ToStep1), kWhite);
+  Click(form->ToOptions);
+  EXPECT_EQ(form->Note1->currentIndex(), kPageOptions);
+  EXPECT_EQ(FontColor(form->ToStep1), kBlack);
+  EXPECT_TRUE(form->Fade_Timer2->isActive());
+  EXPECT_EQ(FadeSlot(2).Control, form->ToOptions);
+  FinishFades();
+  EXPECT_EQ(FontColor(form->ToOptions), kWhite);
+  for (SkinLabel* tab : form->TabLabels) EXPECT_TRUE(tab->font().bold());
+}
+
+TEST_F(NavigationTest, TheCurrentTabFadesInAgainAndNoTabDarkens) {
+  FinishFades();
+  Click(form->ToStep1);
+  EXPECT_TRUE(form->Fade_Timer2->isActive());
+  EXPECT_EQ(FadeSlot(2).Control, form->ToStep1);
+  EXPECT_EQ(FadeSlot(2).Step, 0);
+  // Still white until the first tick shows the start colour.
+  EXPECT_EQ(FontColor(form->ToStep1), kWhite);
+  form->Fade_Timer2Timer();
+  EXPECT_EQ(FontColor(form->ToStep1), kBlack);
+  FinishFades();
+  EXPECT_EQ(FontColor(form->ToStep1), kWhite);
+}
+
+TEST_F(NavigationTest, PageButtonsFollowThePage) {
+  Click(form->ToOptions);
+  EXPECT_TRUE(form->btnBack->isEnabled());
+  EXPECT_FALSE(form->btnNext->isEnabled());
+  // Back on the Misc page without a pending launch returns to Step 1.
+  Click(form->btnBack);
+  EXPECT_EQ(form->Note1->currentIndex(), kPageStep1);
+  EXPECT_FALSE(form->btnBack->isEnabled());
+  EXPECT_TRUE(form->btnNext->isEnabled());
+  // Back on Step 1 does nothing (the button is disabled as well).
+  form->btnBackClick(form->btnBack);
+  EXPECT_EQ(form->Note1->currentIndex(), kPageStep1);
+}
+
+TEST_F(NavigationTest, NextOnStep1WithoutAMapOpensTheMapDialog) {
+  Click(form->btnNext);
+  ASSERT_EQ(dialogs.file_requests.size(), 1u);
+  EXPECT_EQ(dialogs.file_requests[0].title, "Select .bsp file to update...");
+}
+
+TEST_F(NavigationTest, EnterPressesNextAndEscapeQuits) {
+  PressKey(Qt::Key_Return);
+  ASSERT_EQ(dialogs.file_requests.size(), 1u);
+  PressKey(Qt::Key_Enter);
+  EXPECT_EQ(dialogs.file_requests.size(), 2u);
+  PressKey(Qt::Key_Escape);
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_TRUE(std::filesystem::exists(Bin("tarvose2.ini")));
+  EXPECT_EQ(ReadFile(Bin("tarvose2.ini")).rfind(";Configuration file for", 0), 0u);
+}
+
+TEST_F(NavigationTest, EnterPressesTheFocusedPushButton) {
+  Click(form->ToOptions);
+  form->btnBack->setFocus();
+  PressKey(Qt::Key_Return);
+  EXPECT_EQ(form->Note1->currentIndex(), kPageStep1);
+  EXPECT_TRUE(dialogs.file_requests.empty());
+}
+
+TEST_F(NavigationTest, StepsFollowTheMapThroughProcessing) {
+  ProcessMap(SampleMap(dir.File("m1.bsp")));
+  ASSERT_FALSE(form->EndStep1->isHidden());
+  Click(form->btnNext);
+  EXPECT_EQ(form->Note1->currentIndex(), kPageStep2);
+  Click(form->btnNext);
+  EXPECT_EQ(form->Note1->currentIndex(), kPageStep3);
+  Click(form->btnBack);
+  EXPECT_EQ(form->Note1->currentIndex(), kPageStep2);
+  Click(form->btnBack);
+  EXPECT_EQ(form->Note1->currentIndex(), kPageStep1);
+  AltKey(Qt::Key_3);
+  EXPECT_EQ(form->Note1->currentIndex(), kPageStep3);
+  AltKey(Qt::Key_2);
+  EXPECT_EQ(form->Note1->currentIndex(), kPageStep2);
+  EXPECT_TRUE(dialogs.beeps.empty());
+}
+
+struct DragCase {
+  const char* control;
+  int page;
+  bool moves;
+};
+
+class DragTest : public NavigationTest,
+                 public ::testing::WithParamInterface<DragCase> {};
+
+TEST_P(DragTest, TheWindowFollowsTheMouse) {
+  const DragCase& c = GetParam();
+  form->Note1->setCurrentIndex(c.page);
+  auto* control = form->findChild<QWidget*>(c.control);
+  ASSERT_NE(control, nullptr);
+  const QPoint before = form->pos();
+  Drag(control, QPoint(3, 4), QPoint(23, 34));
+  EXPECT_FALSE(form->Dragging);
+  EXPECT_EQ(form->pos(), c.moves ? before + QPoint(20, 30) : before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, DragTest,
+    ::testing::Values(DragCase{"MainBackImg", kPageStep1, true},
+                      DragCase{"Back0", kPageStep1, true},
+                      DragCase{"Back3", kPageOptions, true},
+                      DragCase{"StatusBar", kPageStep1, true},
+                      DragCase{"Label1", kPageStep1, true},
+                      DragCase{"Label6", kPageStep3, true},
+                      DragCase{"Label9", kPageOptions, true},
+                      DragCase{"btnNext", kPageStep1, false},
+                      DragCase{"btnProcess", kPageStep1, false},
+                      DragCase{"btnLocateQ3", kPageOptions, false},
+                      DragCase{"txtMapName", kPageStep1, false},
+                      DragCase{"ToStep2", kPageStep1, false},
+                      DragCase{"GotoTarvo", kPageOptions, false}),
+    [](const auto& info) { return std::string(info.param.control); });
+
+TEST_F(NavigationTest, OnlyTheLeftButtonDrags) {
+  const QPoint before = form->pos();
+  QTest::mousePress(form->MainBackImg, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+  EXPECT_FALSE(form->Dragging);
+  QMouseEvent move(QEvent::MouseMove, QPointF(40, 40),
+                   form->MainBackImg->mapToGlobal(QPointF(40, 40)), Qt::NoButton,
+                   Qt::RightButton, Qt::NoModifier);
+  QApplication::sendEvent(form->MainBackImg, &move);
+  EXPECT_EQ(form->pos(), before);
+}
+
+TEST_F(NavigationTest, TheMinimiseButtonMinimises) {
+  Click(form->btnMini);
+  EXPECT_TRUE(form->isMinimized());
+}
+
+class CloseQuestionTest : public NavigationTest {
+ protected:
+  // A processed map whose list was changed through the material box.
+  void ChangeTheList() {
+    ProcessMap(SampleMap(dir.File("m1.bsp")));
+    PickMaterialOfFirstRow(1);
+    ASSERT_TRUE(form->ListChanged);
+  }
+};
+
+TEST_F(CloseQuestionTest, YesKeepsTheWindowOnStep3AndWritesNothing) {
+  ChangeTheList();
+  dialogs.confirm_answers.push_back(true);
+  Click(form->btnQuit);
+  ASSERT_EQ(dialogs.questions.size(), 1u);
+  EXPECT_EQ(dialogs.questions[0],
+            "Texture list for m1.bsp has changed\rDo you want to save the changes ?");
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(form->Note1->currentIndex(), kPageStep3);
+  EXPECT_EQ(ReadFile(Bin("tarvose2.ini")).rfind("[General]", 0), 0u);
+}
+
+TEST_F(CloseQuestionTest, NoClosesAndWritesTheSettings) {
+  ChangeTheList();
+  dialogs.confirm_answers.push_back(false);
+  Click(form->btnClose);
+  EXPECT_EQ(dialogs.questions.size(), 1u);
+  EXPECT_FALSE(form->isVisible());
+  const std::string settings = ReadFile(Bin("tarvose2.ini"));
+  EXPECT_NE(settings.find("LastMap=" + dir.File("m1.bsp") + "\r\n"), std::string::npos);
+}
+
+TEST_F(CloseQuestionTest, AnUnchangedListClosesWithoutAsking) {
+  ProcessMap(SampleMap(dir.File("m1.bsp")));
+  EXPECT_TRUE(CloseWindow());
+  EXPECT_TRUE(dialogs.questions.empty());
+}
+
+}  // namespace
+}  // namespace tarvo::testing

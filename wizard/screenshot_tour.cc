@@ -1,0 +1,118 @@
+#include "wizard/screenshot_tour.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLinearGradient>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QTreeWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "wizard/tarvose2_un1.h"
+
+namespace tarvo {
+
+namespace {
+
+// Long enough for the tab and the end-of-step fades to finish.
+constexpr int kSettleMs = 900;
+
+class Backdrop : public QWidget {
+ public:
+  Backdrop() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
+    setGeometry(QGuiApplication::primaryScreen()->geometry());
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    QLinearGradient sky(0, 0, 0, height());
+    sky.setColorAt(0, QColor(58, 110, 165));
+    sky.setColorAt(1, QColor(24, 60, 98));
+    p.fillRect(rect(), sky);
+  }
+};
+
+struct Step {
+  std::function<void()> action;
+  QString file;
+};
+
+class Tour {
+ public:
+  Tour(TForm1& form, const QString& folder) : form_(form), folder_(folder) {}
+
+  void Add(std::function<void()> action, const QString& file) {
+    steps_.push_back({std::move(action), file});
+  }
+
+  void Run(std::size_t index) {
+    if (index == steps_.size()) {
+      QApplication::quit();
+      return;
+    }
+    steps_[index].action();
+    QTimer::singleShot(kSettleMs, &form_, [this, index] {
+      Capture(steps_[index].file);
+      Run(index + 1);
+    });
+  }
+
+ private:
+  void Capture(const QString& file) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect around = form_.frameGeometry().adjusted(-16, -16, 16, 16);
+    QPixmap shot = screen->grabWindow(0, around.x(), around.y(), around.width(),
+                                      around.height());
+    shot.save(QDir(folder_).filePath(file), "PNG");
+  }
+
+  TForm1& form_;
+  QString folder_;
+  std::vector<Step> steps_;
+};
+
+}  // namespace
+
+void StartScreenshotTour(TForm1& form, const QString& folder) {
+  QDir().mkpath(folder);
+  auto* backdrop = new Backdrop();
+  backdrop->show();
+  form.raise();
+
+  auto* tour = new Tour(form, folder);
+  tour->Add([] {}, "step1.png");
+  tour->Add([&form] { form.btnProcess->click(); }, "step1-processed.png");
+  tour->Add(
+      [&form] {
+        form.btnNext->click();
+        if (form.TexList->topLevelItemCount() > 2) {
+          form.TexList->setCurrentItem(form.TexList->topLevelItem(2));
+        }
+      },
+      "step2.png");
+  tour->Add(
+      [&form] {
+        QTreeWidgetItem* row = form.TexList->currentItem();
+        if (row == nullptr) return;
+        QRect cell = form.TexList->visualItemRect(row);
+        emit form.TexList->customContextMenuRequested(cell.center());
+      },
+      "step2-menu.png");
+  tour->Add(
+      [&form] {
+        form.MatMenu->hide();
+        form.btnNext->click();
+      },
+      "step3.png");
+  tour->Add([&form] { form.btnNext->click(); }, "step3-updated.png");
+  tour->Add([&form] { form.ToOptionsClick(&form); }, "misc.png");
+  QTimer::singleShot(kSettleMs, &form, [tour] { tour->Run(0); });
+}
+
+}  // namespace tarvo

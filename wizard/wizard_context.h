@@ -1,0 +1,35 @@
+// What the wizard window is given from outside: the file system, where the
+// program lives, its command line, and the parts that talk to the user and
+// to other programs. The program passes the real ones; tests their own.
+#ifndef TARVOSE_WIZARD_WIZARD_CONTEXT_H_
+#define TARVOSE_WIZARD_WIZARD_CONTEXT_H_
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/env.h"
+#include "wizard/dialogs.h"
+#include "wizard/launcher.h"
+
+namespace tarvo {
+
+struct WizardContext {
+  Env& env;
+  // The program's own path: the definitions, the library and the settings
+  // lie in its folder, and the log is named after it.
+  std::string executable_path;
+  // The command line without the program's name.
+  std::vector<std::string> arguments;
+  Dialogs& dialogs;
+  ProgramLauncher& launcher;
+  // Bits per pixel of the screen; empty for the real screen's.
+  std::function<int()> color_depth;
+  // Where a relative map on the command line is looked up, ending with "/";
+  // empty for the process's current folder.
+  std::string current_folder;
+};
+
+}  // namespace tarvo
+
+#endif  // TARVOSE_WIZARD_WIZARD_CONTEXT_H_

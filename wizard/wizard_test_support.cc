@@ -1,0 +1,235 @@
+#include "wizard/wizard_test_support.h"
+
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QMouseEvent>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QTest>
+#include <filesystem>
+
+#include "platform/io_error.h"
+#include "testing/map_builder.h"
+#include "wizard/ansi_text.h"
+
+namespace tarvo::testing {
+
+const char kDefinitions[] =
+    "[Flags]\r\n"
+    "Count=3\r\n"
+    "\r\n"
+    "[Materials]\r\n"
+    "Count=5\r\n"
+    "Material1.Name=Undefined\r\n"
+    "Material1.Value=0\r\n"
+    "Material2.Name=Metal\r\n"
+    "Material2.Value=1\r\n"
+    "Material3.Name=Wood\r\n"
+    "Material3.Value=2\r\n"
+    "Material4.Name=Stone\r\n"
+    "Material4.Value=4\r\n"
+    "Material5.Name=Glass\r\n"
+    "Material5.Value=3\r\n";
+
+std::optional<std::string> FakeDialogs::OpenFile(QWidget*,
+                                                 const OpenFileRequest& request) {
+  file_requests.push_back(request);
+  if (file_answers.empty()) return std::nullopt;
+  std::optional<std::string> answer = file_answers.front();
+  file_answers.pop_front();
+  return answer;
+}
+
+bool FakeDialogs::Confirm(QWidget*, const QString& text) {
+  questions.push_back(text);
+  if (confirm_answers.empty()) return false;
+  bool answer = confirm_answers.front();
+  confirm_answers.pop_front();
+  return answer;
+}
+
+void FakeDialogs::Error(QWidget*, const QString& text) { errors.push_back(text); }
+
+int FakeLauncher::Start(const std::string& program,
+                        const std::vector<std::string>& arguments,
+                        const std::string& working_folder) {
+  starts.push_back({program, arguments, working_folder});
+  if (results.empty()) return kStartOk;
+  int result = results.front();
+  results.pop_front();
+  return result;
+}
+
+std::unique_ptr<File> TestEnv::Open(const std::string& path, OpenMode mode) {
+  if (fail_mode == mode && failing_paths.count(path) != 0) {
+    throw IoError("open", path, "injected failure");
+  }
+  return Env::Default().Open(path, mode);
+}
+
+bool TestEnv::FileExists(const std::string& path) {
+  return imagined_files.count(path) != 0 || Env::Default().FileExists(path);
+}
+
+bool TestEnv::DirectoryExists(const std::string& path) {
+  return Env::Default().DirectoryExists(path);
+}
+
+std::optional<FileIdentity> TestEnv::IdentityOf(const std::string& path) {
+  return Env::Default().IdentityOf(path);
+}
+
+void TestEnv::Remove(const std::string& path) { Env::Default().Remove(path); }
+
+void TestEnv::Rename(const std::string& from, const std::string& to) {
+  if (failing_paths.count(to) != 0) throw IoError("rename", to, "injected failure");
+  Env::Default().Rename(from, to);
+}
+
+void TestEnv::SyncFolder(const std::string& folder) {
+  Env::Default().SyncFolder(folder);
+}
+
+std::vector<DirEntry> TestEnv::Find(const std::string& pattern) {
+  return Env::Default().Find(pattern);
+}
+
+std::string TestEnv::ExecutablePath() { return Env::Default().ExecutablePath(); }
+
+std::string MakeGameInstallation(const std::string& folder) {
+  std::filesystem::create_directories(folder + "baseq3/maps");
+  std::filesystem::create_directories(folder + "tarvo/maps");
+  std::filesystem::create_directories(folder + "maps");
+  WriteFile(folder + "quake3", "#!/bin/sh\n");
+  ::chmod((folder + "quake3").c_str(), 0755);
+  WriteFile(folder + "baseq3/pak0.pk3", "PK");
+  WriteFile(folder + "tarvo/tarvo.pk3", "PK");
+  WriteFile(folder + "tarvo/description.txt", "^1Tarvo ^7Surfaces\r\nsecond line\r\n");
+  return folder + "quake3";
+}
+
+void MakeRecordingProgram(const std::string& path, const std::string& record) {
+  WriteFile(path,
+            "#!/bin/sh\n"
+            "{ printf '%s' \"$(pwd)\"; for a in \"$@\"; do printf ' [%s]' \"$a\"; done;"
+            " echo; } > '" + record + "'\n");
+  ::chmod(path.c_str(), 0755);
+}
+
+std::string SettingsText(const std::string& game, const std::string& compiler,
+                         const std::string& map, bool update_aas, bool load_map) {
+  return "[General]\r\nPathToQuake3=" + game + "\r\nPathToBspc=" + compiler +
+         "\r\nLastMap=" + map + "\r\nUpdateAAS=" + (update_aas ? "1" : "0") +
+         "\r\nLoadMap=" + (load_map ? "1" : "0") + "\r\n";
+}
+
+WizardTest::WizardTest() {
+  std::filesystem::create_directories(dir.File("bin"));
+  WriteFile(Bin("surfaceflags.ini"), kDefinitions);
+}
+
+TForm1& WizardTest::Start() {
+  WizardContext context{env,       Bin("tarvose2"), arguments,
+                        dialogs,   launcher,        [this] { return color_depth; },
+                        dir.path()};
+  form = std::make_unique<TForm1>(context);
+  form->show();
+  // The window has the keyboard, as a window the user just opened.
+  QApplication::setActiveWindow(form.get());
+  return *form;
+}
+
+bool WizardTest::CloseWindow() { return form->close(); }
+
+std::string WizardTest::InstallGame(bool update_aas, const std::string& map) {
+  std::string game = MakeGameInstallation(dir.File("game/"));
+  WriteFile(Bin("tarvose2.ini"),
+            SettingsText(game, "[Click Browse...]",
+                         map.empty() ? "[Click Browse...]" : map, update_aas));
+  return game;
+}
+
+std::string WriteMapFile(const std::string& path, const std::string& bytes) {
+  WriteFile(path, bytes);
+  return path;
+}
+
+void WizardTest::ProcessMap(const std::string& map) {
+  Click(form->ToStep1);
+  dialogs.file_answers.push_back(map);
+  Click(form->btnLocateBSP);
+  Click(form->btnProcess);
+}
+
+std::string WizardTest::WriteSampleMap(const std::string& path) {
+  MapBuilder map;
+  map.Texture("textures/base/wall", 0)
+      .Texture("textures/base/floor", 1 << 20)
+      .Texture("textures/base/water", 0, 32);
+  return WriteMapFile(path, map.Build());
+}
+
+void WizardTest::PickMaterialOfFirstRow(int index) {
+  const int page = form->Note1->currentIndex();
+  Click(form->ToStep2);
+  PickMaterial(form->TexList->topLevelItem(0), index);
+  if (form->Note1->currentIndex() != page) {
+    Click(form->TabLabels[static_cast<std::size_t>(page)]);
+  }
+}
+
+void WizardTest::PickMaterial(QTreeWidgetItem* row, int index) {
+  ClickAt(form->TexList->viewport(), form->TexList->visualItemRect(row).center());
+  QComboBox* box = form->MatCombo;
+  if (box->currentIndex() == index) {
+    // Picking the entry shown already.
+    emit box->activated(index);
+    return;
+  }
+  // The arrow keys pick the entries of a closed box one by one.
+  while (box->currentIndex() < index) QTest::keyClick(box, Qt::Key_Down);
+  while (box->currentIndex() > index) QTest::keyClick(box, Qt::Key_Up);
+}
+
+void WizardTest::FinishFades() {
+  for (int guard = 0; form->Fade_Timer1->isActive() && guard < 1000; ++guard) {
+    form->Fade_Timer1Timer();
+  }
+  for (int guard = 0; form->Fade_Timer2->isActive() && guard < 1000; ++guard) {
+    form->Fade_Timer2Timer();
+  }
+}
+
+void WizardTest::Click(QWidget* control) {
+  QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier,
+                    control->rect().center());
+}
+
+void WizardTest::ClickAt(QWidget* control, QPoint at) {
+  QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+void WizardTest::AltKey(int key, Qt::KeyboardModifiers more) {
+  QWidget* target = QApplication::focusWidget();
+  if (target == nullptr || target->window() != form.get()) target = form.get();
+  QTest::keyClick(target, static_cast<Qt::Key>(key), Qt::AltModifier | more);
+}
+
+void WizardTest::PressKey(int key) {
+  QWidget* target = QApplication::focusWidget();
+  if (target == nullptr || target->window() != form.get()) target = form.get();
+  QTest::keyClick(target, static_cast<Qt::Key>(key));
+}
+
+void WizardTest::Drag(QWidget* control, QPoint from, QPoint to) {
+  QTest::mousePress(control, Qt::LeftButton, Qt::NoModifier, from);
+  QMouseEvent move(QEvent::MouseMove, QPointF(to), control->mapToGlobal(QPointF(to)),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(control, &move);
+  QTest::mouseRelease(control, Qt::LeftButton, Qt::NoModifier, to);
+}
+
+}  // namespace tarvo::testing

@@ -1,0 +1,159 @@
+// Test support for the wizard window: dialogs and a launcher that tests
+// answer and inspect, a file system with faults on demand, fixture files,
+// and a fixture that starts the window in a fresh folder.
+#ifndef TARVOSE_WIZARD_WIZARD_TEST_SUPPORT_H_
+#define TARVOSE_WIZARD_WIZARD_TEST_SUPPORT_H_
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QPoint>
+#include <QString>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/env.h"
+#include "testing/temp_dir.h"
+#include "wizard/dialogs.h"
+#include "wizard/launcher.h"
+#include "wizard/tarvose2_un1.h"
+
+class QTreeWidgetItem;
+class QWidget;
+
+namespace tarvo::testing {
+
+// Answers the window's questions from queues and records what was asked.
+// An open-file request without a queued answer is cancelled; a question
+// without one is answered No.
+class FakeDialogs : public Dialogs {
+ public:
+  std::optional<std::string> OpenFile(QWidget* parent,
+                                      const OpenFileRequest& request) override;
+  bool Confirm(QWidget* parent, const QString& text) override;
+  void Error(QWidget* parent, const QString& text) override;
+  void Beep(BeepKind kind) override { beeps.push_back(kind); }
+
+  std::deque<std::optional<std::string>> file_answers;
+  std::deque<bool> confirm_answers;
+
+  std::vector<OpenFileRequest> file_requests;
+  std::vector<QString> questions;
+  std::vector<QString> errors;
+  std::vector<BeepKind> beeps;
+};
+
+// Records every start and address; starts succeed unless a result is
+// queued.
+class FakeLauncher : public ProgramLauncher {
+ public:
+  struct Start {
+    std::string program;
+    std::vector<std::string> arguments;
+    std::string working_folder;
+  };
+
+  int Start(const std::string& program, const std::vector<std::string>& arguments,
+            const std::string& working_folder) override;
+  void OpenAddress(const std::string& address) override {
+    addresses.push_back(address);
+  }
+
+  std::deque<int> results;
+  std::vector<struct Start> starts;
+  std::vector<std::string> addresses;
+};
+
+// The real file system, with two additions for tests: paths that count as
+// existing files although they are not on disk, and a fault that makes
+// opening (or renaming onto) chosen paths fail with an IoError.
+class TestEnv : public Env {
+ public:
+  std::unique_ptr<File> Open(const std::string& path, OpenMode mode) override;
+  bool FileExists(const std::string& path) override;
+  bool DirectoryExists(const std::string& path) override;
+  std::optional<FileIdentity> IdentityOf(const std::string& path) override;
+  void Remove(const std::string& path) override;
+  void Rename(const std::string& from, const std::string& to) override;
+  void SyncFolder(const std::string& folder) override;
+  std::vector<DirEntry> Find(const std::string& pattern) override;
+  std::string ExecutablePath() override;
+
+  std::set<std::string> imagined_files;
+  // Paths whose opening for `fail_mode` (and any rename onto them) fails.
+  std::set<std::string> failing_paths;
+  std::optional<OpenMode> fail_mode;
+};
+
+// A small definitions file: three flags (bits 20 to 22) and the materials
+// Undefined (0), Metal (1), Wood (2), Stone (4) and Glass (3).
+extern const char kDefinitions[];
+
+// A game installation in `folder`: "quake3" with "baseq3/pak0.pk3", the mod
+// "tarvo" (a .pk3 and a description.txt with colour codes) and a folder
+// without archives. Returns the path of the game executable.
+std::string MakeGameInstallation(const std::string& folder);
+
+// A program (a shell script) that writes one line into `record`: the
+// folder it runs in, then each argument in brackets.
+void MakeRecordingProgram(const std::string& path, const std::string& record);
+
+// Writes `map` (see testing/map_builder.h) to `path`; returns `path`.
+std::string WriteMapFile(const std::string& path, const std::string& bytes);
+
+// The settings file's lines with these values.
+std::string SettingsText(const std::string& game, const std::string& compiler,
+                         const std::string& map, bool update_aas = false,
+                         bool load_map = true);
+
+// Starts the window in a fresh folder: the executable's folder "bin/"
+// holds the definitions unless a test removes them before Start().
+class WizardTest : public ::testing::Test {
+ protected:
+  WizardTest();
+
+  // Creates and shows the window.
+  TForm1& Start();
+  // The window closes when the close question allows it.
+  bool CloseWindow();
+
+  std::string Bin(const std::string& name) const { return dir.File("bin/" + name); }
+  // A game installation in "game/" and settings that point at it.
+  std::string InstallGame(bool update_aas = false, const std::string& map = "");
+
+  // Chooses `map` in the Step 1 dialog and presses Process.
+  void ProcessMap(const std::string& map);
+  // A map of a few solid textures, one of them with a material's bits.
+  std::string WriteSampleMap(const std::string& path);
+  // On Step 2, the first row gets the material at `index` through the box,
+  // as the user picks it; the window then returns to the page it was on.
+  void PickMaterialOfFirstRow(int index);
+  // Selects `row` with a click and picks the material at `index` in the box.
+  void PickMaterial(QTreeWidgetItem* row, int index);
+  // Lets every running fade finish at once, tick by tick.
+  void FinishFades();
+
+  // The user's actions.
+  void Click(QWidget* control);
+  void ClickAt(QWidget* control, QPoint at);
+  void AltKey(int key, Qt::KeyboardModifiers more = Qt::NoModifier);
+  void PressKey(int key);
+  void Drag(QWidget* control, QPoint from, QPoint to);
+
+  TempDir dir;
+  TestEnv env;
+  FakeDialogs dialogs;
+  FakeLauncher launcher;
+  int color_depth = 32;
+  std::vector<std::string> arguments;
+  std::unique_ptr<TForm1> form;
+};
+
+}  // namespace tarvo::testing
+
+#endif  // TARVOSE_WIZARD_WIZARD_TEST_SUPPORT_H_

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 #include "common/text.h"
 #include "platform/ini_file.h"
@@ -11,13 +12,13 @@
 namespace tarvo {
 namespace {
 
-// The highest N for which the section has a key prefix + N + suffix (N
-// written without leading zeros), or 0. The loops over "Count" need go no
-// further than that: past it only defaults remain, and those add nothing
-// that matters, so a huge Count costs nothing.
-std::int32_t HighestNumberedKey(const IniFile& ini, std::string_view section,
-                                std::string_view prefix, std::string_view suffix) {
-  std::int64_t highest = 0;
+// The numbers N, ascending, for which the section has a key prefix + N +
+// suffix (N written without leading zeros, 1 to 2147483647). The loops over
+// "Count" visit these and no other numbers where only defaults remain, so a
+// huge Count, or a key with a huge number, costs no more than its line.
+std::vector<std::int32_t> NumberedKeys(const IniFile& ini, std::string_view section,
+                                       std::string_view prefix, std::string_view suffix) {
+  std::vector<std::int32_t> numbers;
   for (const std::string& key : ini.Keys(section)) {
     if (key.size() <= prefix.size() + suffix.size()) continue;
     if (!SameTextAnsi(std::string_view(key).substr(0, prefix.size()), prefix)) continue;
@@ -33,9 +34,11 @@ std::int32_t HighestNumberedKey(const IniFile& ini, std::string_view section,
       }
       n = n * 10 + (c - '0');
     }
-    if (n > highest && n <= INT32_MAX) highest = n;
+    if (n > 0 && n <= INT32_MAX) numbers.push_back(static_cast<std::int32_t>(n));
   }
-  return static_cast<std::int32_t>(highest);
+  std::sort(numbers.begin(), numbers.end());
+  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+  return numbers;
 }
 
 // Default flags exist for Flag1 to Flag11 (bits 20 to 30); later default
@@ -53,10 +56,21 @@ void LoadSurfaceParms(Env& env, const std::string& path, SurfaceParms& parms) {
   IniFile ini = IniFile::Load(env, path);
 
   std::int32_t flag_count = ini.ReadInteger("Flags", "Count", 0);
-  flag_count = std::min(flag_count,
-                        std::max(kLastDefaultFlag + 2,
-                                 HighestNumberedKey(ini, "Flags", "Flag", "")));
-  for (std::int32_t n = 1; n <= flag_count; ++n) {
+  const std::vector<std::int32_t> flag_keys = NumberedKeys(ini, "Flags", "Flag", "");
+  flag_count = std::min(flag_count, std::max(kLastDefaultFlag + 2,
+                                             flag_keys.empty() ? 0 : flag_keys.back()));
+  auto next_key = flag_keys.begin();
+  for (std::int64_t n = 1; n <= flag_count; ++n) {
+    while (next_key != flag_keys.end() && *next_key < n) ++next_key;
+    if (n > kLastDefaultFlag + 2 && (next_key == flag_keys.end() || *next_key != n)) {
+      // From here to the next key only the default entries "0" follow.
+      // They take positions, which matters for the first 32; later ones
+      // can neither be selected nor clear anything and are left out.
+      std::int64_t next = next_key == flag_keys.end() ? std::int64_t{flag_count} + 1 : *next_key;
+      for (; n < next && parms.FlagList.size() < 32; ++n) parms.FlagList.push_back("0");
+      n = next - 1;
+      continue;
+    }
     // The default of FlagN is bit N+19: Flag12's is bit 31, whose decimal
     // text is no number, and from Flag13 on it is 0.
     std::int32_t bit = n + 19 > 255 ? 0 : PowerOfTwo(static_cast<std::uint8_t>(n + 19));
@@ -71,11 +85,10 @@ void LoadSurfaceParms(Env& env, const std::string& path, SurfaceParms& parms) {
   }
 
   std::int32_t material_count = ini.ReadInteger("Materials", "Count", 0);
-  // A material without a ".Value" key is left out, so the last such key
-  // ends the loop.
-  material_count = std::min(
-      material_count, HighestNumberedKey(ini, "Materials", "Material", ".Value"));
-  for (std::int32_t n = 1; n <= material_count; ++n) {
+  // A material without a ".Value" key is left out, so only the numbers that
+  // have one are visited.
+  for (std::int32_t n : NumberedKeys(ini, "Materials", "Material", ".Value")) {
+    if (n > material_count) break;
     std::string key = "Material" + std::to_string(n);
     std::string name = ini.ReadString("Materials", key + ".Name", key);
     std::string text = ini.ReadString("Materials", key + ".Value", "");

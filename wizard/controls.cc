@@ -115,21 +115,16 @@ void SpeedButton::paintEvent(QPaintEvent*) {
 
   p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
                            QPalette::ButtonText));
+  p.setFont(font());
   const int glyph_w = glyph_.isNull() ? 0 : glyph_.width();
   const int spacing = glyph_.isNull() ? 0 : 4;
-  const int room = width() - 2 * std::max(margin_, 1) - glyph_w - spacing;
-  // A face wider than the one the window was laid out for is narrowed a
-  // little, so that a caption still fits its button.
-  QFont face = font();
-  int natural = QFontMetrics(face).size(Qt::TextShowMnemonic, text()).width();
-  if (natural > room && room > 0) {
-    face.setStretch(std::max(80, 100 * room / natural));
-  }
-  p.setFont(face);
-  const QSize text_size =
-      QFontMetrics(face).size(Qt::TextShowMnemonic, text()).boundedTo(
-          QSize(std::max(room, 0), height()));
-  const int block = glyph_w + spacing + text_size.width();
+  const int room =
+      std::max(1, width() - 2 * std::max(margin_, 1) - glyph_w - spacing);
+  const int natural = fontMetrics().size(Qt::TextShowMnemonic, text()).width();
+  // A face wider than the one the window was laid out for is narrowed, so
+  // that a caption still fits its button.
+  const int text_w = std::min(natural, room);
+  const int block = glyph_w + spacing + text_w;
 
   // Where glyph and caption go: from the glyph's side edge by the margin,
   // or centred as one block.
@@ -137,21 +132,22 @@ void SpeedButton::paintEvent(QPaintEvent*) {
   int text_x;
   if (margin_ < 0 || glyph_.isNull()) {
     int left = (width() - block) / 2;
-    glyph_x = side_ == GlyphSide::kLeft ? left : left + text_size.width() + spacing;
+    glyph_x = side_ == GlyphSide::kLeft ? left : left + text_w + spacing;
     text_x = side_ == GlyphSide::kLeft ? left + glyph_w + spacing : left;
   } else if (side_ == GlyphSide::kLeft) {
     glyph_x = margin_;
     text_x = margin_ + glyph_w + spacing;
   } else {
     glyph_x = width() - margin_ - glyph_w;
-    text_x = glyph_x - spacing - text_size.width();
+    text_x = glyph_x - spacing - text_w;
   }
   if (!glyph_.isNull()) {
     p.drawPixmap(glyph_x + shift, (height() - glyph_.height()) / 2 + shift, glyph_);
   }
-  QRect text_rect(text_x + shift, shift, text_size.width() + 1, height());
-  p.drawText(text_rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,
-             text());
+  p.translate(text_x + shift, shift);
+  if (natural > text_w) p.scale(static_cast<qreal>(text_w) / natural, 1.0);
+  p.drawText(QRect(0, 0, natural + 1, height()),
+             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, text());
 }
 
 void BevelLine::paintEvent(QPaintEvent*) {

@@ -1,5 +1,7 @@
 #include "wizard/tex_list.h"
 
+#include <QCollator>
+#include <QLocale>
 #include <QSignalBlocker>
 #include <algorithm>
 #include <vector>
@@ -24,6 +26,20 @@ void SetCell(QTreeWidgetItem* item, int column, const std::string& bytes) {
 
 int Sign(int value) { return (value > 0) - (value < 0); }
 
+// The user's collation: letters of either case stand together, a lower-case
+// letter before its capital. The plain "C" locale has no collation of its
+// own (it compares code points), so it sorts as English does.
+int LocaleCompare(const QString& a, const QString& b) {
+  static const QCollator collator = [] {
+    QLocale locale = QLocale::system();
+    if (locale.language() == QLocale::C) locale = QLocale(QLocale::English);
+    QCollator c(locale);
+    c.setCaseSensitivity(Qt::CaseSensitive);
+    return c;
+  }();
+  return Sign(collator.compare(a, b));
+}
+
 }  // namespace
 
 const char* ColumnCaption(int column, bool is_sort_column, int direction) {
@@ -37,15 +53,13 @@ const char* ColumnCaption(int column, bool is_sort_column, int direction) {
 
 int CompareByTexture(const QTreeWidgetItem* a, const QTreeWidgetItem* b,
                      int direction) {
-  return Sign(QString::localeAwareCompare(a->text(kTextureColumn),
-                                          b->text(kTextureColumn))) *
+  return LocaleCompare(a->text(kTextureColumn), b->text(kTextureColumn)) *
          direction;
 }
 
 int CompareByMaterial(const QTreeWidgetItem* a, const QTreeWidgetItem* b,
                       int direction) {
-  return Sign(QString::localeAwareCompare(a->text(kMaterialColumn),
-                                          b->text(kMaterialColumn))) *
+  return LocaleCompare(a->text(kMaterialColumn), b->text(kMaterialColumn)) *
          direction;
 }
 

@@ -20,7 +20,7 @@ constexpr int kMaterialColumn = 1;
 // `direction` (+1 ascending, -1 descending), or while it is not.
 const char* ColumnCaption(int column, bool is_sort_column, int direction);
 
-// The locale's comparison of the two rows' texture names (materials),
+// The locale's collation of the two rows' texture names (materials),
 // multiplied by `direction`; negative when `a` goes first.
 int CompareByTexture(const QTreeWidgetItem* a, const QTreeWidgetItem* b,
                      int direction);

@@ -1,0 +1,81 @@
+#include "wizard/launch_command.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "wizard/launcher.h"
+
+namespace tarvo {
+namespace {
+
+using ::testing::ElementsAre;
+
+TEST(WorkingFolderOfTest, DropsTheLastSeparatorOfADeeperFolder) {
+  struct Case {
+    const char* path;
+    const char* folder;
+  } cases[] = {
+      {"C:\\Games\\Quake3\\bspc.exe", "C:\\Games\\Quake3"},
+      {"C:\\bspc.exe", "C:\\"},
+      {"/bspc", "/"},
+      {"/q/bspc", "/q/"},
+      {"/opt/q3/bspc", "/opt/q3"},
+      {"bspc", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WorkingFolderOf(c.path), c.folder) << c.path;
+}
+
+TEST(CompilerCommandTest, HandsTheMapPathOverWhole) {
+  LaunchCommand c = CompilerCommand("/opt/q3 tools/bspc", "/home/me/my maps/m1.bsp");
+  EXPECT_EQ(c.program, "/opt/q3 tools/bspc");
+  EXPECT_EQ(c.program_file, "bspc");
+  EXPECT_THAT(c.arguments, ElementsAre("-bsp2aas", "/home/me/my maps/m1.bsp"));
+  EXPECT_EQ(c.working_folder, "/opt/q3 tools");
+  EXPECT_EQ(RunningLogLine(c),
+            "> Running \"bspc  -bsp2aas /home/me/my maps/m1.bsp\" in dir /opt/q3 tools...");
+}
+
+TEST(GameCommandTest, SetsTheModAndStartsTheMap) {
+  LaunchCommand c = GameCommand("C:\\Quake3\\quake3.exe", "tarvo", "m1");
+  EXPECT_EQ(c.program_file, "quake3.exe");
+  EXPECT_THAT(c.arguments, ElementsAre("+set", "sv_pure", "0", "+set", "fs_game",
+                                       "tarvo", "+devmap", "m1"));
+  EXPECT_EQ(c.parameters, " +set sv_pure 0 +set fs_game tarvo +devmap m1");
+  EXPECT_EQ(RunningLogLine(c),
+            "> Running \"quake3.exe  +set sv_pure 0 +set fs_game tarvo +devmap m1\" in "
+            "dir C:\\Quake3...");
+}
+
+TEST(GameCommandTest, AnEmptyModIsAnEmptyArgument) {
+  LaunchCommand c = GameCommand("/q3/quake3", "", "m1");
+  EXPECT_EQ(c.arguments.size(), 8u);
+  EXPECT_EQ(c.arguments[5], "");
+  EXPECT_EQ(c.parameters, " +set sv_pure 0 +set fs_game  +devmap m1");
+}
+
+TEST(IsPlainGameWordTest, RefusesWhatTheGameSplitsCommandsAt) {
+  for (const char* plain : {"m1", "my map", "q3dm1-v2", "", "baseq3", "Ünïcode"}) {
+    EXPECT_TRUE(IsPlainGameWord(plain)) << plain;
+  }
+  for (const char* smuggling : {"m1;quit", "m1+quit", "m1\"", "m1\nquit", "m1\rx", "a\tb"}) {
+    EXPECT_FALSE(IsPlainGameWord(smuggling)) << smuggling;
+  }
+}
+
+TEST(ResultLogLineTest, AboveThirtyTwoIsSuccess) {
+  EXPECT_EQ(ResultLogLine(kStartOk), "  Result: ok (42)");
+  EXPECT_EQ(ResultLogLine(33), "  Result: ok (33)");
+  EXPECT_EQ(ResultLogLine(32), "  Result: ERROR (32)");
+  EXPECT_EQ(ResultLogLine(kStartFileNotFound), "  Result: ERROR (2)");
+  EXPECT_EQ(ResultLogLine(0), "  Result: ERROR (0)");
+}
+
+TEST(MapNameOfTest, IsTheFileNameWithoutExtension) {
+  EXPECT_EQ(MapNameOf("C:\\maps\\q3dm1.bsp"), "q3dm1");
+  EXPECT_EQ(MapNameOf("/home/me/maps.old/m1"), "m1");
+  EXPECT_EQ(MapNameOf("/home/me/m1.v2.bsp"), "m1.v2");
+  EXPECT_EQ(MapNameOf("[Click Browse...]"), "[Click Browse..");
+}
+
+}  // namespace
+}  // namespace tarvo

@@ -1,0 +1,191 @@
+// The Misc page: locating the game and the map compiler, the switches and
+// the links.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <filesystem>
+
+#include "effects/fade.h"
+#include "wizard/wizard_test_support.h"
+
+namespace tarvo::testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+constexpr char kExecutables[] =
+    "Windows executable (*.exe quake3 ioquake3 ioquake3.* bspc)";
+
+class MiscPageTest : public WizardTest {
+ protected:
+  void StartOnMisc() {
+    Start();
+    Click(form->ToOptions);
+  }
+
+  std::vector<std::string> Mods() const {
+    std::vector<std::string> mods;
+    for (int i = 0; i < form->cmbModList->count(); ++i) {
+      mods.push_back(form->cmbModList->itemText(i).toStdString());
+    }
+    return mods;
+  }
+};
+
+TEST_F(MiscPageTest, LocatingTheGameProposesQuake3WhenNoneIsSet) {
+  StartOnMisc();
+  Click(form->btnLocateQ3);
+  ASSERT_EQ(dialogs.file_requests.size(), 1u);
+  const OpenFileRequest& r = dialogs.file_requests[0];
+  EXPECT_EQ(r.title, "Locate Quake 3...");
+  EXPECT_EQ(r.filter, kExecutables);
+  EXPECT_EQ(r.default_extension, "exe");
+  EXPECT_EQ(r.proposed_name, "quake3.exe");
+  EXPECT_EQ(r.folder, "");
+  // Cancelled: nothing changes.
+  EXPECT_EQ(form->txtQuake3Exe->text(), "[Click Browse...]");
+  EXPECT_TRUE(dialogs.beeps.empty());
+  EXPECT_EQ(form->cmbModList->count(), 0);
+}
+
+TEST_F(MiscPageTest, ChoosingAGameFillsTheModList) {
+  StartOnMisc();
+  const std::string game = MakeGameInstallation(dir.File("game/"));
+  dialogs.file_answers.push_back(game);
+  Click(form->btnLocateQ3);
+  EXPECT_EQ(form->txtQuake3Exe->text().toStdString(), game);
+  EXPECT_EQ(form->StatusBar->text(), "");
+  EXPECT_THAT(Mods(), ElementsAre("Standard Q3", "Tarvo Surfaces"));
+  // The next dialog opens in the game's folder and proposes the game.
+  Click(form->btnLocateQ3);
+  ASSERT_EQ(dialogs.file_requests.size(), 2u);
+  EXPECT_EQ(dialogs.file_requests[1].proposed_name, game);
+  EXPECT_EQ(dialogs.file_requests[1].folder, dir.File("game"));
+}
+
+TEST_F(MiscPageTest, ChoosingAgainLeavesTheModsOfTheLastGameOnce) {
+  StartOnMisc();
+  const std::string first = MakeGameInstallation(dir.File("one/"));
+  const std::string second = MakeGameInstallation(dir.File("two/"));
+  std::filesystem::create_directories(dir.File("two/extra"));
+  WriteFile(dir.File("two/extra/x.pk3"), "PK");
+  dialogs.file_answers = {first, first, second};
+  for (int i = 0; i < 3; ++i) Click(form->btnLocateQ3);
+  EXPECT_THAT(Mods(), ElementsAre("extra", "Standard Q3", "Tarvo Surfaces"));
+  EXPECT_THAT(form->ModList.items(),
+              ElementsAre("extra=extra", "Standard Q3=baseq3", "Tarvo Surfaces=tarvo"));
+}
+
+struct RejectedCase {
+  const char* name;
+  const char* path;  // relative to the test folder unless absolute
+  const char* shown;
+};
+
+class RejectedGameTest : public MiscPageTest,
+                         public ::testing::WithParamInterface<RejectedCase> {};
+
+TEST_P(RejectedGameTest, ReportsTheShortenedPath) {
+  const RejectedCase& c = GetParam();
+  InstallGame();
+  StartOnMisc();
+  const std::string before = form->txtQuake3Exe->text().toStdString();
+  dialogs.file_answers.push_back(std::string(c.path));
+  Click(form->btnLocateQ3);
+  EXPECT_EQ(form->StatusBar->text().toStdString(), std::string("Invalid Q3 exe - ") + c.shown);
+  EXPECT_THAT(dialogs.beeps, ElementsAre(BeepKind::kInformation));
+  EXPECT_EQ(form->txtQuake3Exe->text().toStdString(), before);
+  EXPECT_THAT(Mods(), ElementsAre("Standard Q3", "Tarvo Surfaces"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, RejectedGameTest,
+    ::testing::Values(
+        RejectedCase{"OtherName", "C:\\Games\\Quake III Arena\\quake4.exe",
+                     "C:\\...\\quake4.exe"},
+        RejectedCase{"Short", "D:\\q3\\game.exe", "D:\\q3\\game.exe"},
+        RejectedCase{"NoSeparatorInTail", "C:\\averyveryverylongfilename.exe",
+                     "C:\\...rylongfilename.exe"},
+        RejectedCase{"MissingFile", "/nowhere/q3/quake3", "/nowhere/q3/quake3"},
+        RejectedCase{"PosixPath", "/home/someone/games/quake4", "/ho.../games/quake4"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MiscPageTest, AGameWithoutItsFirstArchiveIsRejected) {
+  StartOnMisc();
+  const std::string game = MakeGameInstallation(dir.File("game/"));
+  std::filesystem::remove(dir.File("game/baseq3/pak0.pk3"));
+  dialogs.file_answers.push_back(game);
+  Click(form->btnLocateQ3);
+  EXPECT_TRUE(form->StatusBar->text().startsWith("Invalid Q3 exe - "));
+  EXPECT_EQ(form->cmbModList->count(), 0);
+}
+
+TEST_F(MiscPageTest, LocatingTheCompilerProposesItsPathOnlyWhenItEndsInExe) {
+  StartOnMisc();
+  dialogs.file_answers.push_back(dir.File("tools/BSPC.EXE"));
+  Click(form->btnLocateBspc);
+  EXPECT_EQ(form->txtBspcExe->text().toStdString(), dir.File("tools/BSPC.EXE"));
+  EXPECT_EQ(form->StatusBar->text(), "");
+  std::filesystem::create_directories(dir.File("tools"));
+  dialogs.file_answers.push_back(dir.File("tools/bspc"));
+  Click(form->btnLocateBspc);
+  Click(form->btnLocateBspc);
+  ASSERT_EQ(dialogs.file_requests.size(), 3u);
+  const OpenFileRequest& first = dialogs.file_requests[0];
+  EXPECT_EQ(first.title, "Locate bspc.exe...");
+  EXPECT_EQ(first.filter, kExecutables);
+  EXPECT_EQ(first.default_extension, "exe");
+  EXPECT_EQ(first.proposed_name, "bspc.exe");
+  EXPECT_EQ(dialogs.file_requests[1].proposed_name, dir.File("tools/BSPC.EXE"));
+  EXPECT_EQ(dialogs.file_requests[1].folder, dir.File("tools"));
+  EXPECT_EQ(dialogs.file_requests[2].proposed_name, "bspc.exe");
+}
+
+TEST_F(MiscPageTest, BrowseDoesNothingUnlessTheMiscPageIsShown) {
+  InstallGame();
+  Start();
+  ASSERT_EQ(form->Note1->currentIndex(), kPageStep1);
+  form->btnLocateQ3Click(form->btnLocateQ3);
+  form->btnLocateBspcClick(form->btnLocateBspc);
+  EXPECT_TRUE(dialogs.file_requests.empty());
+}
+
+TEST_F(MiscPageTest, TogglesSwitchTheirGlyphAndTheirSetting) {
+  StartOnMisc();
+  const QImage on = form->img_on->pixmap().toImage();
+  const QImage off = form->img_off->pixmap().toImage();
+  struct Toggle {
+    SpeedButton* button;
+    std::function<bool()> state;
+  } toggles[] = {
+      {form->btnToggleFading, [] { return FadesEnabled; }},
+      {form->btnTglSaveNone, [this] { return form->SaveUndefinedToLib; }},
+      {form->btnTglLoadNone, [this] { return form->LoadUndefinedFromLib; }},
+  };
+  for (const Toggle& t : toggles) {
+    SCOPED_TRACE(t.button->objectName().toStdString());
+    const bool before = t.state();
+    EXPECT_EQ(t.button->Glyph().toImage(), before ? on : off);
+    Click(t.button);
+    EXPECT_EQ(t.state(), !before);
+    EXPECT_EQ(t.button->Glyph().toImage(), before ? off : on);
+  }
+  ASSERT_TRUE(CloseWindow());
+  const std::string settings = ReadFile(Bin("tarvose2.ini"));
+  for (const char* line : {"EnableFading=0\r\n", "SaveUndefinedToLib=1\r\n",
+                           "LoadUndefinedFromLib=1\r\n"}) {
+    EXPECT_NE(settings.find(line), std::string::npos) << line;
+  }
+}
+
+TEST_F(MiscPageTest, TheLinksOpenTheirAddresses) {
+  StartOnMisc();
+  Click(form->GotoTarvo);
+  Click(form->Label5);
+  EXPECT_THAT(launcher.addresses, ElementsAre("https://tarvo.example.org",
+                                              "mailto:surface-editor@tarvo.example.org"));
+  EXPECT_TRUE(launcher.starts.empty());
+}
+
+}  // namespace
+}  // namespace tarvo::testing

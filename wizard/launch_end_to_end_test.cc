@@ -1,0 +1,113 @@
+// The whole road of a map with the real launcher: stand-ins for the map
+// compiler and the game tell the test, through a named pipe, where they run
+// and what they were given.
+#include <sys/stat.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <filesystem>
+#include <fstream>
+
+#include "testing/map_builder.h"
+#include "wizard/detached_launcher.h"
+#include "wizard/wizard_test_support.h"
+
+namespace tarvo::testing {
+namespace {
+
+constexpr std::int32_t kMetal = 1 << 20, kStone = 1 << 22;
+
+std::string MapBytes(std::int32_t wall) {
+  MapBuilder map;
+  map.Texture("textures/a/wall", wall).Texture("textures/a/trim", kMetal);
+  return map.Build();
+}
+
+class LaunchEndToEndTest : public WizardTest {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(::mkfifo(record.c_str(), 0600), 0);
+    MakeGameInstallation(dir.File("game dir/"));
+    game = dir.File("game dir/quake3");
+    MakeRecordingProgram(game, record);
+    std::filesystem::create_directories(dir.File("tools dir"));
+    compiler = dir.File("tools dir/bspc");
+    MakeRecordingProgram(compiler, record);
+    map = WriteMapFile(dir.File("game dir/tarvo/maps/my map.bsp"), MapBytes(0));
+  }
+
+  void StartWizard(const std::string& with_compiler) {
+    WriteFile(Bin("tarvose2.ini"), SettingsText(game, with_compiler, map, true));
+    arguments = {"/DEBUG"};
+    WizardContext context{env, Bin("tarvose2"), arguments, dialogs, real_launcher,
+                          [] { return 32; }, dir.path()};
+    form = std::make_unique<TForm1>(context);
+    form->show();
+  }
+
+  // The line the started program wrote: its folder and its arguments.
+  std::string Heard() {
+    std::ifstream in(record);
+    std::string line;
+    std::getline(in, line);
+    return line;
+  }
+
+  std::string record = dir.File("record");
+  std::string game;
+  std::string compiler;
+  std::string map;
+  DetachedLauncher real_launcher;
+};
+
+TEST_F(LaunchEndToEndTest, WriteThenCompilerThenGameThenBackToStep1) {
+  StartWizard(compiler);
+  Click(form->btnProcess);
+  Click(form->btnNext);
+  PickMaterial(form->TexList->topLevelItem(1), 3);  // the wall: Stone
+  Click(form->btnNext);
+  ASSERT_EQ(form->Note1->currentIndex(), kPageStep3);
+
+  Click(form->btnNext);
+  EXPECT_EQ(ReadFile(map), MapBytes(kStone));
+
+  Click(form->btnNext);
+  EXPECT_EQ(Heard(), dir.File("tools dir") + " [-bsp2aas] [" + map + "]");
+
+  Click(form->btnNext);
+  EXPECT_EQ(Heard(), dir.File("game dir") +
+                         " [+set] [sv_pure] [0] [+set] [fs_game] [tarvo] [+devmap] [my map]");
+
+  Click(form->btnNext);
+  EXPECT_EQ(form->Note1->currentIndex(), kPageStep1);
+  EXPECT_EQ(form->TexList->topLevelItemCount(), 0);
+
+  std::vector<std::string> results;
+  for (const std::string& line : form->RunLog) {
+    if (line.rfind("  Result: ", 0) == 0) results.push_back(line);
+  }
+  EXPECT_THAT(results, ::testing::ElementsAre("  Result: ok (42)", "  Result: ok (42)"));
+  EXPECT_TRUE(dialogs.errors.empty());
+}
+
+TEST_F(LaunchEndToEndTest, ACompilerThatCannotRunIsReportedInTheLogAndTheGameFollows) {
+  const std::string broken = dir.File("tools dir/bspc.txt");
+  WriteFile(broken, "not a program");
+  ::chmod(broken.c_str(), 0644);
+  StartWizard(broken);
+  Click(form->btnProcess);
+  for (int i = 0; i < 4; ++i) Click(form->btnNext);  // Step 2, 3, write, compiler
+  EXPECT_TRUE(form->AasBuilt);
+  EXPECT_EQ(form->Note1->currentIndex(), kPageStep3);
+  EXPECT_EQ(form->RunLog.back(), "  Result: ERROR (5)");
+  EXPECT_TRUE(dialogs.errors.empty());
+  Click(form->btnNext);
+  EXPECT_EQ(Heard(), dir.File("game dir") +
+                         " [+set] [sv_pure] [0] [+set] [fs_game] [tarvo] [+devmap] [my map]");
+}
+
+}  // namespace
+}  // namespace tarvo::testing

@@ -1,0 +1,400 @@
+// Steps 1 and 2 through the real widgets: choosing and processing a map,
+// sorting the list, picking materials in the box and the menu, and the
+// library.
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <filesystem>
+
+#include "testing/map_builder.h"
+#include "wizard/tex_list.h"
+#include "wizard/wizard_test_support.h"
+
+namespace tarvo::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::Pair;
+
+constexpr std::int32_t kMetal = 1 << 20, kWood = 1 << 21, kStone = 1 << 22;
+
+class MapEditingTest : public WizardTest {
+ protected:
+  void SetUp() override {
+    InstallGame();
+    Start();
+  }
+
+  // Solid and other records, in an order that is not sorted.
+  std::string Map() {
+    MapBuilder map;
+    map.Texture("textures/b/wall", kStone)
+        .Texture("noshader", kMetal)
+        .Texture("textures/a/floor", kMetal | 1)
+        .Texture("textures/c/water", kWood, 32)
+        .Texture("Textures/D/Crate", kWood)
+        .Texture("textures/a/glass", kMetal | kWood)
+        .Texture("textures/e/odd", kMetal | kStone);
+    std::filesystem::create_directories(dir.File("maps"));
+    return WriteMapFile(dir.File("maps/m1.bsp"), map.Build());
+  }
+
+  void Process(const std::string& map) { ProcessMap(map); }
+
+  std::vector<std::pair<std::string, std::string>> Rows() const {
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (int i = 0; i < form->TexList->topLevelItemCount(); ++i) {
+      QTreeWidgetItem* item = form->TexList->topLevelItem(i);
+      rows.emplace_back(RowTexture(item), RowMaterial(item));
+    }
+    return rows;
+  }
+
+  std::vector<std::string> Column(int column) const {
+    std::vector<std::string> cells;
+    for (auto& [texture, material] : Rows()) {
+      cells.push_back(column == kTextureColumn ? texture : material);
+    }
+    return cells;
+  }
+
+  std::pair<std::string, std::string> Captions() const {
+    return {form->TexList->headerItem()->text(0).toStdString(),
+            form->TexList->headerItem()->text(1).toStdString()};
+  }
+
+  void ClickHeader(int column) {
+    QHeaderView* header = form->TexList->header();
+    const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(x, header->height() / 2));
+  }
+
+  QPoint RowPoint(int row) const {
+    return form->TexList->visualItemRect(form->TexList->topLevelItem(row)).center();
+  }
+
+  // A right click on the list at `at`: the button goes down, then the
+  // context menu is asked for.
+  void RightClick(QPoint at) {
+    QWidget* viewport = form->TexList->viewport();
+    QTest::mousePress(viewport, Qt::RightButton, Qt::NoModifier, at);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &menu);
+    QTest::mouseRelease(viewport, Qt::RightButton, Qt::NoModifier, at);
+  }
+
+  std::vector<std::string> CheckedItems() const {
+    std::vector<std::string> checked;
+    for (QAction* item : form->MatMenu->actions()) {
+      if (item->isChecked()) checked.push_back(item->text().toStdString());
+    }
+    return checked;
+  }
+};
+
+TEST_F(MapEditingTest, ProcessWithoutAMapOpensTheDialog) {
+  Click(form->btnProcess);
+  ASSERT_EQ(dialogs.file_requests.size(), 1u);
+  const OpenFileRequest& r = dialogs.file_requests[0];
+  EXPECT_EQ(r.title, "Select .bsp file to update...");
+  EXPECT_EQ(r.filter, "Quake 3 level (*.bsp)");
+  EXPECT_EQ(r.default_extension, "bsp");
+  EXPECT_EQ(r.proposed_name, "");
+  EXPECT_EQ(form->txtMapName->text(), "[Click Browse...]");
+  EXPECT_TRUE(form->EndStep1->isHidden());
+}
+
+TEST_F(MapEditingTest, TheDialogOpensInTheFolderOfTheMap) {
+  const std::string map = Map();
+  ProcessMap(map);
+  Click(form->btnLocateBSP);
+  ASSERT_EQ(dialogs.file_requests.size(), 2u);
+  EXPECT_EQ(dialogs.file_requests[1].folder, dir.File("maps"));
+  // Cancelled: the processed map stays processed.
+  EXPECT_FALSE(form->EndStep1->isHidden());
+  EXPECT_EQ(form->txtMapName->text().toStdString(), map);
+}
+
+TEST_F(MapEditingTest, ProcessListsTheSolidTexturesSorted) {
+  Process(Map());
+  EXPECT_THAT(Rows(), ElementsAre(Pair("textures/a/floor", "Metal"),
+                                  Pair("textures/a/glass", "Glass"),
+                                  Pair("textures/b/wall", "Stone"),
+                                  Pair("Textures/D/Crate", "Wood"),
+                                  Pair("textures/e/odd", "Undefined")));
+  EXPECT_FALSE(form->EndStep1->isHidden());
+  EXPECT_TRUE(form->EndStep3->isHidden());
+  EXPECT_EQ(form->StatusBar->text(), "");
+  EXPECT_FALSE(form->ListChanged);
+  EXPECT_TRUE(dialogs.errors.empty());
+}
+
+struct BadHeaderCase {
+  const char* name;
+  std::string bytes;
+  const char* status;
+};
+
+std::string Header(const char* magic, std::int32_t version) {
+  return std::string(magic, 4) + Le32(version) + std::string(136, '\0');
+}
+
+class BadHeaderTest : public MapEditingTest,
+                      public ::testing::WithParamInterface<BadHeaderCase> {};
+
+TEST_P(BadHeaderTest, ShowsTheStatusAndThenOpensTheDialog) {
+  const BadHeaderCase& c = GetParam();
+  const std::string map = WriteMapFile(dir.File("bad.bsp"), c.bytes);
+  ProcessMap(map);
+  EXPECT_EQ(form->StatusBar->text(), c.status);
+  EXPECT_TRUE(form->EndStep1->isHidden());
+  EXPECT_EQ(form->TexList->topLevelItemCount(), 0);
+  // Process again: the failed load sends the user to the dialog.
+  Click(form->btnProcess);
+  EXPECT_EQ(dialogs.file_requests.size(), 2u);
+  // Choosing the same file again reads it again.
+  dialogs.file_answers.push_back(map);
+  Click(form->btnLocateBSP);
+  EXPECT_EQ(form->StatusBar->text(), "");
+  Click(form->btnProcess);
+  EXPECT_EQ(form->StatusBar->text(), c.status);
+  EXPECT_EQ(dialogs.file_requests.size(), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, BadHeaderTest,
+    ::testing::Values(
+        BadHeaderCase{"Short", std::string(143, 'x'), "Invalid .BSP file (size<144)"},
+        BadHeaderCase{"Empty", "", "Invalid .BSP file (size<144)"},
+        BadHeaderCase{"NoId", Header("ibsp", 46), "Invalid .bsp file (id string not found)"},
+        BadHeaderCase{"Version", Header("IBSP", 47), "Invalid .bsp file (wrong version)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MapEditingTest, AFailedProcessKeepsTheListOfTheLastMap) {
+  Process(Map());
+  const auto rows = Rows();
+  ProcessMap(WriteMapFile(dir.File("bad.bsp"), "short"));
+  EXPECT_EQ(Rows(), rows);
+  // Choosing a file hides the end caption of the processed one.
+  EXPECT_TRUE(form->EndStep1->isHidden());
+  Click(form->ToStep2);
+  EXPECT_EQ(form->Note1->currentIndex(), kPageStep1);
+  EXPECT_EQ(form->StatusBar->text(), "You must select a map and process it first");
+}
+
+TEST_F(MapEditingTest, AnUnreadableMapIsReportedAndTheListStays) {
+  // The textures lump, last in the file, runs past its end.
+  std::string bytes =
+      MapBuilder()
+          .Texture("textures/a", 0)
+          .Texture("textures/b", 0)
+          .Order({0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 1})
+          .Build();
+  bytes.resize(bytes.size() - 10);
+  ProcessMap(WriteMapFile(dir.File("cut.bsp"), bytes));
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_TRUE(dialogs.errors[0].contains(QString::fromStdString(dir.File("cut.bsp"))));
+  EXPECT_TRUE(form->EndStep1->isHidden());
+}
+
+TEST_F(MapEditingTest, ProcessingAgainReplacesTheRowsAndKeepsTheOrder) {
+  const std::string map = Map();
+  Process(map);
+  Click(form->ToStep2);
+  ClickHeader(kMaterialColumn);
+  ClickHeader(kMaterialColumn);
+  const auto rows = Rows();
+  const auto captions = Captions();
+  EXPECT_EQ(captions, std::make_pair(std::string("Texture name"), std::string("Material <")));
+  Click(form->ToStep1);
+  Click(form->btnProcess);
+  EXPECT_EQ(Rows(), rows);
+  EXPECT_EQ(Captions(), captions);
+}
+
+TEST_F(MapEditingTest, HeaderClicksSortAndRememberDirections) {
+  Process(Map());
+  Click(form->ToStep2);
+  const std::vector<std::string> up = {"textures/a/floor", "textures/a/glass",
+                                       "textures/b/wall", "Textures/D/Crate",
+                                       "textures/e/odd"};
+  const std::vector<std::string> down(up.rbegin(), up.rend());
+  struct Step {
+    int column;
+    const char* texture_caption;
+    const char* material_caption;
+  } steps[] = {
+      {kTextureColumn, "Texture name <", "Material"},
+      {kTextureColumn, "Texture name >", "Material"},
+      {kTextureColumn, "Texture name <", "Material"},
+      {kMaterialColumn, "Texture name", "Material >"},
+      {kTextureColumn, "Texture name <", "Material"},
+      {kMaterialColumn, "Texture name", "Material >"},
+      {kMaterialColumn, "Texture name", "Material <"},
+  };
+  for (const Step& s : steps) {
+    ClickHeader(s.column);
+    EXPECT_EQ(Captions(), std::make_pair(std::string(s.texture_caption),
+                                         std::string(s.material_caption)));
+    if (s.column == kTextureColumn) {
+      EXPECT_EQ(Column(kTextureColumn), std::string(s.texture_caption).back() == '>' ? up : down);
+    } else {
+      std::vector<std::string> materials = Column(kMaterialColumn);
+      std::vector<std::string> sorted = {"Glass", "Metal", "Stone", "Undefined", "Wood"};
+      if (std::string(s.material_caption).back() == '<') {
+        sorted = std::vector<std::string>(sorted.rbegin(), sorted.rend());
+      }
+      EXPECT_EQ(materials, sorted);
+    }
+  }
+}
+
+TEST_F(MapEditingTest, SelectingARowShowsItsMaterialAndName) {
+  Process(Map());
+  Click(form->ToStep2);
+  // Step 2 opens with the first row selected.
+  EXPECT_EQ(form->TexList->selectedItems().size(), 1);
+  EXPECT_EQ(form->DisplayTexName->text(), "textures/a/floor");
+  EXPECT_EQ(form->MatCombo->currentText(), "Metal");
+  ClickAt(form->TexList->viewport(), RowPoint(2));
+  EXPECT_EQ(form->DisplayTexName->text(), "textures/b/wall");
+  EXPECT_EQ(form->MatCombo->currentText(), "Stone");
+  EXPECT_FALSE(form->ListChanged);
+}
+
+TEST_F(MapEditingTest, TheBoxSetsTheMaterialOfTheSelectedRow) {
+  Process(Map());
+  Click(form->ToStep2);
+  PickMaterial(form->TexList->topLevelItem(4), 2);
+  EXPECT_EQ(Rows()[4].second, "Wood");
+  EXPECT_TRUE(form->ListChanged);
+  EXPECT_EQ(form->TexList->topLevelItem(4)->text(1), "Wood");
+}
+
+TEST_F(MapEditingTest, TheBoxChangesNothingWithoutASelectedRow) {
+  Process(Map());
+  Click(form->ToStep2);
+  form->TexList->clearSelection();
+  const auto rows = Rows();
+  QTest::keyClick(form->MatCombo, Qt::Key_Down);
+  EXPECT_EQ(Rows(), rows);
+  EXPECT_FALSE(form->ListChanged);
+}
+
+TEST_F(MapEditingTest, TheMenuMarksTheRowsMaterialAndSetsIt) {
+  Process(Map());
+  Click(form->ToStep2);
+  RightClick(RowPoint(2));
+  ASSERT_TRUE(form->MatMenu->isVisible());
+  EXPECT_THAT(CheckedItems(), ElementsAre("Stone"));
+  // Opening the menu writes the row's material again.
+  EXPECT_TRUE(form->ListChanged);
+  QAction* wood = form->MatMenu->actions()[2];
+  QTest::mouseClick(form->MatMenu, Qt::LeftButton, Qt::NoModifier,
+                    form->MatMenu->actionGeometry(wood).center());
+  EXPECT_FALSE(form->MatMenu->isVisible());
+  EXPECT_EQ(Rows()[2].second, "Wood");
+  EXPECT_EQ(form->MatCombo->currentText(), "Wood");
+  EXPECT_THAT(CheckedItems(), ElementsAre("Wood"));
+  // The menu shows again for the same row, marked at its new material.
+  RightClick(RowPoint(2));
+  ASSERT_TRUE(form->MatMenu->isVisible());
+  EXPECT_THAT(CheckedItems(), ElementsAre("Wood"));
+  QTest::keyClick(form->MatMenu, Qt::Key_Escape);
+  EXPECT_EQ(Rows()[2].second, "Wood");
+}
+
+TEST_F(MapEditingTest, DismissingTheMenuStillCountsAsAChange) {
+  Process(Map());
+  Click(form->ToStep2);
+  const auto rows = Rows();
+  RightClick(RowPoint(0));
+  ASSERT_TRUE(form->MatMenu->isVisible());
+  QTest::keyClick(form->MatMenu, Qt::Key_Escape);
+  EXPECT_FALSE(form->MatMenu->isVisible());
+  EXPECT_EQ(Rows(), rows);
+  EXPECT_TRUE(form->ListChanged);
+}
+
+TEST_F(MapEditingTest, NoMenuWithoutASelectedRow) {
+  Process(Map());
+  Click(form->ToStep2);
+  form->TexList->clearSelection();
+  // Below the last row.
+  RightClick(QPoint(20, form->TexList->viewport()->height() - 3));
+  EXPECT_FALSE(form->MatMenu->isVisible());
+  EXPECT_FALSE(form->ListChanged);
+}
+
+TEST_F(MapEditingTest, TheLibraryOverlaysMaterialsAsSpelledThere) {
+  Process(Map());
+  Click(form->ToStep2);
+  WriteFile(Bin("tarvose.lib"),
+            "textures/b/wall = Wood\r\n"
+            "TEXTURES/B/WALL = metal\r\n"
+            "textures/a/floor = NoSuchMaterial\r\n"
+            "textures/e/odd = Undefined\r\n");
+  Click(form->btnLoadFromLib);
+  EXPECT_THAT(Rows(), ElementsAre(Pair("textures/a/floor", "Metal"),
+                                  Pair("textures/a/glass", "Glass"),
+                                  Pair("textures/b/wall", "metal"),
+                                  Pair("Textures/D/Crate", "Wood"),
+                                  Pair("textures/e/odd", "Undefined")));
+  EXPECT_TRUE(form->ListChanged);
+  EXPECT_TRUE(dialogs.questions.empty());
+}
+
+TEST_F(MapEditingTest, ALibraryWithoutUsableEntriesChangesNothing) {
+  Process(Map());
+  Click(form->ToStep2);
+  WriteFile(Bin("tarvose.lib"), "textures/x = Wood\r\ntextures/a/floor = Nothing\r\n");
+  Click(form->btnLoadFromLib);
+  EXPECT_FALSE(form->ListChanged);
+}
+
+TEST_F(MapEditingTest, UpdatingTheLibraryAsksFirst) {
+  Process(Map());
+  Click(form->ToStep2);
+  WriteFile(Bin("tarvose.lib"), "zz/old = Stone\r\n");
+  Click(form->btnUpdateLib);
+  ASSERT_EQ(dialogs.questions.size(), 1u);
+  EXPECT_EQ(dialogs.questions[0],
+            "Are you sure you want to update the library ?\r"
+            "     (This will overwrite existing settings)");
+  EXPECT_EQ(ReadFile(Bin("tarvose.lib")), "zz/old = Stone\r\n");
+  dialogs.confirm_answers.push_back(true);
+  Click(form->btnUpdateLib);
+  EXPECT_EQ(ReadFile(Bin("tarvose.lib")),
+            "textures/a/floor = Metal\r\n"
+            "textures/a/glass = Glass\r\n"
+            "textures/b/wall = Stone\r\n"
+            "Textures/D/Crate = Wood\r\n"
+            "zz/old = Stone\r\n");
+  EXPECT_FALSE(form->ListChanged);
+}
+
+TEST_F(MapEditingTest, AnUnreadableLibraryIsReported) {
+  Process(Map());
+  Click(form->ToStep2);
+  WriteFile(Bin("tarvose.lib"), "textures/b/wall = Wood\r\n");
+  env.failing_paths.insert(Bin("tarvose.lib"));
+  env.fail_mode = OpenMode::kRead;
+  const auto rows = Rows();
+  Click(form->btnLoadFromLib);
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_TRUE(dialogs.errors[0].contains(QString::fromStdString(Bin("tarvose.lib"))));
+  EXPECT_EQ(Rows(), rows);
+  EXPECT_FALSE(form->ListChanged);
+}
+
+}  // namespace
+}  // namespace tarvo::testing

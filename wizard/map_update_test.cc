@@ -1,0 +1,449 @@
+// Step 3 through the real widgets: writing the map, then the follow-up
+// starts of the map compiler and the game, and the return to Step 1.
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <filesystem>
+
+#include "common/paths.h"
+#include "testing/map_builder.h"
+#include "wizard/launch_command.h"
+#include "wizard/tex_list.h"
+#include "wizard/wizard_test_support.h"
+
+namespace tarvo::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+constexpr std::int32_t kMetal = 1 << 20, kWood = 1 << 21, kStone = 1 << 22;
+
+// The fixture map, with the flags of its records as given.
+std::string MapBytes(std::int32_t wall, std::int32_t floor, std::int32_t hidden_wall,
+                     std::size_t gap = 0) {
+  MapBuilder map;
+  map.Texture("textures/a/wall", wall)
+      .Texture("textures/a/floor", floor)
+      .Texture("noshader", kMetal, 0)
+      .Texture("textures/a/wall", hidden_wall, 2)
+      .Texture("textures/a/sky", kStone | 4, 0)
+      .Lump(0, "{ \"classname\" \"worldspawn\" }")
+      .Gap(gap);
+  return map.Build();
+}
+
+const char kGameText[] = "Your map has been updated. Click Next to run \"%s\"...";
+const char kNoneText[] =
+    "Your map has been updated to include the new surface flags. Click Next...";
+
+QString GameText(const char* mod) { return QString(kGameText).replace("%s", mod); }
+
+class MapUpdateTest : public WizardTest {
+ protected:
+  struct Options {
+    bool update_aas = false;
+    bool load_map = true;
+    bool compiler = true;  // a file at the compiler's path
+    bool game_usable = true;
+    std::string map_folder = "game/tarvo/maps/";
+    std::string map_name = "m1.bsp";
+  };
+
+  void StartWith(const Options& o) {
+    game = MakeGameInstallation(dir.File("game/"));
+    std::filesystem::create_directories(dir.File("tools"));
+    compiler = dir.File("tools/bspc");
+    if (o.compiler) WriteFile(compiler, "#!/bin/sh\n");
+    std::filesystem::create_directories(dir.File(o.map_folder));
+    map = WriteMapFile(dir.File(o.map_folder + o.map_name), MapBytes(0, kMetal | 1, kWood));
+    WriteFile(Bin("tarvose2.ini"),
+              SettingsText(o.game_usable ? game : dir.File("nowhere/quake3"), compiler,
+                           map, o.update_aas, o.load_map));
+    arguments = {"/DEBUG"};
+    Start();
+    if (!o.game_usable) Click(form->ToStep1);
+    Click(form->btnProcess);
+    ASSERT_FALSE(form->EndStep1->isHidden());
+    FinishFades();
+  }
+
+  // On Step 2: the wall becomes Stone through the box, the floor Wood
+  // through the menu; then on to Step 3.
+  void EditAndGoToStep3() {
+    Click(form->btnNext);
+    ASSERT_EQ(form->Note1->currentIndex(), kPageStep2);
+    QTreeWidgetItem* floor = form->TexList->topLevelItem(0);
+    QTreeWidgetItem* wall = form->TexList->topLevelItem(1);
+    ASSERT_EQ(RowTexture(wall), "textures/a/wall");
+    PickMaterial(wall, 3);
+    ClickAt(form->TexList->viewport(), form->TexList->visualItemRect(floor).center());
+    emit form->TexList->customContextMenuRequested(
+        form->TexList->visualItemRect(floor).center());
+    ASSERT_TRUE(form->MatMenu->isVisible());
+    form->MatMenu->actions()[2]->trigger();
+    form->MatMenu->hide();
+    ASSERT_EQ(RowMaterial(floor), "Wood");
+    Click(form->btnNext);
+    ASSERT_EQ(form->Note1->currentIndex(), kPageStep3);
+  }
+
+  std::string Written() const { return MapBytes(kStone, kWood | 1, kStone); }
+
+  std::vector<std::string> LogFrom(const std::string& first) const {
+    auto at = std::find_if(form->RunLog.begin(), form->RunLog.end(),
+                           [&](const std::string& line) { return line.rfind(first, 0) == 0; });
+    return std::vector<std::string>(at, form->RunLog.end());
+  }
+
+  std::string game;
+  std::string compiler;
+  std::string map;
+};
+
+TEST_F(MapUpdateTest, NextWritesTheChosenMaterialsIntoTheMap) {
+  StartWith({});
+  EditAndGoToStep3();
+  ASSERT_TRUE(form->ListChanged);
+  Click(form->btnNext);
+  EXPECT_EQ(ReadFile(map), Written());
+  EXPECT_FALSE(std::filesystem::exists(dir.File("game/tarvo/maps/$tarvose2$.tmp")));
+  EXPECT_TRUE(form->EndStep1->isHidden());
+  EXPECT_FALSE(form->EndStep3->isHidden());
+  EXPECT_FALSE(form->ListChanged);
+  EXPECT_EQ(form->EndStep3->text(), GameText("Tarvo Surfaces"));
+  // The caption fades in from the background.
+  EXPECT_TRUE(form->Fade_Timer1->isActive());
+  std::vector<std::string> log = LogFrom("> Saving map file ");
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_THAT(log[0], StartsWith("> Saving map file " + map + "... ["));
+  EXPECT_THAT(log[1], StartsWith("  Done. ["));
+  EXPECT_EQ(log[1].back(), ']');
+  // Nothing is started by the write, and closing asks nothing.
+  EXPECT_TRUE(launcher.starts.empty());
+  EXPECT_TRUE(CloseWindow());
+  EXPECT_TRUE(dialogs.questions.empty());
+}
+
+TEST_F(MapUpdateTest, AnUnchangedListStillAppliesTheShownMaterials) {
+  StartWith({});
+  // The floor's flags (Metal and bit 0) make Metal; the wall is Undefined.
+  Click(form->btnNext);
+  Click(form->btnNext);
+  Click(form->btnNext);
+  EXPECT_EQ(ReadFile(map), MapBytes(0, kMetal | 1, 0));
+}
+
+TEST_F(MapUpdateTest, WithEverythingWantedNextRunsCompilerGameAndReturns) {
+  StartWith({.update_aas = true});
+  EditAndGoToStep3();
+  Click(form->btnNext);  // the map
+  EXPECT_EQ(form->EndStep3->text(),
+            "Your map has been updated. Click Next to update the m1.aas file...");
+  Click(form->btnNext);  // the compiler
+  ASSERT_EQ(launcher.starts.size(), 1u);
+  EXPECT_EQ(launcher.starts[0].program, compiler);
+  EXPECT_THAT(launcher.starts[0].arguments, ElementsAre("-bsp2aas", map));
+  EXPECT_EQ(launcher.starts[0].working_folder, dir.File("tools"));
+  EXPECT_TRUE(form->AasBuilt);
+  EXPECT_EQ(form->EndStep3->text(), GameText("Tarvo Surfaces"));
+  Click(form->btnNext);  // the game
+  ASSERT_EQ(launcher.starts.size(), 2u);
+  EXPECT_EQ(launcher.starts[1].program, game);
+  EXPECT_THAT(launcher.starts[1].arguments, ElementsAre("+set", "sv_pure", "0", "+set",
+                                                        "fs_game", "tarvo", "+devmap", "m1"));
+  EXPECT_EQ(launcher.starts[1].working_folder, dir.File("game"));
+  EXPECT_TRUE(form->GameStarted);
+  EXPECT_EQ(form->EndStep3->text(), kNoneText);
+  Click(form->btnNext);  // back to Step 1
+  EXPECT_EQ(form->Note1->currentIndex(), kPageStep1);
+  EXPECT_EQ(form->TexList->topLevelItemCount(), 0);
+  EXPECT_EQ(launcher.starts.size(), 2u);
+  EXPECT_EQ(ReadFile(map), Written());
+  std::vector<std::string> log = LogFrom("> Running ");
+  ASSERT_EQ(log.size(), 4u);
+  EXPECT_EQ(log[0], "> Running \"bspc  -bsp2aas " + map + "\" in dir " + dir.File("tools") + "...");
+  EXPECT_EQ(log[1], "  Result: ok (42)");
+  EXPECT_EQ(log[2], "> Running \"quake3  +set sv_pure 0 +set fs_game tarvo +devmap m1\" in dir " +
+                        dir.File("game") + "...");
+  EXPECT_EQ(log[3], "  Result: ok (42)");
+}
+
+// Each row of the table of Step 3: the toggles, what Next starts and the
+// captions on the way.
+struct LaunchCase {
+  const char* name;
+  bool update_aas;
+  bool load_map;
+  std::vector<std::string> starts;    // the programs' file names, in order
+  std::vector<QString> captions;      // after the write and after each start
+};
+
+class LaunchTableTest : public MapUpdateTest,
+                        public ::testing::WithParamInterface<LaunchCase> {};
+
+TEST_P(LaunchTableTest, NextWalksThroughThePendingActions) {
+  const LaunchCase& c = GetParam();
+  StartWith({.update_aas = c.update_aas, .load_map = c.load_map});
+  Click(form->btnNext);
+  Click(form->btnNext);
+  Click(form->btnNext);  // the write
+  for (std::size_t i = 0; i < c.captions.size(); ++i) {
+    EXPECT_EQ(form->EndStep3->text(), c.captions[i]) << i;
+    EXPECT_EQ(form->Note1->currentIndex(), kPageStep3);
+    Click(form->btnNext);
+  }
+  EXPECT_EQ(form->Note1->currentIndex(), kPageStep1);
+  std::vector<std::string> started;
+  for (const auto& s : launcher.starts) started.push_back(FileNamePart(s.program));
+  EXPECT_EQ(started, c.starts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, LaunchTableTest,
+    ::testing::Values(
+        LaunchCase{"Both", true, true, {"bspc", "quake3"},
+                   {"Your map has been updated. Click Next to update the m1.aas file...",
+                    GameText("Tarvo Surfaces"), kNoneText}},
+        LaunchCase{"CompilerOnly", true, false, {"bspc"},
+                   {"Your map has been updated. Click Next to update the m1.aas file...",
+                    kNoneText}},
+        LaunchCase{"GameOnly", false, true, {"quake3"},
+                   {GameText("Tarvo Surfaces"), kNoneText}},
+        LaunchCase{"Neither", false, false, {}, {kNoneText}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MapUpdateTest, AMapOfBaseq3StartsTheStandardGame) {
+  StartWith({.map_folder = "game/baseq3/maps/"});
+  Click(form->btnNext);
+  Click(form->btnNext);
+  EXPECT_EQ(form->cmbModList->currentText(), "Standard Q3");
+  Click(form->btnNext);
+  EXPECT_EQ(form->EndStep3->text(), GameText("Standard Q3"));
+  Click(form->btnNext);
+  ASSERT_EQ(launcher.starts.size(), 1u);
+  EXPECT_THAT(launcher.starts[0].arguments,
+              ElementsAre("+set", "sv_pure", "0", "+set", "fs_game", "baseq3", "+devmap", "m1"));
+}
+
+TEST_F(MapUpdateTest, AMapOutsideAnyModFallsBackToTheStandardGame) {
+  StartWith({.map_folder = "elsewhere/maps/"});
+  Click(form->btnNext);
+  Click(form->btnNext);
+  EXPECT_EQ(form->cmbModList->currentText(), "Standard Q3");
+  // The mod list has the focus, as the run-game toggle is on.
+  EXPECT_EQ(QApplication::focusWidget(), form->cmbModList);
+}
+
+TEST_F(MapUpdateTest, TogglesAndTheModListChangeTheCaptionAtOnce) {
+  StartWith({});
+  Click(form->btnNext);
+  Click(form->btnNext);
+  Click(form->btnNext);
+  ASSERT_EQ(form->EndStep3->text(), GameText("Tarvo Surfaces"));
+  // Another mod.
+  QTest::keyClick(form->cmbModList, Qt::Key_Up);
+  EXPECT_EQ(form->EndStep3->text(), GameText("Standard Q3"));
+  Click(form->btnToggleRunQ3);
+  EXPECT_FALSE(form->cmbModList->isEnabled());
+  EXPECT_EQ(form->EndStep3->text(), kNoneText);
+  Click(form->btnToggleRunBspc);
+  EXPECT_TRUE(form->UpdateAAS);
+  EXPECT_EQ(form->EndStep3->text(),
+            "Your map has been updated. Click Next to update the m1.aas file...");
+  EXPECT_EQ(form->btnToggleRunBspc->Glyph().toImage(), form->img_on->pixmap().toImage());
+  Click(form->btnToggleRunQ3);
+  Click(form->btnToggleRunBspc);
+  EXPECT_EQ(form->EndStep3->text(), GameText("Standard Q3"));
+  Click(form->btnNext);
+  ASSERT_EQ(launcher.starts.size(), 1u);
+  EXPECT_EQ(launcher.starts[0].arguments[5], "baseq3");
+  // Switching off and on again does not repeat what was done.
+  Click(form->btnToggleRunQ3);
+  Click(form->btnToggleRunQ3);
+  EXPECT_EQ(form->EndStep3->text(), kNoneText);
+}
+
+TEST_F(MapUpdateTest, WithoutModsTheGameIsNeverOffered) {
+  StartWith({.game_usable = false});
+  ASSERT_TRUE(form->ModList.empty());
+  Click(form->btnNext);
+  Click(form->btnNext);
+  EXPECT_TRUE(form->cmbModList->isHidden());
+  EXPECT_TRUE(form->btnToggleRunQ3->isHidden());
+  Click(form->btnNext);
+  EXPECT_EQ(form->EndStep3->text(), kNoneText);
+  Click(form->btnNext);
+  EXPECT_EQ(form->Note1->currentIndex(), kPageStep1);
+  EXPECT_TRUE(launcher.starts.empty());
+}
+
+TEST_F(MapUpdateTest, AMissingCompilerSendsTheUserToTheMiscPageAndBack) {
+  StartWith({.update_aas = true, .compiler = false});
+  Click(form->btnNext);
+  Click(form->btnNext);
+  Click(form->btnNext);
+  std::filesystem::create_directories(dir.File("other"));
+  const std::string chosen = dir.File("other/bspc");
+  WriteFile(chosen, "#!/bin/sh\n");
+  dialogs.file_answers.push_back(chosen);
+  Click(form->btnNext);
+  EXPECT_EQ(form->Note1->currentIndex(), kPageOptions);
+  ASSERT_EQ(dialogs.file_requests.size(), 1u);
+  EXPECT_EQ(dialogs.file_requests[0].title, "Locate bspc.exe...");
+  EXPECT_EQ(form->txtBspcExe->text().toStdString(), chosen);
+  EXPECT_FALSE(form->AasBuilt);
+  EXPECT_TRUE(launcher.starts.empty());
+  // Back returns to Step 3 while the launch is pending.
+  Click(form->btnBack);
+  EXPECT_EQ(form->Note1->currentIndex(), kPageStep3);
+  Click(form->btnNext);
+  ASSERT_EQ(launcher.starts.size(), 1u);
+  EXPECT_EQ(launcher.starts[0].program, chosen);
+  EXPECT_EQ(launcher.starts[0].working_folder, dir.File("other"));
+}
+
+TEST_F(MapUpdateTest, TheStatusOfAMissingCompilerStaysWhenTheDialogIsCancelled) {
+  StartWith({.update_aas = true, .compiler = false});
+  Click(form->btnNext);
+  Click(form->btnNext);
+  Click(form->btnNext);
+  Click(form->btnNext);
+  EXPECT_EQ(form->Note1->currentIndex(), kPageOptions);
+  EXPECT_EQ(form->StatusBar->text(), "Invalid path to bspc.exe");
+  EXPECT_EQ(form->txtBspcExe->text().toStdString(), compiler);
+}
+
+TEST_F(MapUpdateTest, BackFromTheMiscPageGoesToStep1WhenNothingIsPending) {
+  StartWith({});
+  Click(form->btnNext);
+  Click(form->btnNext);
+  Click(form->btnNext);  // the write; the game is pending
+  Click(form->ToOptions);
+  Click(form->btnBack);
+  EXPECT_EQ(form->Note1->currentIndex(), kPageStep3);
+  Click(form->btnNext);  // the game
+  Click(form->ToOptions);
+  Click(form->btnBack);
+  EXPECT_EQ(form->Note1->currentIndex(), kPageStep1);
+}
+
+TEST_F(MapUpdateTest, AfterTheWriteStep2IsClosed) {
+  StartWith({});
+  Click(form->btnNext);
+  Click(form->btnNext);
+  Click(form->btnNext);
+  Click(form->btnBack);
+  EXPECT_EQ(form->Note1->currentIndex(), kPageStep3);
+  EXPECT_EQ(form->StatusBar->text(), "You must select a map and process it first");
+  EXPECT_THAT(dialogs.beeps, ElementsAre(BeepKind::kInformation));
+  // Choosing another map keeps the written state.
+  Click(form->ToStep1);
+  dialogs.file_answers.push_back(dir.File("game/baseq3/maps/other.bsp"));
+  Click(form->btnLocateBSP);
+  EXPECT_TRUE(form->EndStep1->isHidden());
+  EXPECT_FALSE(form->EndStep3->isHidden());
+  Click(form->ToStep3);
+  EXPECT_EQ(form->Note1->currentIndex(), kPageStep3);
+  EXPECT_EQ(form->cmbModList->currentText(), "Standard Q3");
+}
+
+TEST_F(MapUpdateTest, AFailedStartIsReportedOnlyInTheLog) {
+  StartWith({.update_aas = true});
+  launcher.results = {kStartFileNotFound, kStartAccessDenied};
+  for (int i = 0; i < 5; ++i) Click(form->btnNext);
+  EXPECT_EQ(launcher.starts.size(), 2u);
+  EXPECT_TRUE(form->AasBuilt);
+  EXPECT_TRUE(form->GameStarted);
+  EXPECT_TRUE(dialogs.errors.empty());
+  EXPECT_EQ(form->StatusBar->text(), "");
+  std::vector<std::string> log = LogFrom("> Running ");
+  ASSERT_EQ(log.size(), 4u);
+  EXPECT_EQ(log[1], "  Result: ERROR (2)");
+  EXPECT_EQ(log[3], "  Result: ERROR (5)");
+}
+
+TEST_F(MapUpdateTest, AMapNameThatWouldCommandTheGameIsNotHandedOver) {
+  StartWith({.map_name = "m1;quit.bsp"});
+  for (int i = 0; i < 4; ++i) Click(form->btnNext);
+  EXPECT_TRUE(launcher.starts.empty());
+  EXPECT_TRUE(form->GameStarted);
+  std::vector<std::string> log = LogFrom("> Running ");
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_THAT(log[0], HasSubstr("+devmap m1;quit\""));
+  EXPECT_EQ(log[1], "  Result: ERROR (13)");
+}
+
+TEST_F(MapUpdateTest, AFailedWriteLeavesTheMapAndTriesAgain) {
+  StartWith({});
+  EditAndGoToStep3();
+  const std::string temp = dir.File("game/tarvo/maps/$tarvose2$.tmp");
+  env.failing_paths.insert(temp);
+  env.fail_mode = OpenMode::kTruncate;
+  Click(form->btnNext);
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_TRUE(dialogs.errors[0].contains(QString::fromStdString(temp)));
+  EXPECT_EQ(ReadFile(map), MapBytes(0, kMetal | 1, kWood));
+  EXPECT_FALSE(form->EndStep1->isHidden());
+  EXPECT_TRUE(form->EndStep3->isHidden());
+  EXPECT_TRUE(form->ListChanged);
+  EXPECT_TRUE(LogFrom("  Done.").empty());
+  env.failing_paths.clear();
+  Click(form->btnNext);
+  EXPECT_EQ(ReadFile(map), Written());
+  EXPECT_FALSE(form->EndStep3->isHidden());
+  EXPECT_EQ(dialogs.errors.size(), 1u);
+}
+
+TEST_F(MapUpdateTest, AFailedRenameLeavesTheMap) {
+  StartWith({});
+  EditAndGoToStep3();
+  env.failing_paths.insert(map);
+  Click(form->btnNext);
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_EQ(ReadFile(map), MapBytes(0, kMetal | 1, kWood));
+  EXPECT_TRUE(form->EndStep3->isHidden());
+}
+
+TEST_F(MapUpdateTest, AMapThatChangedOnDiskIsPatchedWhereItsRecordsAreNow) {
+  StartWith({});
+  EditAndGoToStep3();
+  // Another program rewrote the map meanwhile, its lumps further back.
+  WriteFile(map, MapBytes(0, kMetal | 1, kWood, 40));
+  Click(form->btnNext);
+  EXPECT_TRUE(dialogs.errors.empty());
+  EXPECT_EQ(ReadFile(map), MapBytes(kStone, kWood | 1, kStone, 40));
+}
+
+TEST_F(MapUpdateTest, AMapThatIsNoMapAnyMoreIsLeftAlone) {
+  StartWith({});
+  EditAndGoToStep3();
+  WriteFile(map, std::string(200, 'x'));
+  Click(form->btnNext);
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_EQ(ReadFile(map), std::string(200, 'x'));
+  EXPECT_TRUE(form->EndStep3->isHidden());
+}
+
+TEST_F(MapUpdateTest, ProcessingAgainResetsTheFollowUps) {
+  StartWith({.update_aas = true});
+  for (int i = 0; i < 5; ++i) Click(form->btnNext);  // write, compiler, game
+  ASSERT_TRUE(form->GameStarted);
+  Click(form->ToStep1);
+  Click(form->btnProcess);
+  EXPECT_FALSE(form->AasBuilt);
+  EXPECT_FALSE(form->GameStarted);
+  EXPECT_TRUE(form->EndStep3->isHidden());
+  for (int i = 0; i < 5; ++i) Click(form->btnNext);
+  EXPECT_EQ(launcher.starts.size(), 4u);
+}
+
+}  // namespace
+}  // namespace tarvo::testing

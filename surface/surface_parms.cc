@@ -93,6 +93,10 @@ void LoadSurfaceParms(Env& env, const std::string& path, SurfaceParms& parms) {
     std::string name = ini.ReadString("Materials", key + ".Name", key);
     std::string text = ini.ReadString("Materials", key + ".Value", "");
     if (!IsNumber(text, true)) continue;
+    // The name ends at the first "=" of a name=value entry: a name with one
+    // in it would read back as another name with a value that is no
+    // number, and could not be found again. Such a material is left out.
+    if (name.find('=') != std::string::npos) continue;
     std::int32_t value = StrToNum(text);
     if (value == INT32_MIN) continue;
     // Indexes are 8-bit with 255 meaning "none": a new material beyond the

@@ -65,5 +65,15 @@ TEST(SurfaceParmsBadInputTest, ThousandsOfFlagsAndMaterials) {
   EXPECT_EQ(p.MaterialList.IndexOfName("M0"), -1);
 }
 
+TEST(SurfaceParmsBadInputTest, NamesWithAnEqualsSignAreLeftOut) {
+  // Stored as "a=b=0", the entry would read back as the name "a" with the
+  // value "b=0", and the undefined material's index would be -1.
+  SurfaceParms p = Load(
+      "[Materials]\nCount=3\nMaterial1.Name=Metal\nMaterial1.Value=1\n"
+      "Material2.Name=a=b\nMaterial2.Value=0\nMaterial3.Name==\nMaterial3.Value=2\n");
+  EXPECT_EQ(p.MaterialList.items(), std::vector<std::string>{"Metal=1"});
+  EXPECT_EQ(p.DefaultMaterialIndex, 0);
+}
+
 }  // namespace
 }  // namespace tarvo

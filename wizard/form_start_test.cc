@@ -2,7 +2,10 @@
 // the layout of every control, the mods and the first page.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QScreen>
+#include <QTest>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
@@ -138,6 +141,69 @@ TEST_F(WizardTest, WindowIsCutToItsOutline) {
   for (QPoint inside : {QPoint(60, 10), QPoint(260, 150), QPoint(510, 60)}) {
     EXPECT_TRUE(f.mask().contains(inside)) << inside.x() << "," << inside.y();
   }
+  // In the middle of the screen.
+  const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
+  EXPECT_LE((f.frameGeometry().center() - centre).manhattanLength(), 2);
+}
+
+TEST_F(WizardTest, UnreadableFilesAtStartAreReportedAndTheStartGoesOn) {
+  InstallGame();
+  env.fail_mode = OpenMode::kRead;
+  env.failing_paths = {Bin("tarvose2.ini"), dir.File("game/tarvo/description.txt")};
+  TForm1& f = Start();
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_TRUE(dialogs.errors[0].contains(QString::fromStdString(Bin("tarvose2.ini"))));
+  // The start values stay; without a game the Misc page opens.
+  EXPECT_EQ(f.txtQuake3Exe->text(), "[Click Browse...]");
+  EXPECT_EQ(f.Note1->currentIndex(), kPageOptions);
+  form.reset();
+  dialogs.errors.clear();
+  env.failing_paths = {dir.File("game/tarvo/description.txt")};
+  TForm1& g = Start();
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_TRUE(dialogs.errors[0].contains("description.txt"));
+  EXPECT_EQ(g.Note1->currentIndex(), kPageStep1);
+  // The box holds what was found before the failure.
+  EXPECT_EQ(g.cmbModList->count(), static_cast<int>(g.ModList.size()));
+  EXPECT_LE(g.ModList.size(), 1u);
+}
+
+TEST_F(WizardTest, AcceleratorsPressButtonsAndFocusEdits) {
+  InstallGame();
+  TForm1& f = Start();
+  // A button's accelerator presses it at once (the click follows as the
+  // button comes up again).
+  QTest::keyClick(&f, Qt::Key_P, Qt::AltModifier);
+  EXPECT_TRUE(f.btnProcess->isDown());
+  QTest::keyClick(&f, Qt::Key_F, Qt::AltModifier);
+  EXPECT_EQ(QApplication::focusWidget(), f.txtMapName);
+  Click(f.ToOptions);
+  QTest::keyClick(&f, Qt::Key_K, Qt::AltModifier);
+  EXPECT_EQ(QApplication::focusWidget(), f.txtQuake3Exe);
+  QTest::keyClick(&f, Qt::Key_E, Qt::AltModifier);
+  EXPECT_EQ(QApplication::focusWidget(), f.txtBspcExe);
+  // On this page Alt+F belongs to the fade switch alone.
+  QTest::keyClick(&f, Qt::Key_F, Qt::AltModifier);
+  EXPECT_TRUE(f.btnToggleFading->isDown());
+  QTest::keyClick(&f, Qt::Key_L, Qt::AltModifier);
+  EXPECT_TRUE(f.btnTglLoadNone->isDown());
+  EXPECT_EQ(f.btnNext->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Greater));
+  EXPECT_EQ(f.btnQuit->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Q));
+}
+
+TEST_F(WizardTest, DestroyingTheWindowFreesItsLists) {
+  arguments = {"/DEBUG"};
+  InstallGame();
+  TForm1& f = Start();
+  ASSERT_FALSE(f.ModList.empty());
+  ASSERT_FALSE(f.RunLog.empty());
+  ASSERT_FALSE(f.Parms.MaterialList.empty());
+  ASSERT_FALSE(f.Parms.FlagList.empty());
+  f.FormDestroy(&f);
+  EXPECT_TRUE(f.ModList.empty());
+  EXPECT_TRUE(f.RunLog.empty());
+  EXPECT_TRUE(f.Parms.MaterialList.empty());
+  EXPECT_TRUE(f.Parms.FlagList.empty());
 }
 
 TEST_F(WizardTest, PagesShowThePictureBehindTheNotebook) {

@@ -13,14 +13,16 @@ constexpr int kStartFailedLimit = 32;
 
 // Error codes of a failed start, by what went wrong.
 enum StartError : int {
-  kStartOutOfMemory = 8,
   kStartFileNotFound = 2,
   kStartPathNotFound = 3,
   kStartAccessDenied = 5,
+  kStartOutOfMemory = 8,
   kStartBadFormat = 11,
+  // The start was refused: an argument was not fit to be handed over.
   kStartInvalidData = 13,
   kStartGeneralFailure = 31,
 };
+// The result of a start that succeeded.
 constexpr int kStartOk = 42;
 
 class ProgramLauncher {

@@ -285,6 +285,36 @@ TEST_F(MapUpdateTest, WithoutModsTheGameIsNeverOffered) {
   EXPECT_TRUE(launcher.starts.empty());
 }
 
+TEST_F(MapUpdateTest, ACompilerInARootFolderRunsInThatRoot) {
+  struct Case {
+    const char* compiler;
+    const char* program_file;
+    const char* folder;
+  } cases[] = {
+      {"/bspc", "bspc", "/"},
+      {"C:\\bspc.exe", "bspc.exe", "C:\\"},
+      {"C:\\Tools\\bspc.exe", "bspc.exe", "C:\\Tools"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.compiler);
+    StartWith({.update_aas = true, .compiler = false});
+    env.imagined_files = {c.compiler};
+    dialogs.file_answers.push_back(c.compiler);
+    Click(form->ToOptions);
+    Click(form->btnLocateBspc);
+    Click(form->ToStep1);
+    for (int i = 0; i < 4; ++i) Click(form->btnNext);
+    ASSERT_EQ(launcher.starts.size(), 1u);
+    EXPECT_EQ(launcher.starts[0].program, c.compiler);
+    EXPECT_EQ(launcher.starts[0].working_folder, c.folder);
+    EXPECT_EQ(form->RunLog[form->RunLog.size() - 2],
+              std::string("> Running \"") + c.program_file + "  -bsp2aas " + map +
+                  "\" in dir " + c.folder + "...");
+    form.reset();
+    launcher.starts.clear();
+  }
+}
+
 TEST_F(MapUpdateTest, AMissingCompilerSendsTheUserToTheMiscPageAndBack) {
   StartWith({.update_aas = true, .compiler = false});
   Click(form->btnNext);

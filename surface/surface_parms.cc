@@ -66,7 +66,8 @@ void LoadSurfaceParms(Env& env, const std::string& path, SurfaceParms& parms) {
       // From here to the next key only the default entries "0" follow.
       // They take positions, which matters for the first 32; later ones
       // can neither be selected nor clear anything and are left out.
-      std::int64_t next = next_key == flag_keys.end() ? std::int64_t{flag_count} + 1 : *next_key;
+      std::int64_t next = std::int64_t{flag_count} + 1;
+      if (next_key != flag_keys.end()) next = std::min<std::int64_t>(next, *next_key);
       for (; n < next && parms.FlagList.size() < 32; ++n) parms.FlagList.push_back("0");
       n = next - 1;
       continue;

@@ -39,6 +39,13 @@ TEST(SurfaceParmsBadInputTest, KeysWithHugeNumbersUnderAHugeCount) {
   EXPECT_EQ(MaterialFromFlags(p, (1 << 20) | (1 << 21)), 1);
 }
 
+TEST(SurfaceParmsBadInputTest, DefaultFlagsStopAtTheCount) {
+  // Flag40 lies beyond the Count: the default entries end at Flag21.
+  SurfaceParms p = Load("[Flags]\nCount=21\nFlag40=$2\n");
+  ASSERT_EQ(p.FlagList.size(), 20u);
+  EXPECT_EQ(p.FlagList.back(), "0");
+}
+
 TEST(SurfaceParmsBadInputTest, KeysBeyondTheCountAndOddKeyNumbers) {
   SurfaceParms p = Load(
       "[Flags]\nCount=2\nFlag3=$8\nFlag01=$4\nFlag2=$2\nFlag-1=1\nFlag99999999999=1\n"

@@ -10,3 +10,16 @@ bin=build/bin
 # A fresh copy of the sample map, so every run shows the same update.
 "$bin/make_sample_map" "$bin/sample.bsp"
 (cd "$bin" && ./tarvose_mini /debug sample.bsp)
+
+# The wizard on the sample game installation the build made
+# (build/sample-game, with build/bin/tarvose2.ini pointing at it).
+if [ ! -x "$bin/tarvose2" ]; then
+  echo "The wizard was not built (Qt 6 Widgets missing)."
+elif [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  "$bin/tarvose2"
+else
+  echo
+  echo "No display: photographing the wizard's pages on a virtual screen instead."
+  tools/screenshot.sh build build/screenshots
+  echo "Open the pictures above, or run build/bin/tarvose2 on a desktop."
+fi

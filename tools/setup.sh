@@ -5,8 +5,8 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  libgtest-dev
-  qt6-base-dev libgl-dev fonts-dejavu-core
+  libgtest-dev libgmock-dev
+  qt6-base-dev libgl-dev fonts-dejavu-core fonts-dejavu-extra
   clang libclang-rt-14-dev
   xvfb xauth x11-apps
 )

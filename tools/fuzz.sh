@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (clang, libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer) in build-fuzz and runs each of them for the
+# given number of seconds (default 60), starting from its seed corpus in
+# fuzz/corpus/<name>/.
+#
+#   tools/fuzz.sh [seconds]
+#
+# New inputs go to a temporary folder: the committed corpus is only read.
+# Fails when a target reports a fault (its input is printed, to be kept as
+# a regression case in its corpus) or gets through fewer than
+# FUZZ_MIN_RUNS inputs (default 1000), which would mean it hardly ran.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${1:-60}
+min_runs=${FUZZ_MIN_RUNS:-1000}
+jobs=$(nproc 2>/dev/null || echo 2)
+
+cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+  -DTARVOSE_FUZZ=ON -DTARVOSE_TESTS=OFF >/dev/null
+cmake --build build-fuzz -j"$jobs" --target fuzzers
+
+# Leaks inside Qt's libraries (the outline target) are Qt's, not ours.
+export LSAN_OPTIONS="suppressions=$PWD/tools/lsan-qt.supp:print_suppressions=0"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+status=0
+for corpus in fuzz/corpus/*/; do
+  name=$(basename "$corpus")
+  fuzzer=build-fuzz/bin/fuzz_$name
+  if [ ! -x "$fuzzer" ]; then
+    echo "fuzz_$name: not built (the outline target needs Qt 6)"
+    continue
+  fi
+  options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
+           -artifact_prefix="$work/$name-")
+  [ -f "fuzz/$name.dict" ] && options+=(-dict="fuzz/$name.dict")
+  mkdir -p "$work/$name"
+  log=$work/$name.log
+  if ! "$fuzzer" "${options[@]}" "$work/$name" "$corpus" >"$log" 2>&1; then
+    echo "fuzz_$name: FAILED"
+    tail -n 60 "$log"
+    for artifact in "$work/$name-"*; do
+      [ -f "$artifact" ] || continue
+      echo "input ($artifact), as hexadecimal:"
+      od -An -tx1 -v "$artifact" | head -n 40
+    done
+    status=1
+    continue
+  fi
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+  echo "fuzz_$name: ${runs:-0} inputs in ${seconds} s, no fault"
+  if [ "${runs:-0}" -lt "$min_runs" ]; then
+    echo "fuzz_$name: fewer than $min_runs inputs"
+    status=1
+  fi
+done
+exit $status

@@ -1,0 +1,188 @@
+// Malformed input for tarvose_mini: broken maps, absurd definitions and
+// libraries, odd bytes in names and arguments. Each gets a clear message
+// and an exit code that says what happened, and no file is damaged: the
+// map is either left byte for byte or changed only in its flag words.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "batch/batch_run.h"
+#include "testing/map_builder.h"
+#include "testing/temp_dir.h"
+
+namespace tarvo {
+namespace {
+
+using testing::Le32;
+using testing::MapBuilder;
+
+constexpr std::int32_t kBit20 = 1 << 20, kBit21 = 1 << 21;
+
+const char* const kDefinitions =
+    "[Flags]\r\nCount=2\r\n"
+    "[Materials]\r\nCount=3\r\n"
+    "Material1.Name=Undefined\r\nMaterial1.Value=0\r\n"
+    "Material2.Name=Metal\r\nMaterial2.Value=1\r\n"
+    "Material3.Name=Wood\r\nMaterial3.Value=2\r\n";
+const char* const kLibrary = "tex/wall = Wood\r\ntex/floor = Metal\r\n";
+
+// Bytes 0 to 255 over and over, except `left_out`.
+std::string Garbage(std::size_t size, char left_out) {
+  std::string bytes;
+  for (std::size_t i = 0; bytes.size() < size; ++i) {
+    char c = static_cast<char>((i * 131) & 0xFF);
+    if (c != left_out) bytes.push_back(c);
+  }
+  return bytes;
+}
+
+MapBuilder GoodMap() {
+  MapBuilder builder;
+  builder.Texture("tex/wall", kBit20 | 4).Texture("tex/floor", 0).Texture("tex/sky", kBit21, 0);
+  return builder;
+}
+
+// The good map with the library applied.
+std::string GoodMapUpdated() {
+  MapBuilder builder = GoodMap();
+  std::string bytes = builder.Build();
+  bytes.replace(builder.TexturesOffset() + 64, 4, Le32(kBit21 | 4));
+  bytes.replace(builder.TexturesOffset() + 72 + 64, 4, Le32(kBit20));
+  return bytes;
+}
+
+// The good map with one field of the textures lump's directory entry set.
+std::string WithTexturesEntry(std::size_t field_at, std::int32_t value) {
+  std::string bytes = GoodMap().Build();
+  bytes.replace(field_at, 4, Le32(value));
+  return bytes;
+}
+
+struct Case {
+  const char* what;
+  std::string map, definitions, library;
+  int exit_code;
+  std::string message;   // a line of the output that holds it
+  std::string map_after; // the map after the run
+};
+
+std::vector<Case> Cases() {
+  const std::string good = GoodMap().Build();
+  const std::string updated = GoodMapUpdated();
+  std::vector<Case> cases;
+  auto add = [&](const char* what, std::string map, std::string definitions, std::string library,
+                 int exit_code, std::string message, std::string map_after) {
+    cases.push_back({what, std::move(map), std::move(definitions), std::move(library), exit_code,
+                     std::move(message), std::move(map_after)});
+  };
+  // Maps.
+  add("empty map", "", kDefinitions, kLibrary, 0, "  Invalid .BSP file (size<144) - ", "");
+  add("map of 143 bytes", good.substr(0, 143), kDefinitions, kLibrary, 0,
+      "  Invalid .BSP file (size<144) - ", good.substr(0, 143));
+  add("map cut inside its textures", good.substr(0, good.size() - 150), kDefinitions, kLibrary, 1,
+      "runs past the end of the file", good.substr(0, good.size() - 150));
+  add("textures lump length 2^31 - 1", WithTexturesEntry(20, 2147483647), kDefinitions, kLibrary,
+      1, "runs past the end of the file", WithTexturesEntry(20, 2147483647));
+  add("negative textures offset", WithTexturesEntry(16, -72), kDefinitions, kLibrary, 1,
+      "the textures lump has a negative offset (-72)", WithTexturesEntry(16, -72));
+  add("textures offset past the end", WithTexturesEntry(16, 1 << 30), kDefinitions, kLibrary, 1,
+      "runs past the end of the file", WithTexturesEntry(16, 1 << 30));
+  add("negative textures length", WithTexturesEntry(20, -1), kDefinitions, kLibrary, 0,
+      "> Updating map... done (0 texture(s) updated)", WithTexturesEntry(20, -1));
+  add("garbage in place of a map", Garbage(5000, '\0'), kDefinitions, kLibrary, 0,
+      "  Invalid .bsp file (id string not found) - ", Garbage(5000, '\0'));
+  {
+    MapBuilder odd;
+    odd.Texture(std::string("tex/wall\0stale bytes", 20), 0)
+        .Texture("TEX/\xC9T\xC9", 0)
+        .Texture(std::string("\0tex/floor", 10), 0);
+    std::string after = odd.Build();
+    after.replace(odd.TexturesOffset() + 64, 4, Le32(kBit21));
+    after.replace(odd.TexturesOffset() + 72 + 64, 4, Le32(kBit20));
+    add("NUL and non-ASCII bytes in texture names", odd.Build(), kDefinitions,
+        "tex/wall = Wood\r\ntex/\xE9t\xE9 = Metal\r\ntex/floor = Metal\r\n", 0,
+        "> Updating map... done (2 texture(s) updated)", after);
+  }
+  // Definitions.
+  {
+    std::string many = "[Flags]\r\nCount=2147483647\r\nFlag2147483647=$40000000\r\n";
+    for (int n = 1; n <= 3000; ++n) many += "Flag" + std::to_string(n + 100) + "=$8\r\n";
+    many += "[Materials]\r\nCount=2147483647\r\nMaterial1.Name=Undefined\r\nMaterial1.Value=0\r\n"
+            "Material2.Name=Wood\r\nMaterial2.Value=2\r\n";
+    for (int n = 3; n <= 3000; ++n) {
+      many += "Material" + std::to_string(n) + ".Name=M" + std::to_string(n) + "\r\nMaterial" +
+              std::to_string(n) + ".Value=" + std::to_string(n % 4) + "\r\n";
+    }
+    many += "Material2147483647.Name=Metal\r\nMaterial2147483647.Value=1\r\n";
+    // "Metal" would be the 256th material, which is left out: the library's
+    // "Metal" gives the undefined material.
+    std::string after = good;
+    MapBuilder builder = GoodMap();
+    after.replace(builder.TexturesOffset() + 64, 4, Le32(kBit21 | 4));
+    after.replace(builder.TexturesOffset() + 72 + 64, 4, Le32(0));
+    add("thousands of flags and materials, huge Counts and key numbers", good, many, kLibrary, 0,
+        "  255 materials defined", after);
+  }
+  add("megabyte-long lines in the definitions", good,
+      "; " + std::string(1 << 20, ';') + "\r\n[Flags]\r\nNote=" + std::string(1 << 20, 'x') +
+          "\r\nFlag3=" + std::string(1 << 20, '7') + "\r\n" + std::string(kDefinitions).substr(9),
+      kLibrary, 0, "> Updating map... done (2 texture(s) updated)", updated);
+  add("garbage in place of the definitions", good, Garbage(100000, '\0'), kLibrary, 0,
+      "*** Error: No materials defined in ", good);
+  // Libraries.
+  add("garbage in place of the library", good, kDefinitions, Garbage(100000, '='), 0,
+      "*** Error: Empty libray (", good);
+  add("garbage with \"=\" in place of the library", good, kDefinitions, Garbage(100000, '\x1A'), 0,
+      "> Updating map... done (0 texture(s) updated)", good);
+  add("megabyte-long line in the library", good, kDefinitions,
+      std::string(kLibrary) + std::string(1 << 20, 'x') + " = Metal\r\n", 0,
+      "  3 texture(s) loaded", updated);
+  add("NUL bytes in library names", good, kDefinitions,
+      std::string("tex/wall\0 = Metal\r\n\0tex/floor = Wood\r\n", 38), 0,
+      "> Updating map... done (0 texture(s) updated)", good);
+  return cases;
+}
+
+class BatchBadInputTest : public ::testing::Test {
+ protected:
+  testing::TempDir dir_;
+};
+
+TEST_F(BatchBadInputTest, MalformedInputGetsAClearMessageAndLosesNothing) {
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(c.what);
+    testing::WriteFile(dir_.File("m.bsp"), c.map);
+    testing::WriteFile(dir_.File("s.ini"), c.definitions);
+    testing::WriteFile(dir_.File("t.lib"), c.library);
+    std::ostringstream out;
+    std::istringstream in;
+    int code = RunBatch(Env::Default(),
+                        {dir_.File("m.bsp"), "/lib:" + dir_.File("t.lib"),
+                         "/surf:" + dir_.File("s.ini")},
+                        out, in);
+    const std::string output = out.str();
+    EXPECT_EQ(code, c.exit_code) << output.substr(0, 2000);
+    EXPECT_NE(output.find(c.message), std::string::npos) << output.substr(0, 2000);
+    if (code == 1) {
+      EXPECT_NE(output.find("\n*** Failure: "), std::string::npos);
+    }
+    EXPECT_TRUE(testing::ReadFile(dir_.File("m.bsp")) == c.map_after);
+    // The run reads the definitions and the library, and never writes them.
+    EXPECT_TRUE(testing::ReadFile(dir_.File("s.ini")) == c.definitions);
+    EXPECT_TRUE(testing::ReadFile(dir_.File("t.lib")) == c.library);
+  }
+}
+
+TEST_F(BatchBadInputTest, OddMapArgumentsAreReportedAsMissingMaps) {
+  const std::string names[] = {std::string(100000, 'm'), "m\xE9\xFF\x01", "/a:b/c", "dir/"};
+  for (const std::string& name : names) {
+    std::ostringstream out;
+    std::istringstream in;
+    EXPECT_EQ(RunBatch(Env::Default(), {name}, out, in), 0);
+    EXPECT_NE(out.str().find("*** Error: Map file not found ("), std::string::npos)
+        << out.str().substr(0, 300);
+  }
+}
+
+}  // namespace
+}  // namespace tarvo

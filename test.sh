@@ -7,3 +7,17 @@ jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
+
+# The whole suite again with AddressSanitizer and UndefinedBehaviorSanitizer
+# in a tree of its own: any report ends the program and fails its test.
+# Leaks inside Qt's own libraries are not ours (tools/lsan-qt.supp).
+export ASAN_OPTIONS=detect_leaks=1
+export UBSAN_OPTIONS=print_stacktrace=1
+export LSAN_OPTIONS="suppressions=$PWD/tools/lsan-qt.supp:print_suppressions=0"
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVOSE_SANITIZE=ON >/dev/null
+cmake --build build-asan -j"$jobs"
+ctest --test-dir build-asan --output-on-failure -j"$jobs"
+
+# Every fuzz target for a few seconds, from its seed corpus (tools/fuzz.sh
+# runs them longer).
+tools/fuzz.sh 5

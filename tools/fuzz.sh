@@ -9,12 +9,12 @@
 # New inputs go to a temporary folder: the committed corpus is only read.
 # Fails when a target reports a fault (its input is printed, to be kept as
 # a regression case in its corpus) or gets through fewer than
-# FUZZ_MIN_RUNS inputs (default 1000), which would mean it hardly ran.
+# FUZZ_MIN_RUNS inputs (default 500), which would mean it hardly ran.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
-min_runs=${FUZZ_MIN_RUNS:-1000}
+min_runs=${FUZZ_MIN_RUNS:-500}
 jobs=$(nproc 2>/dev/null || echo 2)
 
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \

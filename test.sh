@@ -10,11 +10,14 @@ ctest --test-dir build --output-on-failure -j"$jobs"
 
 # The whole suite again with AddressSanitizer and UndefinedBehaviorSanitizer
 # in a tree of its own: any report ends the program and fails its test.
-# Leaks inside Qt's own libraries are not ours (tools/lsan-qt.supp).
+# Unoptimised with line tables only, the quickest to build; the tests still
+# take seconds. Leaks inside Qt's own libraries are not ours
+# (tools/lsan-qt.supp).
 export ASAN_OPTIONS=detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan-qt.supp:print_suppressions=0"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVOSE_SANITIZE=ON >/dev/null
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" \
+  -DTARVOSE_SANITIZE=ON >/dev/null
 cmake --build build-asan -j"$jobs"
 ctest --test-dir build-asan --output-on-failure -j"$jobs"
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -32,6 +33,17 @@ const char* const kDefinitions =
     "Material2.Name=Metal\r\nMaterial2.Value=1\r\n"
     "Material3.Name=Wood\r\nMaterial3.Value=2\r\n";
 const char* const kLibrary = "tex/wall = Wood\r\nTEX/FLOOR = Metal\r\n";
+
+// The whole file, read in one go (the kill and parallel tests compare maps
+// of many MiB, many times).
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return "(no such file: " + path + ")";
+  std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
+  in.seekg(0);
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return bytes;
+}
 
 // Pseudo-random bytes: a block copied to the wrong place shows.
 std::string Filler(std::size_t size, unsigned seed) {
@@ -78,7 +90,7 @@ class BatchFaultsTest : public ::testing::Test {
   std::string Program() const { return dir_.File("tarvose_mini"); }
   std::string Map() const { return dir_.File("maps/m1.bsp"); }
   std::string Temp() const { return dir_.File("maps/$tarvose$.tmp"); }
-  std::string ReadMap() const { return testing::ReadFile(Map()); }
+  std::string ReadMap() const { return ReadBytes(Map()); }
 
   testing::ProcessResult Run(testing::ProcessOptions options = {}) {
     options.cwd = dir_.path();

@@ -26,20 +26,38 @@ export LSAN_OPTIONS="suppressions=$PWD/tools/lsan-qt.supp:print_suppressions=0"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-status=0
+
+# Runs the target `name`; its output goes to $work/<name>.log, its exit
+# status to $work/<name>.status.
+run_target() {
+  local name=$1 corpus=fuzz/corpus/$1/
+  local options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
+                 -artifact_prefix="$work/$name-")
+  [ -f "fuzz/$name.dict" ] && options+=(-dict="fuzz/$name.dict")
+  mkdir -p "$work/$name"
+  local code=0
+  "build-fuzz/bin/fuzz_$name" "${options[@]}" "$work/$name" "$corpus" >"$work/$name.log" 2>&1 || code=$?
+  echo "$code" >"$work/$name.status"
+}
+
+# As many targets at once as there are processors.
+names=()
 for corpus in fuzz/corpus/*/; do
   name=$(basename "$corpus")
-  fuzzer=build-fuzz/bin/fuzz_$name
-  if [ ! -x "$fuzzer" ]; then
+  if [ ! -x "build-fuzz/bin/fuzz_$name" ]; then
     echo "fuzz_$name: not built (the outline target needs Qt 6)"
     continue
   fi
-  options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
-           -artifact_prefix="$work/$name-")
-  [ -f "fuzz/$name.dict" ] && options+=(-dict="fuzz/$name.dict")
-  mkdir -p "$work/$name"
+  names+=("$name")
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+  run_target "$name" &
+done
+wait
+
+status=0
+for name in "${names[@]}"; do
   log=$work/$name.log
-  if ! "$fuzzer" "${options[@]}" "$work/$name" "$corpus" >"$log" 2>&1; then
+  if [ "$(cat "$work/$name.status")" != 0 ]; then
     echo "fuzz_$name: FAILED"
     tail -n 60 "$log"
     for artifact in "$work/$name-"*; do

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kSolid = 1, kWater = 32, kTrigger = 0x40000000;
+constexpr int kWater = 32, kTrigger = 0x40000000;
 constexpr int kSky = 0x4, kNoImpact = 0x10, kNoDraw = 0x80, kNoMarks = 0x20;
 constexpr int kMetal = 1 << 20, kStone = 1 << 22;
 

@@ -7,9 +7,15 @@
 namespace tarvo {
 namespace {
 
+int Clamped(int v) { return std::clamp(v, -kRegionCoordinateLimit, kRegionCoordinateLimit); }
+
 // The rectangle with its corners in order: left < right, top < bottom,
 // right and bottom left out.
 QRect Normalized(int x1, int y1, int x2, int y2) {
+  x1 = Clamped(x1);
+  y1 = Clamped(y1);
+  x2 = Clamped(x2);
+  y2 = Clamped(y2);
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
   return QRect(x1, y1, x2 - x1, y2 - y1);
@@ -29,8 +35,8 @@ QRegion EllipticRegion(int x1, int y1, int x2, int y2) {
 QRegion RoundRectRegion(int x1, int y1, int x2, int y2, int w, int h) {
   QRect r = Normalized(x1, y1, x2, y2);
   if (r.isEmpty()) return QRegion();
-  w = std::min(std::abs(w), r.width());
-  h = std::min(std::abs(h), r.height());
+  w = std::min(std::abs(Clamped(w)), r.width());
+  h = std::min(std::abs(Clamped(h)), r.height());
   if (w < 2 || h < 2) return QRegion(r);
   if (w == r.width() && h == r.height()) return QRegion(r, QRegion::Ellipse);
 
@@ -48,7 +54,9 @@ QRegion RoundRectRegion(int x1, int y1, int x2, int y2, int w, int h) {
 }
 
 QRegion PolygonRegion(const QPolygon& points, FillRule rule) {
-  return QRegion(points, rule == FillRule::kAlternate ? Qt::OddEvenFill
+  QPolygon clamped = points;
+  for (QPoint& p : clamped) p = QPoint(Clamped(p.x()), Clamped(p.y()));
+  return QRegion(clamped, rule == FillRule::kAlternate ? Qt::OddEvenFill
                                                       : Qt::WindingFill);
 }
 

@@ -26,6 +26,11 @@ enum class CombineMode {
   kXor,   // the parts in exactly one of the two
 };
 
+// Coordinates are clamped to +-kRegionCoordinateLimit: far beyond any
+// window, and near enough that widths and heights cannot overflow and
+// building a region stays quick.
+inline constexpr int kRegionCoordinateLimit = 1 << 14;
+
 QRegion RectRegion(int x1, int y1, int x2, int y2);
 // The ellipse inscribed in the rectangle (x1, y1, x2, y2).
 QRegion EllipticRegion(int x1, int y1, int x2, int y2);

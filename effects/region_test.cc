@@ -98,5 +98,18 @@ TEST(RegionTest, CombineModes) {
   }
 }
 
+TEST(RegionTest, FarCoordinatesAreClampedNotOverflowed) {
+  const int far = 2147483647, near = -2147483647 - 1;
+  QRect rect = RectRegion(near, near, far, far).boundingRect();
+  EXPECT_EQ(rect.left(), -kRegionCoordinateLimit);
+  EXPECT_EQ(rect.right(), kRegionCoordinateLimit - 1);
+  QRegion polygon = PolygonRegion(QPolygon({QPoint(0, 0), QPoint(far, 0), QPoint(0, far)}),
+                                  FillRule::kWinding);
+  EXPECT_TRUE(polygon.contains(QPoint(10, 10)));
+  EXPECT_LE(polygon.boundingRect().right(), kRegionCoordinateLimit);
+  EXPECT_FALSE(EllipticRegion(near, near, far, far).isEmpty());
+  EXPECT_FALSE(RoundRectRegion(0, 0, far, 100, far, far).isEmpty());
+}
+
 }  // namespace
 }  // namespace tarvo

@@ -7,13 +7,13 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <sstream>
 #include <thread>
 
 #include "batch/batch_run.h"
 #include "platform/fault_env.h"
+#include "testing/fixtures.h"
 #include "testing/map_builder.h"
 #include "testing/process.h"
 #include "testing/temp_dir.h"
@@ -22,38 +22,12 @@ namespace tarvo {
 namespace {
 
 using testing::Le32;
+using testing::kDefinitions;
 using testing::MapBuilder;
 
 constexpr std::int32_t kBit20 = 1 << 20, kBit21 = 1 << 21;
 
-const char* const kDefinitions =
-    "[Flags]\r\nCount=2\r\n"
-    "[Materials]\r\nCount=3\r\n"
-    "Material1.Name=Undefined\r\nMaterial1.Value=0\r\n"
-    "Material2.Name=Metal\r\nMaterial2.Value=1\r\n"
-    "Material3.Name=Wood\r\nMaterial3.Value=2\r\n";
 const char* const kLibrary = "tex/wall = Wood\r\nTEX/FLOOR = Metal\r\n";
-
-// The whole file, read in one go (the kill and parallel tests compare maps
-// of many MiB, many times).
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return "(no such file: " + path + ")";
-  std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
-  in.seekg(0);
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return bytes;
-}
-
-// Pseudo-random bytes: a block copied to the wrong place shows.
-std::string Filler(std::size_t size, unsigned seed) {
-  std::string bytes(size, '\0');
-  for (std::size_t i = 0; i < size; ++i) {
-    seed = seed * 1103515245u + 12345u;
-    bytes[i] = static_cast<char>(seed >> 16);
-  }
-  return bytes;
-}
 
 // A map with `filler` bytes before and after its textures, and the map
 // that the library makes of it.
@@ -63,11 +37,11 @@ struct TestMap {
 
 TestMap MakeMap(std::size_t filler) {
   MapBuilder builder;
-  builder.Lump(0, Filler(filler / 2, 7))
+  builder.Lump(0, testing::PseudoRandomBytes(filler / 2, 7))
       .Texture("tex/wall", kBit20 | 4)
       .Texture("tex/floor", 0)
       .Texture("tex/sky", kBit21, 0)
-      .Lump(13, Filler(filler - filler / 2, 8));
+      .Lump(13, testing::PseudoRandomBytes(filler - filler / 2, 8));
   TestMap map;
   map.original = builder.Build();
   map.updated = map.original;
@@ -90,7 +64,7 @@ class BatchFaultsTest : public ::testing::Test {
   std::string Program() const { return dir_.File("tarvose_mini"); }
   std::string Map() const { return dir_.File("maps/m1.bsp"); }
   std::string Temp() const { return dir_.File("maps/$tarvose$.tmp"); }
-  std::string ReadMap() const { return ReadBytes(Map()); }
+  std::string ReadMap() const { return testing::ReadFile(Map()); }
 
   testing::ProcessResult Run(testing::ProcessOptions options = {}) {
     options.cwd = dir_.path();

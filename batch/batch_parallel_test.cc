@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include "testing/map_builder.h"
@@ -28,17 +27,6 @@ const char* const kDefinitions =
     "Material3.Name=Wood\r\nMaterial3.Value=2\r\n"
     "Material4.Name=Stone\r\nMaterial4.Value=4\r\n";
 const char* const kLibrary = "tex/metal = Metal\r\ntex/wood = Wood\r\ntex/stone = Stone\r\n";
-
-// The whole file, read in one go (the kill and parallel tests compare maps
-// of many MiB, many times).
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return "(no such file: " + path + ")";
-  std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
-  in.seekg(0);
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return bytes;
-}
 
 // Map number `i`: its own size, textures and bytes, so that a map that got
 // another one's content shows.
@@ -112,7 +100,7 @@ TEST_F(BatchParallelTest, EightMapsOfOneFolderAtOnce) {
     for (int i = 0; i < kPrograms; ++i) {
       EXPECT_EQ(results[i].exit_code, 0) << "round " << round << ", map " << i << "\n"
                                          << results[i].output;
-      EXPECT_TRUE(ReadBytes(MapPath(i)) == maps[i].updated)
+      EXPECT_TRUE(testing::ReadFile(MapPath(i)) == maps[i].updated)
           << "round " << round << ", map " << i;
     }
     EXPECT_FALSE(std::filesystem::exists(dir_.File("maps/$tarvose$.tmp"))) << "round " << round;
@@ -129,7 +117,7 @@ TEST_F(BatchParallelTest, EightRunsOnOneMapAtOnce) {
     for (const testing::ProcessResult& r : results) {
       EXPECT_EQ(r.exit_code, 0) << "round " << round << "\n" << r.output;
     }
-    EXPECT_TRUE(ReadBytes(MapPath(3)) == map.updated) << "round " << round;
+    EXPECT_TRUE(testing::ReadFile(MapPath(3)) == map.updated) << "round " << round;
   }
 }
 

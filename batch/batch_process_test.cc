@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "testing/fixtures.h"
 #include "testing/map_builder.h"
 #include "testing/process.h"
 #include "testing/temp_dir.h"
@@ -12,16 +13,10 @@ namespace tarvo {
 namespace {
 
 using testing::Le32;
+using testing::kDefinitions;
 using testing::MapBuilder;
 
 constexpr std::int32_t kBit20 = 1 << 20, kBit21 = 1 << 21;
-
-const char* const kDefinitions =
-    "[Flags]\r\nCount=2\r\n"
-    "[Materials]\r\nCount=3\r\n"
-    "Material1.Name=Undefined\r\nMaterial1.Value=0\r\n"
-    "Material2.Name=Metal\r\nMaterial2.Value=1\r\n"
-    "Material3.Name=Wood\r\nMaterial3.Value=2\r\n";
 
 const char* const kBanner =
     "\nTarvo Surface Editor Extension v1.3\n"

@@ -66,17 +66,6 @@ std::string GetFile(Env& env, const std::string& path) {
   return bytes;
 }
 
-// Bytes that differ from place to place, so that a block copied to the
-// wrong place shows.
-std::string Filler(std::size_t size, unsigned seed) {
-  std::string bytes(size, '\0');
-  for (std::size_t i = 0; i < size; ++i) {
-    seed = seed * 1103515245u + 12345u;
-    bytes[i] = static_cast<char>(seed >> 16);
-  }
-  return bytes;
-}
-
 // A map with `filler` bytes before and after the textures lump, and what
 // both forms make of it.
 struct TestMap {
@@ -85,12 +74,12 @@ struct TestMap {
 
 TestMap MakeMap(std::size_t filler) {
   MapBuilder builder;
-  builder.Lump(0, Filler(filler, 1))
+  builder.Lump(0, testing::PseudoRandomBytes(filler, 1))
       .Texture("tex/a", kBit21 | 8)
       .Texture("tex/b", kBit20)
       .Texture("tex/c", 0, 0)
       .TexturesTail("tail")
-      .Lump(2, Filler(filler, 2));
+      .Lump(2, testing::PseudoRandomBytes(filler, 2));
   TestMap map;
   map.original = builder.Build();
   map.updated = map.original;

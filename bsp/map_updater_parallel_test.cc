@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
 #include "bsp/map_updater.h"
@@ -28,17 +27,6 @@ SurfaceParms Parms() {
   p.MaterialList.SetValue("Metal", "1");
   p.MaterialList.SetValue("Wood", "2");
   return p;
-}
-
-// The whole file, read in one go (the kill and parallel tests compare maps
-// of many MiB, many times).
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return "(no such file: " + path + ")";
-  std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
-  in.seekg(0);
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return bytes;
 }
 
 struct TestMap {
@@ -111,7 +99,7 @@ TEST(MapUpdaterParallelTest, EightMapsOfOneFolderFromEightThreads) {
     });
     for (int i = 0; i < kThreads; ++i) {
       EXPECT_EQ(errors[i], "") << "round " << round << ", map " << i;
-      EXPECT_TRUE(ReadBytes(path(i)) == maps[i].updated)
+      EXPECT_TRUE(testing::ReadFile(path(i)) == maps[i].updated)
           << "round " << round << ", map " << i;
     }
     EXPECT_FALSE(std::filesystem::exists(dir.File(kWizardTempName)));

@@ -9,6 +9,15 @@ std::string Le32(std::int32_t value) {
   return out;
 }
 
+std::string PseudoRandomBytes(std::size_t size, unsigned seed) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    bytes[i] = static_cast<char>(seed >> 16);
+  }
+  return bytes;
+}
+
 std::string Record(const std::string& name, std::int32_t flags, std::int32_t contents) {
   std::string bytes = name;
   bytes.resize(64, '\0');

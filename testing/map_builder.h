@@ -42,6 +42,9 @@ class MapBuilder {
 
 // Little-endian bytes of a 32-bit value.
 std::string Le32(std::int32_t value);
+// Bytes that differ from place to place, so that a block copied to the
+// wrong place shows.
+std::string PseudoRandomBytes(std::size_t size, unsigned seed);
 // The 72 bytes of one textures record.
 std::string Record(const std::string& name, std::int32_t flags, std::int32_t contents);
 

@@ -1,5 +1,6 @@
-// The effects tests work on real widgets, which need an application object;
-// without a display they use Qt's offscreen platform.
+// The main of the tests that drive real widgets (effects and wizard): they
+// need an application object, and run on Qt's offscreen platform unless
+// another one is asked for.
 #include <gtest/gtest.h>
 
 #include <QApplication>

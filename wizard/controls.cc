@@ -5,21 +5,9 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "wizard/skin.h"
+
 namespace tarvo {
-
-namespace {
-
-void Edge(QPainter& p, const QRect& r, const QColor& top_left,
-          const QColor& bottom_right) {
-  p.setPen(top_left);
-  p.drawLine(r.topLeft(), r.topRight());
-  p.drawLine(r.topLeft(), r.bottomLeft());
-  p.setPen(bottom_right);
-  p.drawLine(r.bottomLeft(), r.bottomRight());
-  p.drawLine(r.topRight(), r.bottomRight());
-}
-
-}  // namespace
 
 SkinLabel::SkinLabel(const QString& caption, QWidget* parent)
     : QLabel(caption, parent) {
@@ -107,9 +95,9 @@ void SpeedButton::paintEvent(QPaintEvent*) {
   const QRect r = rect().adjusted(0, 0, -1, -1);
   const bool down = isDown();
   if (down) {
-    Edge(p, r, QColor(10, 10, 12), QColor(150, 154, 160));
+    Bevel(p, r, 1, QColor(10, 10, 12), QColor(150, 154, 160));
   } else if (hover_ && isEnabled()) {
-    Edge(p, r, QColor(170, 174, 180), QColor(10, 10, 12));
+    Bevel(p, r, 1, QColor(170, 174, 180), QColor(10, 10, 12));
   }
   const int shift = down ? 1 : 0;
 

@@ -43,21 +43,6 @@ void FillGrainy(QImage& image, const QRect& rect, int top_grey, int bottom_grey,
   }
 }
 
-// A bevel of `depth` pixels just inside `rect`: `top_left` on the top and
-// left edges, `bottom_right` on the others.
-void Bevel(QPainter& p, const QRect& rect, int depth, const QColor& top_left,
-           const QColor& bottom_right) {
-  for (int i = 0; i < depth; ++i) {
-    QRect r = rect.adjusted(i, i, -i, -i);
-    p.setPen(top_left);
-    p.drawLine(r.topLeft(), r.topRight());
-    p.drawLine(r.topLeft(), r.bottomLeft());
-    p.setPen(bottom_right);
-    p.drawLine(r.bottomLeft(), r.bottomRight());
-    p.drawLine(r.topRight(), r.bottomRight());
-  }
-}
-
 void Rivet(QPainter& p, int x, int y) {
   p.setPen(Qt::NoPen);
   p.setBrush(QColor(8, 9, 11));
@@ -158,6 +143,20 @@ void EngravedText(QPainter& p, const QRect& rect, const QString& text,
 }
 
 }  // namespace
+
+void Bevel(QPainter& p, const QRect& rect, int depth, const QColor& top_left,
+           const QColor& bottom_right) {
+  for (int i = 0; i < depth; ++i) {
+    QRect r = rect.adjusted(i, i, -i, -i);
+    p.setPen(top_left);
+    p.drawLine(r.topLeft(), r.topRight());
+    p.drawLine(r.topLeft(), r.bottomLeft());
+    p.setPen(bottom_right);
+    p.drawLine(r.bottomLeft(), r.bottomRight());
+    p.drawLine(r.topRight(), r.bottomRight());
+  }
+}
+
 
 QImage PaintBackground(const QRegion& outline, const SkinLayout& layout) {
   QImage image(kBackgroundWidth, kBackgroundHeight, QImage::Format_ARGB32);

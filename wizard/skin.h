@@ -3,7 +3,9 @@
 #ifndef TARVOSE_WIZARD_SKIN_H_
 #define TARVOSE_WIZARD_SKIN_H_
 
+#include <QColor>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QRect>
 #include <QRegion>
@@ -30,6 +32,11 @@ struct SkinLayout {
 // notebook and the slots of the bottom row. Pixels outside `outline` are
 // transparent; its edge carries the outer bevel, light at the top and left,
 // dark at the bottom and right.
+// A bevel of `depth` pixels just inside `rect`: `top_left` on the top and
+// left edges, `bottom_right` on the others.
+void Bevel(QPainter& p, const QRect& rect, int depth, const QColor& top_left,
+           const QColor& bottom_right);
+
 QImage PaintBackground(const QRegion& outline,
                        const SkinLayout& layout = SkinLayout());
 

@@ -33,11 +33,8 @@ void TForm1::btnLocateBSPClick(QObject*) {
   OpenFileRequest request;
   request.title = "Select .bsp file to update...";
   request.filter = "Quake 3 level (*.bsp)";
-  const std::string folder = FolderOf(TextOf(txtMapName));
-  if (PathExists(env_, folder)) dialog_folder_ = folder;
-  request.folder = dialog_folder_;
   request.default_extension = "bsp";
-  std::optional<std::string> chosen = dialogs_.OpenFile(this, request);
+  std::optional<std::string> chosen = ChooseFile(request, TextOf(txtMapName));
   if (!chosen) return;
   SetTextOf(txtMapName, *chosen);
   SetStatus("");

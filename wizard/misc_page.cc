@@ -31,10 +31,7 @@ void TForm1::btnLocateQ3Click(QObject*) {
   request.filter = kExecutableFilter;
   request.proposed_name = IsQuake3Exe(env_, current) ? current : "quake3.exe";
   request.default_extension = "exe";
-  const std::string folder = FolderOf(current);
-  if (PathExists(env_, folder)) dialog_folder_ = folder;
-  request.folder = dialog_folder_;
-  std::optional<std::string> chosen = dialogs_.OpenFile(this, request);
+  std::optional<std::string> chosen = ChooseFile(request, current);
   if (!chosen) return;
   if (IsQuake3Exe(env_, *chosen)) {
     SetTextOf(txtQuake3Exe, *chosen);
@@ -70,10 +67,7 @@ void TForm1::btnLocateBspcClick(QObject*) {
   request.proposed_name =
       UpperAscii(ExtensionOf(current)) == ".EXE" ? current : "bspc.exe";
   request.default_extension = "exe";
-  const std::string folder = FolderOf(current);
-  if (PathExists(env_, folder)) dialog_folder_ = folder;
-  request.folder = dialog_folder_;
-  std::optional<std::string> chosen = dialogs_.OpenFile(this, request);
+  std::optional<std::string> chosen = ChooseFile(request, current);
   if (!chosen) return;
   SetTextOf(txtBspcExe, *chosen);
   SetStatus("");

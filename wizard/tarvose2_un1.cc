@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 
 #include "common/paths.h"
+#include "common/quake3.h"
 #include "common/text.h"
 #include "effects/fade.h"
 #include "effects/outline.h"
@@ -236,6 +237,14 @@ std::string TForm1::TextOf(const QLineEdit* edit) const {
 void TForm1::SetTextOf(QLineEdit* edit, const std::string& path) {
   edit->setText(PathToQt(path));
   edit->setCursorPosition(0);
+}
+
+std::optional<std::string> TForm1::ChooseFile(OpenFileRequest request,
+                                              const std::string& current_path) {
+  const std::string folder = FolderOf(current_path);
+  if (PathExists(env_, folder)) dialog_folder_ = folder;
+  request.folder = dialog_folder_;
+  return dialogs_.OpenFile(this, request);
 }
 
 std::string TForm1::SettingsPath() const {

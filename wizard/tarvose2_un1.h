@@ -258,6 +258,10 @@ class TForm1 : public QWidget {
   int CurrentPage() const;
   std::string TextOf(const QLineEdit* edit) const;
   void SetTextOf(QLineEdit* edit, const std::string& path);
+  // Shows the file dialog, opening it in the folder of `current_path` when
+  // that folder exists (otherwise where it was last).
+  std::optional<std::string> ChooseFile(OpenFileRequest request,
+                                        const std::string& current_path);
 
   Env& env_;
   std::string executable_path_;

@@ -104,10 +104,13 @@ std::int32_t CopyWithNewFlags(File& map, File& out, const MaterialTable& table,
 
 // Rewrites the map through the temporary file `temp_name` in its folder and
 // replaces it in one rename. On any failure the map stays as it was.
-std::int32_t RewriteMap(Env& env, const std::string& path,
+std::int32_t RewriteMap(Env& env, const std::string& map_path,
                         const char* temp_name, const MaterialTable& table,
                         const SurfaceParms& parms,
                         const RecordObserver& observer) {
+  // A map reached through a symbolic link is updated where it lies: the
+  // rename must replace the file, not the link.
+  const std::string path = env.ResolveLinks(map_path);
   const std::string folder = FileSystemFolder(path);
   const std::string temp = folder + temp_name;
   std::unique_ptr<File> lock = LockTempFile(env, temp);

@@ -171,6 +171,17 @@ TEST_F(MapUpdaterTest, UsesTheHeaderOfTheFileItRewrites) {
   EXPECT_EQ(ReadMap(), expected);
 }
 
+TEST_F(MapUpdaterTest, AMapReachedThroughALinkIsUpdatedWhereItLies) {
+  std::filesystem::create_directory(dir_.File("game"));
+  WriteMap(MapBuilder().Texture("a", 0).Build());
+  const std::string link = dir_.File("game/m.bsp");
+  std::filesystem::create_symlink(Map(), link);
+  EXPECT_EQ(UpdateMapFlags(Env::Default(), link, Library({"a=Wood"}), parms_, {}), 1);
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(ReadMap(), MapBuilder().Texture("a", kBit21).Build());
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("game/") + kBatchTempName));
+}
+
 TEST_F(MapUpdaterTest, MissingMapIsAnIoError) {
   EXPECT_THROW(UpdateMapFlags(Env::Default(), Map(), Library({"a=Wood"}), parms_, {}),
                IoError);

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 
 #include "platform/env.h"
 #include "platform/io_error.h"
@@ -208,6 +209,16 @@ class PosixEnv : public Env {
     }
     ::closedir(dir);
     return found;
+  }
+
+  std::string ResolveLinks(const std::string& path) override {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) return path;
+    std::string result = resolved;
+    std::free(resolved);
+    return result;
   }
 
   std::string ExecutablePath() override {

@@ -90,6 +90,10 @@ class Env {
   virtual std::vector<DirEntry> Find(const std::string& pattern) = 0;
   // Full path of the running program.
   virtual std::string ExecutablePath() = 0;
+  // The file that `path` names once symbolic links are followed; `path`
+  // itself when it is no link (or names nothing). The default knows no
+  // links.
+  virtual std::string ResolveLinks(const std::string& path) { return path; }
 };
 
 // The folder of the running program, ending with "/".

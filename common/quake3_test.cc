@@ -183,40 +183,23 @@ TEST_F(FillModListTest, AddsToWhatTheListHolds) {
 
 // The real file system, with the entries of a search in name order and the
 // opening of one file failing.
-class FailingOpenEnv : public Env {
+class FailingOpenEnv : public EnvWrapper {
  public:
-  explicit FailingOpenEnv(std::string failing) : failing_(std::move(failing)) {}
+  explicit FailingOpenEnv(std::string failing)
+      : EnvWrapper(Env::Default()), failing_(std::move(failing)) {}
 
   std::unique_ptr<File> Open(const std::string& path, OpenMode mode) override {
     if (path == failing_) throw IoError("open", path, "access denied");
-    return base_.Open(path, mode);
-  }
-  bool FileExists(const std::string& path) override {
-    return base_.FileExists(path);
-  }
-  bool DirectoryExists(const std::string& path) override {
-    return base_.DirectoryExists(path);
-  }
-  std::optional<FileIdentity> IdentityOf(const std::string& path) override {
-    return base_.IdentityOf(path);
-  }
-  void Remove(const std::string& path) override { base_.Remove(path); }
-  void Rename(const std::string& from, const std::string& to) override {
-    base_.Rename(from, to);
-  }
-  void SyncFolder(const std::string& folder) override {
-    base_.SyncFolder(folder);
+    return EnvWrapper::Open(path, mode);
   }
   std::vector<DirEntry> Find(const std::string& pattern) override {
-    std::vector<DirEntry> found = base_.Find(pattern);
+    std::vector<DirEntry> found = EnvWrapper::Find(pattern);
     std::sort(found.begin(), found.end(),
               [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
     return found;
   }
-  std::string ExecutablePath() override { return base_.ExecutablePath(); }
 
  private:
-  Env& base_ = Env::Default();
   std::string failing_;
 };
 

@@ -221,6 +221,15 @@ class PosixEnv : public Env {
     return result;
   }
 
+  std::string CurrentFolder() override {
+    std::vector<char> buffer(PATH_MAX);
+    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+      if (errno != ERANGE) ThrowSystemError("find", "the current folder", errno);
+      buffer.resize(buffer.size() * 2);
+    }
+    return buffer.data();
+  }
+
   std::string ExecutablePath() override {
     char buffer[PATH_MAX];
     ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);

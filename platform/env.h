@@ -90,10 +90,49 @@ class Env {
   virtual std::vector<DirEntry> Find(const std::string& pattern) = 0;
   // Full path of the running program.
   virtual std::string ExecutablePath() = 0;
+  // The process's current folder as an absolute path, without a final
+  // separator (except for the root folder itself).
+  virtual std::string CurrentFolder() = 0;
   // The file that `path` names once symbolic links are followed; `path`
-  // itself when it is no link (or names nothing). The default knows no
-  // links.
-  virtual std::string ResolveLinks(const std::string& path) { return path; }
+  // itself when it is no link (or names nothing).
+  virtual std::string ResolveLinks(const std::string& path) = 0;
+};
+
+// An Env that passes every call to a target Env. A decorator derives from
+// it and overrides only the calls it changes, so every call it does not
+// change (those added later too) still reaches the target.
+class EnvWrapper : public Env {
+ public:
+  explicit EnvWrapper(Env& target) : target_(target) {}
+
+  Env& target() const { return target_; }
+
+  std::unique_ptr<File> Open(const std::string& path, OpenMode mode) override {
+    return target_.Open(path, mode);
+  }
+  bool FileExists(const std::string& path) override { return target_.FileExists(path); }
+  bool DirectoryExists(const std::string& path) override {
+    return target_.DirectoryExists(path);
+  }
+  std::optional<FileIdentity> IdentityOf(const std::string& path) override {
+    return target_.IdentityOf(path);
+  }
+  void Remove(const std::string& path) override { target_.Remove(path); }
+  void Rename(const std::string& from, const std::string& to) override {
+    target_.Rename(from, to);
+  }
+  void SyncFolder(const std::string& folder) override { target_.SyncFolder(folder); }
+  std::vector<DirEntry> Find(const std::string& pattern) override {
+    return target_.Find(pattern);
+  }
+  std::string ExecutablePath() override { return target_.ExecutablePath(); }
+  std::string CurrentFolder() override { return target_.CurrentFolder(); }
+  std::string ResolveLinks(const std::string& path) override {
+    return target_.ResolveLinks(path);
+  }
+
+ private:
+  Env& target_;
 };
 
 // The folder of the running program, ending with "/".

@@ -95,5 +95,27 @@ TEST(EnvTest, ExecutableFolderIsThatOfTheRunningProgram) {
   EXPECT_TRUE(Env::Default().FileExists(Env::Default().ExecutablePath()));
 }
 
+TEST(EnvTest, CurrentFolderIsTheProcesssWorkingFolder) {
+  TempDir dir;
+  auto saved = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  std::string current = Env::Default().CurrentFolder();
+  std::filesystem::current_path(saved);
+  EXPECT_TRUE(std::filesystem::equivalent(current, dir.path()));
+  EXPECT_EQ(current.front(), '/');
+  EXPECT_NE(current.back(), '/');
+}
+
+TEST(EnvTest, ResolveLinksFollowsEveryLinkOfAChain) {
+  TempDir dir;
+  std::string real = dir.File("real.bsp");
+  { auto f = Env::Default().Open(real, OpenMode::kTruncate); }
+  std::filesystem::create_symlink(real, dir.File("one"));
+  std::filesystem::create_symlink(dir.File("one"), dir.File("two"));
+  std::string canonical = std::filesystem::canonical(real).string();
+  EXPECT_EQ(Env::Default().ResolveLinks(dir.File("two")), canonical);
+  EXPECT_EQ(Env::Default().ResolveLinks(real), real);  // no link: as given
+}
+
 }  // namespace
 }  // namespace tarvo

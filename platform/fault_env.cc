@@ -123,26 +123,26 @@ bool FaultEnv::Enter(FaultPoint point, const std::string& path) {
 
 std::unique_ptr<File> FaultEnv::Open(const std::string& path, OpenMode mode) {
   Enter(FaultPoint::kOpen, path);
-  auto file = std::make_unique<FaultFile>(*this, base_.Open(path, mode));
+  auto file = std::make_unique<FaultFile>(*this, EnvWrapper::Open(path, mode));
   Leave(FaultPoint::kOpen);
   return file;
 }
 
 void FaultEnv::Remove(const std::string& path) {
   Enter(FaultPoint::kRemove, path);
-  base_.Remove(path);
+  EnvWrapper::Remove(path);
   Leave(FaultPoint::kRemove);
 }
 
 void FaultEnv::Rename(const std::string& from, const std::string& to) {
   Enter(FaultPoint::kRename, to);
-  base_.Rename(from, to);
+  EnvWrapper::Rename(from, to);
   Leave(FaultPoint::kRename);
 }
 
 void FaultEnv::SyncFolder(const std::string& folder) {
   Enter(FaultPoint::kSyncFolder, folder);
-  base_.SyncFolder(folder);
+  EnvWrapper::SyncFolder(folder);
   Leave(FaultPoint::kSyncFolder);
 }
 

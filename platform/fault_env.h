@@ -35,9 +35,9 @@ enum class FaultKind {
 
 const char* FaultPointName(FaultPoint point);
 
-class FaultEnv : public Env {
+class FaultEnv : public EnvWrapper {
  public:
-  explicit FaultEnv(Env& base) : base_(base) {}
+  explicit FaultEnv(Env& base) : EnvWrapper(base) {}
 
   // Makes the `n`-th call (from 1, counted from the last Reset) of `point`
   // fail. Several faults may be armed at once.
@@ -52,20 +52,9 @@ class FaultEnv : public Env {
   int Fired() const { return fired_; }
 
   std::unique_ptr<File> Open(const std::string& path, OpenMode mode) override;
-  bool FileExists(const std::string& path) override { return base_.FileExists(path); }
-  bool DirectoryExists(const std::string& path) override {
-    return base_.DirectoryExists(path);
-  }
-  std::optional<FileIdentity> IdentityOf(const std::string& path) override {
-    return base_.IdentityOf(path);
-  }
   void Remove(const std::string& path) override;
   void Rename(const std::string& from, const std::string& to) override;
   void SyncFolder(const std::string& folder) override;
-  std::vector<DirEntry> Find(const std::string& pattern) override {
-    return base_.Find(pattern);
-  }
-  std::string ExecutablePath() override { return base_.ExecutablePath(); }
 
   // Counts a call of `point` on `path` and throws the IoError of a failing
   // call of kind kError; true when the call is to be short. Leave counts
@@ -82,7 +71,6 @@ class FaultEnv : public Env {
 
   static std::size_t Index(FaultPoint point) { return static_cast<std::size_t>(point); }
 
-  Env& base_;
   std::vector<Fault> faults_;
   std::array<int, kFaultPointCount> calls_{};
   std::array<int, kFaultPointCount> done_{};

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/io_error.h"
 #include "platform/memory_env.h"
+#include "testing/temp_dir.h"
 
 namespace tarvo {
 namespace {
@@ -97,6 +100,27 @@ TEST(FaultEnvTest, AFailedCloseStillReleasesTheFile) {
   EXPECT_THROW(f->Size(), IoError);
   auto g = env.Open("f", OpenMode::kCreate);
   g->LockExclusive();  // the lock went with the failed close
+}
+
+// Calls FaultEnv does not count still reach the Env it wraps.
+TEST(FaultEnvTest, PassesOnTheCallsItDoesNotChange) {
+  MemoryEnv base;
+  base.SetCurrentFolder("/home/me");
+  base.SetExecutablePath("/opt/tool/bin/tool");
+  FaultEnv env(base);
+  EXPECT_EQ(env.CurrentFolder(), "/home/me");
+  EXPECT_EQ(env.ExecutablePath(), "/opt/tool/bin/tool");
+  EXPECT_EQ(env.ResolveLinks("maps/m1.bsp"), "maps/m1.bsp");
+}
+
+TEST(FaultEnvTest, FollowsLinksOfTheRealFileSystem) {
+  testing::TempDir dir;
+  std::string real = dir.File("real");
+  { auto f = Env::Default().Open(real, OpenMode::kTruncate); }
+  std::filesystem::create_symlink(real, dir.File("link"));
+  FaultEnv env(Env::Default());
+  EXPECT_EQ(env.ResolveLinks(dir.File("link")), Env::Default().ResolveLinks(dir.File("link")));
+  EXPECT_NE(env.ResolveLinks(dir.File("link")), dir.File("link"));
 }
 
 }  // namespace

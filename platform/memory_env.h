@@ -39,6 +39,9 @@ class MemoryEnv : public Env {
   // Every file path, sorted.
   std::vector<std::string> FilePaths() const;
   void SetExecutablePath(std::string path) { executable_ = std::move(path); }
+  // The folder that CurrentFolder reports. Relative paths stay names of
+  // their own in the folder "" whatever it is.
+  void SetCurrentFolder(std::string path) { current_ = std::move(path); }
 
   std::unique_ptr<File> Open(const std::string& path, OpenMode mode) override;
   bool FileExists(const std::string& path) override;
@@ -49,6 +52,9 @@ class MemoryEnv : public Env {
   void SyncFolder(const std::string& folder) override;
   std::vector<DirEntry> Find(const std::string& pattern) override;
   std::string ExecutablePath() override { return executable_; }
+  std::string CurrentFolder() override { return current_; }
+  // This file system has no links.
+  std::string ResolveLinks(const std::string& path) override { return path; }
 
   struct Node;
 
@@ -61,6 +67,7 @@ class MemoryEnv : public Env {
   std::set<std::string> folders_;
   std::uint64_t next_inode_ = 1;
   std::string executable_ = "/memory/bin/program";
+  std::string current_ = "/memory/work";
 };
 
 }  // namespace tarvo

@@ -67,37 +67,17 @@ std::unique_ptr<File> TestEnv::Open(const std::string& path, OpenMode mode) {
   if (fail_mode == mode && failing_paths.count(path) != 0) {
     throw IoError("open", path, "injected failure");
   }
-  return Env::Default().Open(path, mode);
+  return EnvWrapper::Open(path, mode);
 }
 
 bool TestEnv::FileExists(const std::string& path) {
-  return imagined_files.count(path) != 0 || Env::Default().FileExists(path);
+  return imagined_files.count(path) != 0 || EnvWrapper::FileExists(path);
 }
-
-bool TestEnv::DirectoryExists(const std::string& path) {
-  return Env::Default().DirectoryExists(path);
-}
-
-std::optional<FileIdentity> TestEnv::IdentityOf(const std::string& path) {
-  return Env::Default().IdentityOf(path);
-}
-
-void TestEnv::Remove(const std::string& path) { Env::Default().Remove(path); }
 
 void TestEnv::Rename(const std::string& from, const std::string& to) {
   if (failing_paths.count(to) != 0) throw IoError("rename", to, "injected failure");
-  Env::Default().Rename(from, to);
+  EnvWrapper::Rename(from, to);
 }
-
-void TestEnv::SyncFolder(const std::string& folder) {
-  Env::Default().SyncFolder(folder);
-}
-
-std::vector<DirEntry> TestEnv::Find(const std::string& pattern) {
-  return Env::Default().Find(pattern);
-}
-
-std::string TestEnv::ExecutablePath() { return Env::Default().ExecutablePath(); }
 
 std::string MakeGameInstallation(const std::string& folder) {
   std::filesystem::create_directories(folder + "baseq3/maps");

@@ -72,17 +72,13 @@ class FakeLauncher : public ProgramLauncher {
 // The real file system, with two additions for tests: paths that count as
 // existing files although they are not on disk, and a fault that makes
 // opening (or renaming onto) chosen paths fail with an IoError.
-class TestEnv : public Env {
+class TestEnv : public EnvWrapper {
  public:
+  TestEnv() : EnvWrapper(Env::Default()) {}
+
   std::unique_ptr<File> Open(const std::string& path, OpenMode mode) override;
   bool FileExists(const std::string& path) override;
-  bool DirectoryExists(const std::string& path) override;
-  std::optional<FileIdentity> IdentityOf(const std::string& path) override;
-  void Remove(const std::string& path) override;
   void Rename(const std::string& from, const std::string& to) override;
-  void SyncFolder(const std::string& folder) override;
-  std::vector<DirEntry> Find(const std::string& pattern) override;
-  std::string ExecutablePath() override;
 
   std::set<std::string> imagined_files;
   // Paths whose opening for `fail_mode` (and any rename onto them) fails.

@@ -18,7 +18,7 @@ min_runs=${FUZZ_MIN_RUNS:-500}
 jobs=$(nproc 2>/dev/null || echo 2)
 
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DTARVOSE_FUZZ=ON -DTARVOSE_TESTS=OFF >/dev/null
+  -DTARVOSE_FUZZ=ON -DBUILD_TESTING=OFF -DTARVOSE_WERROR=ON >/dev/null
 cmake --build build-fuzz -j"$jobs" --target fuzzers
 
 # Leaks inside Qt's libraries (the outline target) are Qt's, not ours.

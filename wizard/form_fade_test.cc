@@ -12,14 +12,10 @@ namespace tarvo::testing {
 namespace {
 
 // Runs the ticks of `timer` until it stops; the colours shown, one a tick.
-std::vector<Color> RunFade(TForm1& f, QTimer* timer, QWidget* caption) {
+std::vector<Color> RunFade(QTimer* timer, QWidget* caption) {
   std::vector<Color> shown;
   while (timer->isActive() && shown.size() < 100) {
-    if (timer == f.Fade_Timer1) {
-      f.Fade_Timer1Timer();
-    } else {
-      f.Fade_Timer2Timer();
-    }
+    Tick(timer);
     shown.push_back(FontColor(caption));
   }
   return shown;
@@ -33,41 +29,41 @@ std::vector<Color> Expected(Color from, Color to, int steps) {
 
 TEST_F(WizardTest, ATabFadesFromBlackToWhiteInElevenTicks) {
   InstallGame();
-  TForm1& f = Start();
-  RunFade(f, f.Fade_Timer2, f.ToStep1);
-  Click(f.ToOptions);
-  ASSERT_TRUE(f.Fade_Timer2->isActive());
-  EXPECT_EQ(f.Fade_Timer2->interval(), 25);
-  EXPECT_EQ(RunFade(f, f.Fade_Timer2, f.ToOptions), Expected(kBlack, kWhite, 10));
-  EXPECT_EQ(f.ToOptions->text(), "&Misc");
+  Start();
+  RunFade(Control<QTimer>("Fade_Timer2"), Control<SkinLabel>("ToStep1"));
+  Click(Control<SkinLabel>("ToOptions"));
+  ASSERT_TRUE(Control<QTimer>("Fade_Timer2")->isActive());
+  EXPECT_EQ(Control<QTimer>("Fade_Timer2")->interval(), 25);
+  EXPECT_EQ(RunFade(Control<QTimer>("Fade_Timer2"), Control<SkinLabel>("ToOptions")), Expected(kBlack, kWhite, 10));
+  EXPECT_EQ(Control<SkinLabel>("ToOptions")->text(), "&Misc");
 }
 
 TEST_F(WizardTest, AProcessedMapFadesItsCaptionInFromTheBackground) {
   InstallGame();
-  TForm1& f = Start();
+  Start();
   ProcessMap(WriteSampleMap(dir.File("m1.bsp")));
-  ASSERT_FALSE(f.EndStep1->isHidden());
+  ASSERT_FALSE(Control<SkinLabel>("EndStep1")->isHidden());
   // Invisible until the first tick.
-  EXPECT_EQ(FontColor(f.EndStep1), BackgroundColor);
-  ASSERT_TRUE(f.Fade_Timer1->isActive());
-  EXPECT_EQ(RunFade(f, f.Fade_Timer1, f.EndStep1), Expected(BackgroundColor, kWhite, 20));
+  EXPECT_EQ(FontColor(Control<SkinLabel>("EndStep1")), BackgroundColor);
+  ASSERT_TRUE(Control<QTimer>("Fade_Timer1")->isActive());
+  EXPECT_EQ(RunFade(Control<QTimer>("Fade_Timer1"), Control<SkinLabel>("EndStep1")), Expected(BackgroundColor, kWhite, 20));
 }
 
 TEST_F(WizardTest, WithFadesOffCaptionsChangeAtOnce) {
   InstallGame();
-  TForm1& f = Start();
-  Click(f.ToOptions);
-  RunFade(f, f.Fade_Timer2, f.ToOptions);
-  Click(f.btnToggleFading);
+  Start();
+  Click(Control<SkinLabel>("ToOptions"));
+  RunFade(Control<QTimer>("Fade_Timer2"), Control<SkinLabel>("ToOptions"));
+  Click(Control<SpeedButton>("btnToggleFading"));
   EXPECT_FALSE(FadesEnabled);
-  EXPECT_EQ(f.btnToggleFading->Glyph().toImage(), f.img_off->pixmap().toImage());
-  Click(f.ToStep1);
-  EXPECT_FALSE(f.Fade_Timer2->isActive());
-  EXPECT_EQ(FontColor(f.ToStep1), kWhite);
-  EXPECT_EQ(FontColor(f.ToOptions), kBlack);
+  EXPECT_EQ(Control<SpeedButton>("btnToggleFading")->Glyph().toImage(), Control<QLabel>("img_off")->pixmap().toImage());
+  Click(Control<SkinLabel>("ToStep1"));
+  EXPECT_FALSE(Control<QTimer>("Fade_Timer2")->isActive());
+  EXPECT_EQ(FontColor(Control<SkinLabel>("ToStep1")), kWhite);
+  EXPECT_EQ(FontColor(Control<SkinLabel>("ToOptions")), kBlack);
   ProcessMap(WriteSampleMap(dir.File("m1.bsp")));
-  EXPECT_FALSE(f.Fade_Timer1->isActive());
-  EXPECT_EQ(FontColor(f.EndStep1), kWhite);
+  EXPECT_FALSE(Control<QTimer>("Fade_Timer1")->isActive());
+  EXPECT_EQ(FontColor(Control<SkinLabel>("EndStep1")), kWhite);
   // The switch is written at close.
   ASSERT_TRUE(CloseWindow());
   EXPECT_NE(ReadFile(Bin("tarvose2.ini")).find("EnableFading=0\r\n"), std::string::npos);
@@ -76,19 +72,19 @@ TEST_F(WizardTest, WithFadesOffCaptionsChangeAtOnce) {
 TEST_F(WizardTest, AScreenOfFifteenBitsHasNoFades) {
   color_depth = 15;
   InstallGame();
-  TForm1& f = Start();
-  EXPECT_FALSE(f.Fade_Timer2->isActive());
-  EXPECT_EQ(FontColor(f.ToStep1), kWhite);
+  Start();
+  EXPECT_FALSE(Control<QTimer>("Fade_Timer2")->isActive());
+  EXPECT_EQ(FontColor(Control<SkinLabel>("ToStep1")), kWhite);
   // Every way to the Misc page leaves the fade switch disabled.
-  Click(f.ToOptions);
-  EXPECT_FALSE(f.btnToggleFading->isEnabled());
+  Click(Control<SkinLabel>("ToOptions"));
+  EXPECT_FALSE(Control<SpeedButton>("btnToggleFading")->isEnabled());
   AltKey(Qt::Key_1);
   AltKey(Qt::Key_M);
-  EXPECT_EQ(f.Note1->currentIndex(), kPageOptions);
-  EXPECT_FALSE(f.btnToggleFading->isEnabled());
+  EXPECT_EQ(Page(), kPageOptions);
+  EXPECT_FALSE(Control<SpeedButton>("btnToggleFading")->isEnabled());
   color_depth = 16;
   AltKey(Qt::Key_4);
-  EXPECT_TRUE(f.btnToggleFading->isEnabled());
+  EXPECT_TRUE(Control<SpeedButton>("btnToggleFading")->isEnabled());
 }
 
 }  // namespace

@@ -70,22 +70,22 @@ TEST_F(WizardTest, SettingsReachTheControlsAndComeBackUnchanged) {
       "LoadUndefinedFromLib=1\r\n";
   WriteFile(Bin("tarvose2.ini"), written);
   TForm1& f = Start();
-  EXPECT_EQ(f.txtQuake3Exe->text().toStdString(), game);
-  EXPECT_EQ(f.txtBspcExe->text(), "/opt/tools/bspc");
-  EXPECT_EQ(f.txtMapName->text(), "/maps/a b.bsp");
+  EXPECT_EQ(Control<QLineEdit>("txtQuake3Exe")->text().toStdString(), game);
+  EXPECT_EQ(Control<QLineEdit>("txtBspcExe")->text(), "/opt/tools/bspc");
+  EXPECT_EQ(Control<QLineEdit>("txtMapName")->text(), "/maps/a b.bsp");
   EXPECT_FALSE(FadesEnabled);
   EXPECT_TRUE(f.UpdateAAS);
-  EXPECT_FALSE(f.cmbModList->isEnabled());
+  EXPECT_FALSE(Control<QComboBox>("cmbModList")->isEnabled());
   EXPECT_TRUE(f.SaveUndefinedToLib);
   EXPECT_TRUE(f.LoadUndefinedFromLib);
   // The toggles show their states.
-  const QImage on = f.img_on->pixmap().toImage();
-  const QImage off = f.img_off->pixmap().toImage();
-  EXPECT_EQ(f.btnToggleFading->Glyph().toImage(), off);
-  EXPECT_EQ(f.btnToggleRunBspc->Glyph().toImage(), on);
-  EXPECT_EQ(f.btnToggleRunQ3->Glyph().toImage(), off);
-  EXPECT_EQ(f.btnTglSaveNone->Glyph().toImage(), on);
-  EXPECT_EQ(f.btnTglLoadNone->Glyph().toImage(), on);
+  const QImage on = Control<QLabel>("img_on")->pixmap().toImage();
+  const QImage off = Control<QLabel>("img_off")->pixmap().toImage();
+  EXPECT_EQ(Control<SpeedButton>("btnToggleFading")->Glyph().toImage(), off);
+  EXPECT_EQ(Control<SpeedButton>("btnToggleRunBspc")->Glyph().toImage(), on);
+  EXPECT_EQ(Control<SpeedButton>("btnToggleRunQ3")->Glyph().toImage(), off);
+  EXPECT_EQ(Control<SpeedButton>("btnTglSaveNone")->Glyph().toImage(), on);
+  EXPECT_EQ(Control<SpeedButton>("btnTglLoadNone")->Glyph().toImage(), on);
   ASSERT_TRUE(CloseWindow());
   EXPECT_EQ(ReadFile(Bin("tarvose2.ini")), written);
 }
@@ -104,7 +104,7 @@ TEST_P(SwitchReadTest, OnlyTheValueOneIsOn) {
   TForm1& f = Start();
   EXPECT_EQ(FadesEnabled, c.fading);
   EXPECT_EQ(f.UpdateAAS, c.update_aas);
-  EXPECT_EQ(f.cmbModList->isEnabled(), c.load_map);
+  EXPECT_EQ(Control<QComboBox>("cmbModList")->isEnabled(), c.load_map);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -122,10 +122,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WizardTest, ASettingsFileWithoutPathsGivesTheirDefaults) {
   WriteFile(Bin("tarvose2.ini"), "[General]\r\nUpdateAAS=1\r\n");
-  TForm1& f = Start();
-  EXPECT_EQ(f.txtQuake3Exe->text(), "C:\\Program Files\\Quake III Arena\\quake3.exe");
-  EXPECT_EQ(f.txtBspcExe->text(), "[Click Browse...]");
-  EXPECT_EQ(f.txtMapName->text(), "[Click Browse...]");
+  Start();
+  EXPECT_EQ(Control<QLineEdit>("txtQuake3Exe")->text(), "C:\\Program Files\\Quake III Arena\\quake3.exe");
+  EXPECT_EQ(Control<QLineEdit>("txtBspcExe")->text(), "[Click Browse...]");
+  EXPECT_EQ(Control<QLineEdit>("txtMapName")->text(), "[Click Browse...]");
 }
 
 class CommandLineTest : public WizardTest {
@@ -140,14 +140,14 @@ class CommandLineTest : public WizardTest {
 
 TEST_F(CommandLineTest, AWildcardNamesTheFirstVisibleMap) {
   arguments = {dir.File("maps/*.BSP")};
-  TForm1& f = Start();
-  EXPECT_EQ(f.txtMapName->text().toStdString(), dir.File("maps/q3dm1.BSP"));
+  Start();
+  EXPECT_EQ(Control<QLineEdit>("txtMapName")->text().toStdString(), dir.File("maps/q3dm1.BSP"));
 }
 
 TEST_F(CommandLineTest, ARelativeMapIsTakenInTheCurrentFolder) {
   arguments = {"maps/q3dm1.BSP", "/debug"};
   TForm1& f = Start();
-  EXPECT_EQ(f.txtMapName->text().toStdString(), dir.File("maps/q3dm1.BSP"));
+  EXPECT_EQ(Control<QLineEdit>("txtMapName")->text().toStdString(), dir.File("maps/q3dm1.BSP"));
   EXPECT_TRUE(f.DebugMode);
 }
 
@@ -161,8 +161,8 @@ class IgnoredMapTest : public CommandLineTest,
 
 TEST_P(IgnoredMapTest, LeavesThePlaceholder) {
   arguments = {dir.File(GetParam().argument)};
-  TForm1& f = Start();
-  EXPECT_EQ(f.txtMapName->text(), "[Click Browse...]");
+  Start();
+  EXPECT_EQ(Control<QLineEdit>("txtMapName")->text(), "[Click Browse...]");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -198,7 +198,7 @@ TEST_F(CommandLineTest, DebugIsTheFirstOrTheSecondArgument) {
     arguments = c.arguments;
     TForm1& f = Start();
     EXPECT_EQ(f.DebugMode, c.debug) << c.arguments[0];
-    EXPECT_EQ(f.txtMapName->text() != "[Click Browse...]", c.map) << c.arguments[0];
+    EXPECT_EQ(Control<QLineEdit>("txtMapName")->text() != "[Click Browse...]", c.map) << c.arguments[0];
     form.reset();
   }
 }

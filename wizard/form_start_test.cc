@@ -33,15 +33,15 @@ std::vector<std::string> ComboItems(const QComboBox* combo) {
 TEST_F(WizardTest, StartsOnStep1WhenTheGameIsUsable) {
   InstallGame();
   TForm1& f = Start();
-  EXPECT_EQ(f.Note1->currentIndex(), kPageStep1);
-  EXPECT_FALSE(f.btnBack->isEnabled());
-  EXPECT_TRUE(f.btnNext->isEnabled());
-  EXPECT_EQ(f.StatusBar->text(), "");
+  EXPECT_EQ(Page(), kPageStep1);
+  EXPECT_FALSE(Control<QPushButton>("btnBack")->isEnabled());
+  EXPECT_TRUE(Control<QPushButton>("btnNext")->isEnabled());
+  EXPECT_EQ(Control<SkinLabel>("StatusBar")->text(), "");
   // The tab of Step 1 fades in.
-  EXPECT_TRUE(f.Fade_Timer2->isActive());
-  EXPECT_EQ(FadeSlot(2).Control, f.ToStep1);
+  EXPECT_TRUE(Control<QTimer>("Fade_Timer2")->isActive());
+  EXPECT_EQ(FadeSlot(2).Control, Control<SkinLabel>("ToStep1"));
   EXPECT_THAT(f.ModList.items(), ElementsAre("Standard Q3=baseq3", "Tarvo Surfaces=tarvo"));
-  EXPECT_THAT(ComboItems(f.cmbModList), ElementsAre("Standard Q3", "Tarvo Surfaces"));
+  EXPECT_THAT(ComboItems(Control<QComboBox>("cmbModList")), ElementsAre("Standard Q3", "Tarvo Surfaces"));
   EXPECT_FALSE(f.ListChanged);
   EXPECT_FALSE(f.GameStarted);
   EXPECT_FALSE(f.AasBuilt);
@@ -64,17 +64,17 @@ TEST_P(UnusableGameTest, StartsOnTheMiscPage) {
   MakeGameInstallation(dir.File("game/"));
   if (c.settings != nullptr) WriteFile(Bin("tarvose2.ini"), c.settings);
   TForm1& f = Start();
-  EXPECT_EQ(f.Note1->currentIndex(), kPageOptions);
-  EXPECT_EQ(f.StatusBar->text(), "Invalid quake3 path");
-  EXPECT_EQ(FadeSlot(2).Control, f.ToOptions);
+  EXPECT_EQ(Page(), kPageOptions);
+  EXPECT_EQ(Control<SkinLabel>("StatusBar")->text(), "Invalid quake3 path");
+  EXPECT_EQ(FadeSlot(2).Control, Control<SkinLabel>("ToOptions"));
   // The buttons keep their laid-out states; Next does nothing here.
-  EXPECT_FALSE(f.btnBack->isEnabled());
-  EXPECT_TRUE(f.btnNext->isEnabled());
-  Click(f.btnNext);
-  EXPECT_EQ(f.Note1->currentIndex(), kPageOptions);
+  EXPECT_FALSE(Control<QPushButton>("btnBack")->isEnabled());
+  EXPECT_TRUE(Control<QPushButton>("btnNext")->isEnabled());
+  Click(Control<QPushButton>("btnNext"));
+  EXPECT_EQ(Page(), kPageOptions);
   EXPECT_TRUE(f.ModList.empty());
-  EXPECT_EQ(f.cmbModList->count(), 0);
-  EXPECT_EQ(f.txtQuake3Exe->text(), c.shown_path);
+  EXPECT_EQ(Control<QComboBox>("cmbModList")->count(), 0);
+  EXPECT_EQ(Control<QLineEdit>("txtQuake3Exe")->text(), c.shown_path);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -89,12 +89,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WizardTest, DefinitionsFillTheMaterialMenuAndBox) {
   InstallGame();
-  TForm1& f = Start();
-  EXPECT_THAT(ComboItems(f.MatCombo),
+  Start();
+  EXPECT_THAT(ComboItems(Control<QComboBox>("MatCombo")),
               ElementsAre("Undefined", "Metal", "Wood", "Stone", "Glass"));
-  EXPECT_EQ(f.MatCombo->currentIndex(), 0);
+  EXPECT_EQ(Control<QComboBox>("MatCombo")->currentIndex(), 0);
   std::vector<std::string> items;
-  for (QAction* item : f.MatMenu->actions()) {
+  for (QAction* item : Control<QMenu>("MatMenu")->actions()) {
     items.push_back(item->text().toStdString());
     EXPECT_TRUE(item->isCheckable());
   }
@@ -113,9 +113,9 @@ TEST_F(WizardTest, MissingDefinitionsAreFatal) {
             "(surfaceflags.ini). You need to reinstall this program.");
   EXPECT_TRUE(f.TerminateRequested());
   // The rest of the start-up still ran, with empty material controls.
-  EXPECT_EQ(f.MatCombo->count(), 0);
-  EXPECT_TRUE(f.MatMenu->actions().isEmpty());
-  EXPECT_EQ(f.Note1->currentIndex(), kPageStep1);
+  EXPECT_EQ(Control<QComboBox>("MatCombo")->count(), 0);
+  EXPECT_TRUE(Control<QMenu>("MatMenu")->actions().isEmpty());
+  EXPECT_EQ(Page(), kPageStep1);
   EXPECT_FALSE(f.mask().isEmpty());
   // Ending without a close writes no settings.
   form.reset();
@@ -150,21 +150,21 @@ TEST_F(WizardTest, UnreadableFilesAtStartAreReportedAndTheStartGoesOn) {
   InstallGame();
   env.fail_mode = OpenMode::kRead;
   env.failing_paths = {Bin("tarvose2.ini"), dir.File("game/tarvo/description.txt")};
-  TForm1& f = Start();
+  Start();
   ASSERT_EQ(dialogs.errors.size(), 1u);
   EXPECT_TRUE(dialogs.errors[0].contains(QString::fromStdString(Bin("tarvose2.ini"))));
   // The start values stay; without a game the Misc page opens.
-  EXPECT_EQ(f.txtQuake3Exe->text(), "[Click Browse...]");
-  EXPECT_EQ(f.Note1->currentIndex(), kPageOptions);
+  EXPECT_EQ(Control<QLineEdit>("txtQuake3Exe")->text(), "[Click Browse...]");
+  EXPECT_EQ(Page(), kPageOptions);
   form.reset();
   dialogs.errors.clear();
   env.failing_paths = {dir.File("game/tarvo/description.txt")};
   TForm1& g = Start();
   ASSERT_EQ(dialogs.errors.size(), 1u);
   EXPECT_TRUE(dialogs.errors[0].contains("description.txt"));
-  EXPECT_EQ(g.Note1->currentIndex(), kPageStep1);
+  EXPECT_EQ(Page(), kPageStep1);
   // The box holds what was found before the failure.
-  EXPECT_EQ(g.cmbModList->count(), static_cast<int>(g.ModList.size()));
+  EXPECT_EQ(Control<QComboBox>("cmbModList")->count(), static_cast<int>(g.ModList.size()));
   EXPECT_LE(g.ModList.size(), 1u);
 }
 
@@ -174,21 +174,21 @@ TEST_F(WizardTest, AcceleratorsPressButtonsAndFocusEdits) {
   // A button's accelerator presses it at once (the click follows as the
   // button comes up again).
   QTest::keyClick(&f, Qt::Key_P, Qt::AltModifier);
-  EXPECT_TRUE(f.btnProcess->isDown());
+  EXPECT_TRUE(Control<SpeedButton>("btnProcess")->isDown());
   QTest::keyClick(&f, Qt::Key_F, Qt::AltModifier);
-  EXPECT_EQ(QApplication::focusWidget(), f.txtMapName);
-  Click(f.ToOptions);
+  EXPECT_EQ(QApplication::focusWidget(), Control<QLineEdit>("txtMapName"));
+  Click(Control<SkinLabel>("ToOptions"));
   QTest::keyClick(&f, Qt::Key_K, Qt::AltModifier);
-  EXPECT_EQ(QApplication::focusWidget(), f.txtQuake3Exe);
+  EXPECT_EQ(QApplication::focusWidget(), Control<QLineEdit>("txtQuake3Exe"));
   QTest::keyClick(&f, Qt::Key_E, Qt::AltModifier);
-  EXPECT_EQ(QApplication::focusWidget(), f.txtBspcExe);
+  EXPECT_EQ(QApplication::focusWidget(), Control<QLineEdit>("txtBspcExe"));
   // On this page Alt+F belongs to the fade switch alone.
   QTest::keyClick(&f, Qt::Key_F, Qt::AltModifier);
-  EXPECT_TRUE(f.btnToggleFading->isDown());
+  EXPECT_TRUE(Control<SpeedButton>("btnToggleFading")->isDown());
   QTest::keyClick(&f, Qt::Key_L, Qt::AltModifier);
-  EXPECT_TRUE(f.btnTglLoadNone->isDown());
-  EXPECT_EQ(f.btnNext->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Greater));
-  EXPECT_EQ(f.btnQuit->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Q));
+  EXPECT_TRUE(Control<SpeedButton>("btnTglLoadNone")->isDown());
+  EXPECT_EQ(Control<QPushButton>("btnNext")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Greater));
+  EXPECT_EQ(Control<QPushButton>("btnQuit")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Q));
 }
 
 TEST_F(WizardTest, DestroyingTheWindowFreesItsLists) {
@@ -209,9 +209,9 @@ TEST_F(WizardTest, DestroyingTheWindowFreesItsLists) {
 TEST_F(WizardTest, PagesShowThePictureBehindTheNotebook) {
   InstallGame();
   TForm1& f = Start();
-  const QImage picture = f.MainBackImg->pixmap().toImage();
+  const QImage picture = Control<QLabel>("MainBackImg")->pixmap().toImage();
   EXPECT_EQ(picture.size(), QSize(520, 290));
-  for (QLabel* back : {f.Back0, f.Back1, f.Back2, f.Back3}) {
+  for (QLabel* back : {Control<QLabel>("Back0"), Control<QLabel>("Back1"), Control<QLabel>("Back2"), Control<QLabel>("Back3")}) {
     EXPECT_EQ(back->geometry(), QRect(-16, -40, 520, 290)) << back->objectName().toStdString();
     EXPECT_EQ(back->pixmap().toImage(), picture);
     // Behind every other control of its page.
@@ -317,51 +317,51 @@ TEST_F(WizardTest, EveryControlSitsAtItsPlace) {
     EXPECT_EQ(control->font().pixelSize(), 11);
   }
   // The credit line is right-aligned at its right edge.
-  EXPECT_EQ(f.Label5->geometry().right(), 296 + 171 - 1);
-  EXPECT_EQ(f.Label5->text(), "Made by the Tarvo mapping team");
-  for (SkinLabel* tab : f.TabLabels) {
+  EXPECT_EQ(Control<SkinLabel>("Label5")->geometry().right(), 296 + 171 - 1);
+  EXPECT_EQ(Control<SkinLabel>("Label5")->text(), "Made by the Tarvo mapping team");
+  for (SkinLabel* tab : Tabs()) {
     EXPECT_TRUE(tab->font().bold());
     EXPECT_EQ(tab->cursor().shape(), Qt::PointingHandCursor);
     EXPECT_EQ(tab->alignment(), Qt::AlignCenter);
   }
   // Hidden at start: the two end captions and the two glyph pictures.
-  for (QWidget* hidden : {static_cast<QWidget*>(f.EndStep1),
-                          static_cast<QWidget*>(f.EndStep3),
-                          static_cast<QWidget*>(f.img_on),
-                          static_cast<QWidget*>(f.img_off)}) {
+  for (QWidget* hidden : {static_cast<QWidget*>(Control<SkinLabel>("EndStep1")),
+                          static_cast<QWidget*>(Control<SkinLabel>("EndStep3")),
+                          static_cast<QWidget*>(Control<QLabel>("img_on")),
+                          static_cast<QWidget*>(Control<QLabel>("img_off"))}) {
     EXPECT_TRUE(hidden->isHidden()) << hidden->objectName().toStdString();
   }
-  EXPECT_EQ(f.img_on->geometry(), QRect(24, 304, 17, 17));
-  EXPECT_EQ(f.img_off->geometry(), QRect(40, 304, 17, 17));
-  EXPECT_EQ(f.img_on->pixmap().size(), QSize(12, 12));
-  EXPECT_NE(f.img_on->pixmap().toImage(), f.img_off->pixmap().toImage());
+  EXPECT_EQ(Control<QLabel>("img_on")->geometry(), QRect(24, 304, 17, 17));
+  EXPECT_EQ(Control<QLabel>("img_off")->geometry(), QRect(40, 304, 17, 17));
+  EXPECT_EQ(Control<QLabel>("img_on")->pixmap().size(), QSize(12, 12));
+  EXPECT_NE(Control<QLabel>("img_on")->pixmap().toImage(), Control<QLabel>("img_off")->pixmap().toImage());
   // The edits are read-only and the labels lead to them.
-  for (QLineEdit* edit : {f.txtMapName, f.txtQuake3Exe, f.txtBspcExe}) {
+  for (QLineEdit* edit : {Control<QLineEdit>("txtMapName"), Control<QLineEdit>("txtQuake3Exe"), Control<QLineEdit>("txtBspcExe")}) {
     EXPECT_TRUE(edit->isReadOnly());
   }
-  EXPECT_EQ(f.Label1->buddy(), f.txtMapName);
-  EXPECT_EQ(f.Label2->buddy(), f.txtQuake3Exe);
-  EXPECT_EQ(f.Label9->buddy(), f.txtBspcExe);
-  EXPECT_TRUE(f.btnNext->isDefault());
-  EXPECT_EQ(f.btnMini->toolTip(), "Minimize");
-  EXPECT_EQ(f.btnClose->toolTip(), "Close (Alt+F4)");
-  EXPECT_EQ(f.GotoTarvo->toolTip(), "https://tarvo.example.org");
-  EXPECT_EQ(f.Label5->toolTip(), "surface-editor@tarvo.example.org");
+  EXPECT_EQ(Control<SkinLabel>("Label1")->buddy(), Control<QLineEdit>("txtMapName"));
+  EXPECT_EQ(Control<SkinLabel>("Label2")->buddy(), Control<QLineEdit>("txtQuake3Exe"));
+  EXPECT_EQ(Control<SkinLabel>("Label9")->buddy(), Control<QLineEdit>("txtBspcExe"));
+  EXPECT_TRUE(Control<QPushButton>("btnNext")->isDefault());
+  EXPECT_EQ(Control<SpeedButton>("btnMini")->toolTip(), "Minimize");
+  EXPECT_EQ(Control<SpeedButton>("btnClose")->toolTip(), "Close (Alt+F4)");
+  EXPECT_EQ(Control<SkinLabel>("GotoTarvo")->toolTip(), "https://tarvo.example.org");
+  EXPECT_EQ(Control<SkinLabel>("Label5")->toolTip(), "surface-editor@tarvo.example.org");
 }
 
 TEST_F(WizardTest, TheListIsAReportWithTwoColumns) {
-  TForm1& f = Start();
-  EXPECT_EQ(f.TexList->columnCount(), 2);
-  EXPECT_EQ(f.TexList->headerItem()->text(0), "Texture name >");
-  EXPECT_EQ(f.TexList->headerItem()->text(1), "Material");
-  EXPECT_EQ(f.TexList->columnWidth(0), 256);
-  EXPECT_EQ(f.TexList->columnWidth(1), 100);
-  EXPECT_FALSE(f.TexList->rootIsDecorated());
-  EXPECT_EQ(f.TexList->selectionMode(), QAbstractItemView::SingleSelection);
-  EXPECT_EQ(f.TexList->editTriggers(), QAbstractItemView::NoEditTriggers);
-  EXPECT_EQ(f.Note1->count(), 4);
+  Start();
+  EXPECT_EQ(Control<QTreeWidget>("TexList")->columnCount(), 2);
+  EXPECT_EQ(Control<QTreeWidget>("TexList")->headerItem()->text(0), "Texture name >");
+  EXPECT_EQ(Control<QTreeWidget>("TexList")->headerItem()->text(1), "Material");
+  EXPECT_EQ(Control<QTreeWidget>("TexList")->columnWidth(0), 256);
+  EXPECT_EQ(Control<QTreeWidget>("TexList")->columnWidth(1), 100);
+  EXPECT_FALSE(Control<QTreeWidget>("TexList")->rootIsDecorated());
+  EXPECT_EQ(Control<QTreeWidget>("TexList")->selectionMode(), QAbstractItemView::SingleSelection);
+  EXPECT_EQ(Control<QTreeWidget>("TexList")->editTriggers(), QAbstractItemView::NoEditTriggers);
+  EXPECT_EQ(Control<QStackedWidget>("Note1")->count(), 4);
   const char* pages[] = {"Step1", "Step2", "Step3", "Options"};
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(f.Note1->widget(i)->objectName(), pages[i]);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Control<QStackedWidget>("Note1")->widget(i)->objectName(), pages[i]);
 }
 
 }  // namespace

@@ -65,25 +65,25 @@ class LaunchEndToEndTest : public WizardTest {
 
 TEST_F(LaunchEndToEndTest, WriteThenCompilerThenGameThenBackToStep1) {
   StartWizard(compiler);
-  Click(form->btnProcess);
-  Click(form->btnNext);
-  PickMaterial(form->TexList->topLevelItem(1), 3);  // the wall: Stone
-  Click(form->btnNext);
-  ASSERT_EQ(form->Note1->currentIndex(), kPageStep3);
+  Click(Control<SpeedButton>("btnProcess"));
+  Click(Control<QPushButton>("btnNext"));
+  PickMaterial(Control<QTreeWidget>("TexList")->topLevelItem(1), 3);  // the wall: Stone
+  Click(Control<QPushButton>("btnNext"));
+  ASSERT_EQ(Page(), kPageStep3);
 
-  Click(form->btnNext);
+  Click(Control<QPushButton>("btnNext"));
   EXPECT_EQ(ReadFile(map), MapBytes(kStone));
 
-  Click(form->btnNext);
+  Click(Control<QPushButton>("btnNext"));
   EXPECT_EQ(Heard(), dir.File("tools dir") + " [-bsp2aas] [" + map + "]");
 
-  Click(form->btnNext);
+  Click(Control<QPushButton>("btnNext"));
   EXPECT_EQ(Heard(), dir.File("game dir") +
                          " [+set] [sv_pure] [0] [+set] [fs_game] [tarvo] [+devmap] [my map]");
 
-  Click(form->btnNext);
-  EXPECT_EQ(form->Note1->currentIndex(), kPageStep1);
-  EXPECT_EQ(form->TexList->topLevelItemCount(), 0);
+  Click(Control<QPushButton>("btnNext"));
+  EXPECT_EQ(Page(), kPageStep1);
+  EXPECT_EQ(Control<QTreeWidget>("TexList")->topLevelItemCount(), 0);
 
   std::vector<std::string> results;
   for (const std::string& line : form->RunLog) {
@@ -98,13 +98,13 @@ TEST_F(LaunchEndToEndTest, ACompilerThatCannotRunIsReportedInTheLogAndTheGameFol
   WriteFile(broken, "not a program");
   ::chmod(broken.c_str(), 0644);
   StartWizard(broken);
-  Click(form->btnProcess);
-  for (int i = 0; i < 4; ++i) Click(form->btnNext);  // Step 2, 3, write, compiler
+  Click(Control<SpeedButton>("btnProcess"));
+  for (int i = 0; i < 4; ++i) Click(Control<QPushButton>("btnNext"));  // Step 2, 3, write, compiler
   EXPECT_TRUE(form->AasBuilt);
-  EXPECT_EQ(form->Note1->currentIndex(), kPageStep3);
+  EXPECT_EQ(Page(), kPageStep3);
   EXPECT_EQ(form->RunLog.back(), "  Result: ERROR (5)");
   EXPECT_TRUE(dialogs.errors.empty());
-  Click(form->btnNext);
+  Click(Control<QPushButton>("btnNext"));
   EXPECT_EQ(Heard(), dir.File("game dir") +
                          " [+set] [sv_pure] [0] [+set] [fs_game] [tarvo] [+devmap] [my map]");
 }

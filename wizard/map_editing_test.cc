@@ -51,8 +51,8 @@ class MapEditingTest : public WizardTest {
 
   std::vector<std::pair<std::string, std::string>> Rows() const {
     std::vector<std::pair<std::string, std::string>> rows;
-    for (int i = 0; i < form->TexList->topLevelItemCount(); ++i) {
-      QTreeWidgetItem* item = form->TexList->topLevelItem(i);
+    for (int i = 0; i < Control<QTreeWidget>("TexList")->topLevelItemCount(); ++i) {
+      QTreeWidgetItem* item = Control<QTreeWidget>("TexList")->topLevelItem(i);
       rows.emplace_back(RowTexture(item), RowMaterial(item));
     }
     return rows;
@@ -67,25 +67,25 @@ class MapEditingTest : public WizardTest {
   }
 
   std::pair<std::string, std::string> Captions() const {
-    return {form->TexList->headerItem()->text(0).toStdString(),
-            form->TexList->headerItem()->text(1).toStdString()};
+    return {Control<QTreeWidget>("TexList")->headerItem()->text(0).toStdString(),
+            Control<QTreeWidget>("TexList")->headerItem()->text(1).toStdString()};
   }
 
   void ClickHeader(int column) {
-    QHeaderView* header = form->TexList->header();
+    QHeaderView* header = Control<QTreeWidget>("TexList")->header();
     const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
     QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
                       QPoint(x, header->height() / 2));
   }
 
   QPoint RowPoint(int row) const {
-    return form->TexList->visualItemRect(form->TexList->topLevelItem(row)).center();
+    return Control<QTreeWidget>("TexList")->visualItemRect(Control<QTreeWidget>("TexList")->topLevelItem(row)).center();
   }
 
   // A right click on the list at `at`: the button goes down, then the
   // context menu is asked for.
   void RightClick(QPoint at) {
-    QWidget* viewport = form->TexList->viewport();
+    QWidget* viewport = Control<QTreeWidget>("TexList")->viewport();
     QTest::mousePress(viewport, Qt::RightButton, Qt::NoModifier, at);
     QContextMenuEvent menu(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
     QApplication::sendEvent(viewport, &menu);
@@ -94,7 +94,7 @@ class MapEditingTest : public WizardTest {
 
   std::vector<std::string> CheckedItems() const {
     std::vector<std::string> checked;
-    for (QAction* item : form->MatMenu->actions()) {
+    for (QAction* item : Control<QMenu>("MatMenu")->actions()) {
       if (item->isChecked()) checked.push_back(item->text().toStdString());
     }
     return checked;
@@ -102,26 +102,26 @@ class MapEditingTest : public WizardTest {
 };
 
 TEST_F(MapEditingTest, ProcessWithoutAMapOpensTheDialog) {
-  Click(form->btnProcess);
+  Click(Control<SpeedButton>("btnProcess"));
   ASSERT_EQ(dialogs.file_requests.size(), 1u);
   const OpenFileRequest& r = dialogs.file_requests[0];
   EXPECT_EQ(r.title, "Select .bsp file to update...");
   EXPECT_EQ(r.filter, "Quake 3 level (*.bsp)");
   EXPECT_EQ(r.default_extension, "bsp");
   EXPECT_EQ(r.proposed_name, "");
-  EXPECT_EQ(form->txtMapName->text(), "[Click Browse...]");
-  EXPECT_TRUE(form->EndStep1->isHidden());
+  EXPECT_EQ(Control<QLineEdit>("txtMapName")->text(), "[Click Browse...]");
+  EXPECT_TRUE(Control<SkinLabel>("EndStep1")->isHidden());
 }
 
 TEST_F(MapEditingTest, TheDialogOpensInTheFolderOfTheMap) {
   const std::string map = Map();
   ProcessMap(map);
-  Click(form->btnLocateBSP);
+  Click(Control<SpeedButton>("btnLocateBSP"));
   ASSERT_EQ(dialogs.file_requests.size(), 2u);
   EXPECT_EQ(dialogs.file_requests[1].folder, dir.File("maps"));
   // Cancelled: the processed map stays processed.
-  EXPECT_FALSE(form->EndStep1->isHidden());
-  EXPECT_EQ(form->txtMapName->text().toStdString(), map);
+  EXPECT_FALSE(Control<SkinLabel>("EndStep1")->isHidden());
+  EXPECT_EQ(Control<QLineEdit>("txtMapName")->text().toStdString(), map);
 }
 
 TEST_F(MapEditingTest, ProcessListsTheSolidTexturesSorted) {
@@ -131,9 +131,9 @@ TEST_F(MapEditingTest, ProcessListsTheSolidTexturesSorted) {
                                   Pair("textures/b/wall", "Stone"),
                                   Pair("Textures/D/Crate", "Wood"),
                                   Pair("textures/e/odd", "Undefined")));
-  EXPECT_FALSE(form->EndStep1->isHidden());
-  EXPECT_TRUE(form->EndStep3->isHidden());
-  EXPECT_EQ(form->StatusBar->text(), "");
+  EXPECT_FALSE(Control<SkinLabel>("EndStep1")->isHidden());
+  EXPECT_TRUE(Control<SkinLabel>("EndStep3")->isHidden());
+  EXPECT_EQ(Control<SkinLabel>("StatusBar")->text(), "");
   EXPECT_FALSE(form->ListChanged);
   EXPECT_TRUE(dialogs.errors.empty());
 }
@@ -155,18 +155,18 @@ TEST_P(BadHeaderTest, ShowsTheStatusAndThenOpensTheDialog) {
   const BadHeaderCase& c = GetParam();
   const std::string map = WriteMapFile(dir.File("bad.bsp"), c.bytes);
   ProcessMap(map);
-  EXPECT_EQ(form->StatusBar->text(), c.status);
-  EXPECT_TRUE(form->EndStep1->isHidden());
-  EXPECT_EQ(form->TexList->topLevelItemCount(), 0);
+  EXPECT_EQ(Control<SkinLabel>("StatusBar")->text(), c.status);
+  EXPECT_TRUE(Control<SkinLabel>("EndStep1")->isHidden());
+  EXPECT_EQ(Control<QTreeWidget>("TexList")->topLevelItemCount(), 0);
   // Process again: the failed load sends the user to the dialog.
-  Click(form->btnProcess);
+  Click(Control<SpeedButton>("btnProcess"));
   EXPECT_EQ(dialogs.file_requests.size(), 2u);
   // Choosing the same file again reads it again.
   dialogs.file_answers.push_back(map);
-  Click(form->btnLocateBSP);
-  EXPECT_EQ(form->StatusBar->text(), "");
-  Click(form->btnProcess);
-  EXPECT_EQ(form->StatusBar->text(), c.status);
+  Click(Control<SpeedButton>("btnLocateBSP"));
+  EXPECT_EQ(Control<SkinLabel>("StatusBar")->text(), "");
+  Click(Control<SpeedButton>("btnProcess"));
+  EXPECT_EQ(Control<SkinLabel>("StatusBar")->text(), c.status);
   EXPECT_EQ(dialogs.file_requests.size(), 3u);
 }
 
@@ -185,10 +185,10 @@ TEST_F(MapEditingTest, AFailedProcessKeepsTheListOfTheLastMap) {
   ProcessMap(WriteMapFile(dir.File("bad.bsp"), "short"));
   EXPECT_EQ(Rows(), rows);
   // Choosing a file hides the end caption of the processed one.
-  EXPECT_TRUE(form->EndStep1->isHidden());
-  Click(form->ToStep2);
-  EXPECT_EQ(form->Note1->currentIndex(), kPageStep1);
-  EXPECT_EQ(form->StatusBar->text(), "You must select a map and process it first");
+  EXPECT_TRUE(Control<SkinLabel>("EndStep1")->isHidden());
+  Click(Control<SkinLabel>("ToStep2"));
+  EXPECT_EQ(Page(), kPageStep1);
+  EXPECT_EQ(Control<SkinLabel>("StatusBar")->text(), "You must select a map and process it first");
 }
 
 TEST_F(MapEditingTest, AnUnreadableMapIsReportedAndTheListStays) {
@@ -203,27 +203,27 @@ TEST_F(MapEditingTest, AnUnreadableMapIsReportedAndTheListStays) {
   ProcessMap(WriteMapFile(dir.File("cut.bsp"), bytes));
   ASSERT_EQ(dialogs.errors.size(), 1u);
   EXPECT_TRUE(dialogs.errors[0].contains(QString::fromStdString(dir.File("cut.bsp"))));
-  EXPECT_TRUE(form->EndStep1->isHidden());
+  EXPECT_TRUE(Control<SkinLabel>("EndStep1")->isHidden());
 }
 
 TEST_F(MapEditingTest, ProcessingAgainReplacesTheRowsAndKeepsTheOrder) {
   const std::string map = Map();
   Process(map);
-  Click(form->ToStep2);
+  Click(Control<SkinLabel>("ToStep2"));
   ClickHeader(kMaterialColumn);
   ClickHeader(kMaterialColumn);
   const auto rows = Rows();
   const auto captions = Captions();
   EXPECT_EQ(captions, std::make_pair(std::string("Texture name"), std::string("Material <")));
-  Click(form->ToStep1);
-  Click(form->btnProcess);
+  Click(Control<SkinLabel>("ToStep1"));
+  Click(Control<SpeedButton>("btnProcess"));
   EXPECT_EQ(Rows(), rows);
   EXPECT_EQ(Captions(), captions);
 }
 
 TEST_F(MapEditingTest, HeaderClicksSortAndRememberDirections) {
   Process(Map());
-  Click(form->ToStep2);
+  Click(Control<SkinLabel>("ToStep2"));
   const std::vector<std::string> up = {"textures/a/floor", "textures/a/glass",
                                        "textures/b/wall", "Textures/D/Crate",
                                        "textures/e/odd"};
@@ -260,90 +260,90 @@ TEST_F(MapEditingTest, HeaderClicksSortAndRememberDirections) {
 
 TEST_F(MapEditingTest, SelectingARowShowsItsMaterialAndName) {
   Process(Map());
-  Click(form->ToStep2);
+  Click(Control<SkinLabel>("ToStep2"));
   // Step 2 opens with the first row selected.
-  EXPECT_EQ(form->TexList->selectedItems().size(), 1);
-  EXPECT_EQ(form->DisplayTexName->text(), "textures/a/floor");
-  EXPECT_EQ(form->MatCombo->currentText(), "Metal");
-  ClickAt(form->TexList->viewport(), RowPoint(2));
-  EXPECT_EQ(form->DisplayTexName->text(), "textures/b/wall");
-  EXPECT_EQ(form->MatCombo->currentText(), "Stone");
+  EXPECT_EQ(Control<QTreeWidget>("TexList")->selectedItems().size(), 1);
+  EXPECT_EQ(Control<SkinLabel>("DisplayTexName")->text(), "textures/a/floor");
+  EXPECT_EQ(Control<QComboBox>("MatCombo")->currentText(), "Metal");
+  ClickAt(Control<QTreeWidget>("TexList")->viewport(), RowPoint(2));
+  EXPECT_EQ(Control<SkinLabel>("DisplayTexName")->text(), "textures/b/wall");
+  EXPECT_EQ(Control<QComboBox>("MatCombo")->currentText(), "Stone");
   EXPECT_FALSE(form->ListChanged);
 }
 
 TEST_F(MapEditingTest, TheBoxSetsTheMaterialOfTheSelectedRow) {
   Process(Map());
-  Click(form->ToStep2);
-  PickMaterial(form->TexList->topLevelItem(4), 2);
+  Click(Control<SkinLabel>("ToStep2"));
+  PickMaterial(Control<QTreeWidget>("TexList")->topLevelItem(4), 2);
   EXPECT_EQ(Rows()[4].second, "Wood");
   EXPECT_TRUE(form->ListChanged);
-  EXPECT_EQ(form->TexList->topLevelItem(4)->text(1), "Wood");
+  EXPECT_EQ(Control<QTreeWidget>("TexList")->topLevelItem(4)->text(1), "Wood");
 }
 
 TEST_F(MapEditingTest, TheBoxChangesNothingWithoutASelectedRow) {
   Process(Map());
-  Click(form->ToStep2);
-  form->TexList->clearSelection();
+  Click(Control<SkinLabel>("ToStep2"));
+  Control<QTreeWidget>("TexList")->clearSelection();
   const auto rows = Rows();
-  QTest::keyClick(form->MatCombo, Qt::Key_Down);
+  QTest::keyClick(Control<QComboBox>("MatCombo"), Qt::Key_Down);
   EXPECT_EQ(Rows(), rows);
   EXPECT_FALSE(form->ListChanged);
 }
 
 TEST_F(MapEditingTest, TheMenuMarksTheRowsMaterialAndSetsIt) {
   Process(Map());
-  Click(form->ToStep2);
+  Click(Control<SkinLabel>("ToStep2"));
   RightClick(RowPoint(2));
-  ASSERT_TRUE(form->MatMenu->isVisible());
+  ASSERT_TRUE(Control<QMenu>("MatMenu")->isVisible());
   EXPECT_THAT(CheckedItems(), ElementsAre("Stone"));
   // Opening the menu writes the row's material again.
   EXPECT_TRUE(form->ListChanged);
-  QAction* wood = form->MatMenu->actions()[2];
-  QTest::mouseClick(form->MatMenu, Qt::LeftButton, Qt::NoModifier,
-                    form->MatMenu->actionGeometry(wood).center());
-  EXPECT_FALSE(form->MatMenu->isVisible());
+  QAction* wood = Control<QMenu>("MatMenu")->actions()[2];
+  QTest::mouseClick(Control<QMenu>("MatMenu"), Qt::LeftButton, Qt::NoModifier,
+                    Control<QMenu>("MatMenu")->actionGeometry(wood).center());
+  EXPECT_FALSE(Control<QMenu>("MatMenu")->isVisible());
   EXPECT_EQ(Rows()[2].second, "Wood");
-  EXPECT_EQ(form->MatCombo->currentText(), "Wood");
+  EXPECT_EQ(Control<QComboBox>("MatCombo")->currentText(), "Wood");
   EXPECT_THAT(CheckedItems(), ElementsAre("Wood"));
   // The menu shows again for the same row, marked at its new material.
   RightClick(RowPoint(2));
-  ASSERT_TRUE(form->MatMenu->isVisible());
+  ASSERT_TRUE(Control<QMenu>("MatMenu")->isVisible());
   EXPECT_THAT(CheckedItems(), ElementsAre("Wood"));
-  QTest::keyClick(form->MatMenu, Qt::Key_Escape);
+  QTest::keyClick(Control<QMenu>("MatMenu"), Qt::Key_Escape);
   EXPECT_EQ(Rows()[2].second, "Wood");
 }
 
 TEST_F(MapEditingTest, DismissingTheMenuStillCountsAsAChange) {
   Process(Map());
-  Click(form->ToStep2);
+  Click(Control<SkinLabel>("ToStep2"));
   const auto rows = Rows();
   RightClick(RowPoint(0));
-  ASSERT_TRUE(form->MatMenu->isVisible());
-  QTest::keyClick(form->MatMenu, Qt::Key_Escape);
-  EXPECT_FALSE(form->MatMenu->isVisible());
+  ASSERT_TRUE(Control<QMenu>("MatMenu")->isVisible());
+  QTest::keyClick(Control<QMenu>("MatMenu"), Qt::Key_Escape);
+  EXPECT_FALSE(Control<QMenu>("MatMenu")->isVisible());
   EXPECT_EQ(Rows(), rows);
   EXPECT_TRUE(form->ListChanged);
 }
 
 TEST_F(MapEditingTest, NoMenuWithoutASelectedRow) {
   Process(Map());
-  Click(form->ToStep2);
-  form->TexList->clearSelection();
+  Click(Control<SkinLabel>("ToStep2"));
+  Control<QTreeWidget>("TexList")->clearSelection();
   // Below the last row.
-  RightClick(QPoint(20, form->TexList->viewport()->height() - 3));
-  EXPECT_FALSE(form->MatMenu->isVisible());
+  RightClick(QPoint(20, Control<QTreeWidget>("TexList")->viewport()->height() - 3));
+  EXPECT_FALSE(Control<QMenu>("MatMenu")->isVisible());
   EXPECT_FALSE(form->ListChanged);
 }
 
 TEST_F(MapEditingTest, TheLibraryOverlaysMaterialsAsSpelledThere) {
   Process(Map());
-  Click(form->ToStep2);
+  Click(Control<SkinLabel>("ToStep2"));
   WriteFile(Bin("tarvose.lib"),
             "textures/b/wall = Wood\r\n"
             "TEXTURES/B/WALL = metal\r\n"
             "textures/a/floor = NoSuchMaterial\r\n"
             "textures/e/odd = Undefined\r\n");
-  Click(form->btnLoadFromLib);
+  Click(Control<SpeedButton>("btnLoadFromLib"));
   EXPECT_THAT(Rows(), ElementsAre(Pair("textures/a/floor", "Metal"),
                                   Pair("textures/a/glass", "Glass"),
                                   Pair("textures/b/wall", "metal"),
@@ -355,24 +355,24 @@ TEST_F(MapEditingTest, TheLibraryOverlaysMaterialsAsSpelledThere) {
 
 TEST_F(MapEditingTest, ALibraryWithoutUsableEntriesChangesNothing) {
   Process(Map());
-  Click(form->ToStep2);
+  Click(Control<SkinLabel>("ToStep2"));
   WriteFile(Bin("tarvose.lib"), "textures/x = Wood\r\ntextures/a/floor = Nothing\r\n");
-  Click(form->btnLoadFromLib);
+  Click(Control<SpeedButton>("btnLoadFromLib"));
   EXPECT_FALSE(form->ListChanged);
 }
 
 TEST_F(MapEditingTest, UpdatingTheLibraryAsksFirst) {
   Process(Map());
-  Click(form->ToStep2);
+  Click(Control<SkinLabel>("ToStep2"));
   WriteFile(Bin("tarvose.lib"), "zz/old = Stone\r\n");
-  Click(form->btnUpdateLib);
+  Click(Control<SpeedButton>("btnUpdateLib"));
   ASSERT_EQ(dialogs.questions.size(), 1u);
   EXPECT_EQ(dialogs.questions[0],
             "Are you sure you want to update the library ?\r"
             "     (This will overwrite existing settings)");
   EXPECT_EQ(ReadFile(Bin("tarvose.lib")), "zz/old = Stone\r\n");
   dialogs.confirm_answers.push_back(true);
-  Click(form->btnUpdateLib);
+  Click(Control<SpeedButton>("btnUpdateLib"));
   EXPECT_EQ(ReadFile(Bin("tarvose.lib")),
             "textures/a/floor = Metal\r\n"
             "textures/a/glass = Glass\r\n"
@@ -384,12 +384,12 @@ TEST_F(MapEditingTest, UpdatingTheLibraryAsksFirst) {
 
 TEST_F(MapEditingTest, AnUnreadableLibraryIsReported) {
   Process(Map());
-  Click(form->ToStep2);
+  Click(Control<SkinLabel>("ToStep2"));
   WriteFile(Bin("tarvose.lib"), "textures/b/wall = Wood\r\n");
   env.failing_paths.insert(Bin("tarvose.lib"));
   env.fail_mode = OpenMode::kRead;
   const auto rows = Rows();
-  Click(form->btnLoadFromLib);
+  Click(Control<SpeedButton>("btnLoadFromLib"));
   ASSERT_EQ(dialogs.errors.size(), 1u);
   EXPECT_TRUE(dialogs.errors[0].contains(QString::fromStdString(Bin("tarvose.lib"))));
   EXPECT_EQ(Rows(), rows);

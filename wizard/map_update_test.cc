@@ -69,30 +69,30 @@ class MapUpdateTest : public WizardTest {
                            map, o.update_aas, o.load_map));
     arguments = {"/DEBUG"};
     Start();
-    if (!o.game_usable) Click(form->ToStep1);
-    Click(form->btnProcess);
-    ASSERT_FALSE(form->EndStep1->isHidden());
+    if (!o.game_usable) Click(Control<SkinLabel>("ToStep1"));
+    Click(Control<SpeedButton>("btnProcess"));
+    ASSERT_FALSE(Control<SkinLabel>("EndStep1")->isHidden());
     FinishFades();
   }
 
   // On Step 2: the wall becomes Stone through the box, the floor Wood
   // through the menu; then on to Step 3.
   void EditAndGoToStep3() {
-    Click(form->btnNext);
-    ASSERT_EQ(form->Note1->currentIndex(), kPageStep2);
-    QTreeWidgetItem* floor = form->TexList->topLevelItem(0);
-    QTreeWidgetItem* wall = form->TexList->topLevelItem(1);
+    Click(Control<QPushButton>("btnNext"));
+    ASSERT_EQ(Page(), kPageStep2);
+    QTreeWidgetItem* floor = Control<QTreeWidget>("TexList")->topLevelItem(0);
+    QTreeWidgetItem* wall = Control<QTreeWidget>("TexList")->topLevelItem(1);
     ASSERT_EQ(RowTexture(wall), "textures/a/wall");
     PickMaterial(wall, 3);
-    ClickAt(form->TexList->viewport(), form->TexList->visualItemRect(floor).center());
-    emit form->TexList->customContextMenuRequested(
-        form->TexList->visualItemRect(floor).center());
-    ASSERT_TRUE(form->MatMenu->isVisible());
-    form->MatMenu->actions()[2]->trigger();
-    form->MatMenu->hide();
+    ClickAt(Control<QTreeWidget>("TexList")->viewport(), Control<QTreeWidget>("TexList")->visualItemRect(floor).center());
+    emit Control<QTreeWidget>("TexList")->customContextMenuRequested(
+        Control<QTreeWidget>("TexList")->visualItemRect(floor).center());
+    ASSERT_TRUE(Control<QMenu>("MatMenu")->isVisible());
+    Control<QMenu>("MatMenu")->actions()[2]->trigger();
+    Control<QMenu>("MatMenu")->hide();
     ASSERT_EQ(RowMaterial(floor), "Wood");
-    Click(form->btnNext);
-    ASSERT_EQ(form->Note1->currentIndex(), kPageStep3);
+    Click(Control<QPushButton>("btnNext"));
+    ASSERT_EQ(Page(), kPageStep3);
   }
 
   std::string Written() const { return MapBytes(kStone, kWood | 1, kStone); }
@@ -112,15 +112,15 @@ TEST_F(MapUpdateTest, NextWritesTheChosenMaterialsIntoTheMap) {
   StartWith({});
   EditAndGoToStep3();
   ASSERT_TRUE(form->ListChanged);
-  Click(form->btnNext);
+  Click(Control<QPushButton>("btnNext"));
   EXPECT_EQ(ReadFile(map), Written());
   EXPECT_FALSE(std::filesystem::exists(dir.File("game/tarvo/maps/$tarvose2$.tmp")));
-  EXPECT_TRUE(form->EndStep1->isHidden());
-  EXPECT_FALSE(form->EndStep3->isHidden());
+  EXPECT_TRUE(Control<SkinLabel>("EndStep1")->isHidden());
+  EXPECT_FALSE(Control<SkinLabel>("EndStep3")->isHidden());
   EXPECT_FALSE(form->ListChanged);
-  EXPECT_EQ(form->EndStep3->text(), GameText("Tarvo Surfaces"));
+  EXPECT_EQ(Control<SkinLabel>("EndStep3")->text(), GameText("Tarvo Surfaces"));
   // The caption fades in from the background.
-  EXPECT_TRUE(form->Fade_Timer1->isActive());
+  EXPECT_TRUE(Control<QTimer>("Fade_Timer1")->isActive());
   std::vector<std::string> log = LogFrom("> Saving map file ");
   ASSERT_EQ(log.size(), 2u);
   EXPECT_THAT(log[0], StartsWith("> Saving map file " + map + "... ["));
@@ -135,36 +135,36 @@ TEST_F(MapUpdateTest, NextWritesTheChosenMaterialsIntoTheMap) {
 TEST_F(MapUpdateTest, AnUnchangedListStillAppliesTheShownMaterials) {
   StartWith({});
   // The floor's flags (Metal and bit 0) make Metal; the wall is Undefined.
-  Click(form->btnNext);
-  Click(form->btnNext);
-  Click(form->btnNext);
+  Click(Control<QPushButton>("btnNext"));
+  Click(Control<QPushButton>("btnNext"));
+  Click(Control<QPushButton>("btnNext"));
   EXPECT_EQ(ReadFile(map), MapBytes(0, kMetal | 1, 0));
 }
 
 TEST_F(MapUpdateTest, WithEverythingWantedNextRunsCompilerGameAndReturns) {
   StartWith({.update_aas = true});
   EditAndGoToStep3();
-  Click(form->btnNext);  // the map
-  EXPECT_EQ(form->EndStep3->text(),
+  Click(Control<QPushButton>("btnNext"));  // the map
+  EXPECT_EQ(Control<SkinLabel>("EndStep3")->text(),
             "Your map has been updated. Click Next to update the m1.aas file...");
-  Click(form->btnNext);  // the compiler
+  Click(Control<QPushButton>("btnNext"));  // the compiler
   ASSERT_EQ(launcher.starts.size(), 1u);
   EXPECT_EQ(launcher.starts[0].program, compiler);
   EXPECT_THAT(launcher.starts[0].arguments, ElementsAre("-bsp2aas", map));
   EXPECT_EQ(launcher.starts[0].working_folder, dir.File("tools"));
   EXPECT_TRUE(form->AasBuilt);
-  EXPECT_EQ(form->EndStep3->text(), GameText("Tarvo Surfaces"));
-  Click(form->btnNext);  // the game
+  EXPECT_EQ(Control<SkinLabel>("EndStep3")->text(), GameText("Tarvo Surfaces"));
+  Click(Control<QPushButton>("btnNext"));  // the game
   ASSERT_EQ(launcher.starts.size(), 2u);
   EXPECT_EQ(launcher.starts[1].program, game);
   EXPECT_THAT(launcher.starts[1].arguments, ElementsAre("+set", "sv_pure", "0", "+set",
                                                         "fs_game", "tarvo", "+devmap", "m1"));
   EXPECT_EQ(launcher.starts[1].working_folder, dir.File("game"));
   EXPECT_TRUE(form->GameStarted);
-  EXPECT_EQ(form->EndStep3->text(), kNoneText);
-  Click(form->btnNext);  // back to Step 1
-  EXPECT_EQ(form->Note1->currentIndex(), kPageStep1);
-  EXPECT_EQ(form->TexList->topLevelItemCount(), 0);
+  EXPECT_EQ(Control<SkinLabel>("EndStep3")->text(), kNoneText);
+  Click(Control<QPushButton>("btnNext"));  // back to Step 1
+  EXPECT_EQ(Page(), kPageStep1);
+  EXPECT_EQ(Control<QTreeWidget>("TexList")->topLevelItemCount(), 0);
   EXPECT_EQ(launcher.starts.size(), 2u);
   EXPECT_EQ(ReadFile(map), Written());
   std::vector<std::string> log = LogFrom("> Running ");
@@ -192,15 +192,15 @@ class LaunchTableTest : public MapUpdateTest,
 TEST_P(LaunchTableTest, NextWalksThroughThePendingActions) {
   const LaunchCase& c = GetParam();
   StartWith({.update_aas = c.update_aas, .load_map = c.load_map});
-  Click(form->btnNext);
-  Click(form->btnNext);
-  Click(form->btnNext);  // the write
+  Click(Control<QPushButton>("btnNext"));
+  Click(Control<QPushButton>("btnNext"));
+  Click(Control<QPushButton>("btnNext"));  // the write
   for (std::size_t i = 0; i < c.captions.size(); ++i) {
-    EXPECT_EQ(form->EndStep3->text(), c.captions[i]) << i;
-    EXPECT_EQ(form->Note1->currentIndex(), kPageStep3);
-    Click(form->btnNext);
+    EXPECT_EQ(Control<SkinLabel>("EndStep3")->text(), c.captions[i]) << i;
+    EXPECT_EQ(Page(), kPageStep3);
+    Click(Control<QPushButton>("btnNext"));
   }
-  EXPECT_EQ(form->Note1->currentIndex(), kPageStep1);
+  EXPECT_EQ(Page(), kPageStep1);
   std::vector<std::string> started;
   for (const auto& s : launcher.starts) started.push_back(FileNamePart(s.program));
   EXPECT_EQ(started, c.starts);
@@ -222,12 +222,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MapUpdateTest, AMapOfBaseq3StartsTheStandardGame) {
   StartWith({.map_folder = "game/baseq3/maps/"});
-  Click(form->btnNext);
-  Click(form->btnNext);
-  EXPECT_EQ(form->cmbModList->currentText(), "Standard Q3");
-  Click(form->btnNext);
-  EXPECT_EQ(form->EndStep3->text(), GameText("Standard Q3"));
-  Click(form->btnNext);
+  Click(Control<QPushButton>("btnNext"));
+  Click(Control<QPushButton>("btnNext"));
+  EXPECT_EQ(Control<QComboBox>("cmbModList")->currentText(), "Standard Q3");
+  Click(Control<QPushButton>("btnNext"));
+  EXPECT_EQ(Control<SkinLabel>("EndStep3")->text(), GameText("Standard Q3"));
+  Click(Control<QPushButton>("btnNext"));
   ASSERT_EQ(launcher.starts.size(), 1u);
   EXPECT_THAT(launcher.starts[0].arguments,
               ElementsAre("+set", "sv_pure", "0", "+set", "fs_game", "baseq3", "+devmap", "m1"));
@@ -235,53 +235,53 @@ TEST_F(MapUpdateTest, AMapOfBaseq3StartsTheStandardGame) {
 
 TEST_F(MapUpdateTest, AMapOutsideAnyModFallsBackToTheStandardGame) {
   StartWith({.map_folder = "elsewhere/maps/"});
-  Click(form->btnNext);
-  Click(form->btnNext);
-  EXPECT_EQ(form->cmbModList->currentText(), "Standard Q3");
+  Click(Control<QPushButton>("btnNext"));
+  Click(Control<QPushButton>("btnNext"));
+  EXPECT_EQ(Control<QComboBox>("cmbModList")->currentText(), "Standard Q3");
   // The mod list has the focus, as the run-game toggle is on.
-  EXPECT_EQ(QApplication::focusWidget(), form->cmbModList);
+  EXPECT_EQ(QApplication::focusWidget(), Control<QComboBox>("cmbModList"));
 }
 
 TEST_F(MapUpdateTest, TogglesAndTheModListChangeTheCaptionAtOnce) {
   StartWith({});
-  Click(form->btnNext);
-  Click(form->btnNext);
-  Click(form->btnNext);
-  ASSERT_EQ(form->EndStep3->text(), GameText("Tarvo Surfaces"));
+  Click(Control<QPushButton>("btnNext"));
+  Click(Control<QPushButton>("btnNext"));
+  Click(Control<QPushButton>("btnNext"));
+  ASSERT_EQ(Control<SkinLabel>("EndStep3")->text(), GameText("Tarvo Surfaces"));
   // Another mod.
-  QTest::keyClick(form->cmbModList, Qt::Key_Up);
-  EXPECT_EQ(form->EndStep3->text(), GameText("Standard Q3"));
-  Click(form->btnToggleRunQ3);
-  EXPECT_FALSE(form->cmbModList->isEnabled());
-  EXPECT_EQ(form->EndStep3->text(), kNoneText);
-  Click(form->btnToggleRunBspc);
+  QTest::keyClick(Control<QComboBox>("cmbModList"), Qt::Key_Up);
+  EXPECT_EQ(Control<SkinLabel>("EndStep3")->text(), GameText("Standard Q3"));
+  Click(Control<SpeedButton>("btnToggleRunQ3"));
+  EXPECT_FALSE(Control<QComboBox>("cmbModList")->isEnabled());
+  EXPECT_EQ(Control<SkinLabel>("EndStep3")->text(), kNoneText);
+  Click(Control<SpeedButton>("btnToggleRunBspc"));
   EXPECT_TRUE(form->UpdateAAS);
-  EXPECT_EQ(form->EndStep3->text(),
+  EXPECT_EQ(Control<SkinLabel>("EndStep3")->text(),
             "Your map has been updated. Click Next to update the m1.aas file...");
-  EXPECT_EQ(form->btnToggleRunBspc->Glyph().toImage(), form->img_on->pixmap().toImage());
-  Click(form->btnToggleRunQ3);
-  Click(form->btnToggleRunBspc);
-  EXPECT_EQ(form->EndStep3->text(), GameText("Standard Q3"));
-  Click(form->btnNext);
+  EXPECT_EQ(Control<SpeedButton>("btnToggleRunBspc")->Glyph().toImage(), Control<QLabel>("img_on")->pixmap().toImage());
+  Click(Control<SpeedButton>("btnToggleRunQ3"));
+  Click(Control<SpeedButton>("btnToggleRunBspc"));
+  EXPECT_EQ(Control<SkinLabel>("EndStep3")->text(), GameText("Standard Q3"));
+  Click(Control<QPushButton>("btnNext"));
   ASSERT_EQ(launcher.starts.size(), 1u);
   EXPECT_EQ(launcher.starts[0].arguments[5], "baseq3");
   // Switching off and on again does not repeat what was done.
-  Click(form->btnToggleRunQ3);
-  Click(form->btnToggleRunQ3);
-  EXPECT_EQ(form->EndStep3->text(), kNoneText);
+  Click(Control<SpeedButton>("btnToggleRunQ3"));
+  Click(Control<SpeedButton>("btnToggleRunQ3"));
+  EXPECT_EQ(Control<SkinLabel>("EndStep3")->text(), kNoneText);
 }
 
 TEST_F(MapUpdateTest, WithoutModsTheGameIsNeverOffered) {
   StartWith({.game_usable = false});
   ASSERT_TRUE(form->ModList.empty());
-  Click(form->btnNext);
-  Click(form->btnNext);
-  EXPECT_TRUE(form->cmbModList->isHidden());
-  EXPECT_TRUE(form->btnToggleRunQ3->isHidden());
-  Click(form->btnNext);
-  EXPECT_EQ(form->EndStep3->text(), kNoneText);
-  Click(form->btnNext);
-  EXPECT_EQ(form->Note1->currentIndex(), kPageStep1);
+  Click(Control<QPushButton>("btnNext"));
+  Click(Control<QPushButton>("btnNext"));
+  EXPECT_TRUE(Control<QComboBox>("cmbModList")->isHidden());
+  EXPECT_TRUE(Control<SpeedButton>("btnToggleRunQ3")->isHidden());
+  Click(Control<QPushButton>("btnNext"));
+  EXPECT_EQ(Control<SkinLabel>("EndStep3")->text(), kNoneText);
+  Click(Control<QPushButton>("btnNext"));
+  EXPECT_EQ(Page(), kPageStep1);
   EXPECT_TRUE(launcher.starts.empty());
 }
 
@@ -300,10 +300,10 @@ TEST_F(MapUpdateTest, ACompilerInARootFolderRunsInThatRoot) {
     StartWith({.update_aas = true, .compiler = false});
     env.imagined_files = {c.compiler};
     dialogs.file_answers.push_back(c.compiler);
-    Click(form->ToOptions);
-    Click(form->btnLocateBspc);
-    Click(form->ToStep1);
-    for (int i = 0; i < 4; ++i) Click(form->btnNext);
+    Click(Control<SkinLabel>("ToOptions"));
+    Click(Control<SpeedButton>("btnLocateBspc"));
+    Click(Control<SkinLabel>("ToStep1"));
+    for (int i = 0; i < 4; ++i) Click(Control<QPushButton>("btnNext"));
     ASSERT_EQ(launcher.starts.size(), 1u);
     EXPECT_EQ(launcher.starts[0].program, c.compiler);
     EXPECT_EQ(launcher.starts[0].working_folder, c.folder);
@@ -317,24 +317,24 @@ TEST_F(MapUpdateTest, ACompilerInARootFolderRunsInThatRoot) {
 
 TEST_F(MapUpdateTest, AMissingCompilerSendsTheUserToTheMiscPageAndBack) {
   StartWith({.update_aas = true, .compiler = false});
-  Click(form->btnNext);
-  Click(form->btnNext);
-  Click(form->btnNext);
+  Click(Control<QPushButton>("btnNext"));
+  Click(Control<QPushButton>("btnNext"));
+  Click(Control<QPushButton>("btnNext"));
   std::filesystem::create_directories(dir.File("other"));
   const std::string chosen = dir.File("other/bspc");
   WriteFile(chosen, "#!/bin/sh\n");
   dialogs.file_answers.push_back(chosen);
-  Click(form->btnNext);
-  EXPECT_EQ(form->Note1->currentIndex(), kPageOptions);
+  Click(Control<QPushButton>("btnNext"));
+  EXPECT_EQ(Page(), kPageOptions);
   ASSERT_EQ(dialogs.file_requests.size(), 1u);
   EXPECT_EQ(dialogs.file_requests[0].title, "Locate bspc.exe...");
-  EXPECT_EQ(form->txtBspcExe->text().toStdString(), chosen);
+  EXPECT_EQ(Control<QLineEdit>("txtBspcExe")->text().toStdString(), chosen);
   EXPECT_FALSE(form->AasBuilt);
   EXPECT_TRUE(launcher.starts.empty());
   // Back returns to Step 3 while the launch is pending.
-  Click(form->btnBack);
-  EXPECT_EQ(form->Note1->currentIndex(), kPageStep3);
-  Click(form->btnNext);
+  Click(Control<QPushButton>("btnBack"));
+  EXPECT_EQ(Page(), kPageStep3);
+  Click(Control<QPushButton>("btnNext"));
   ASSERT_EQ(launcher.starts.size(), 1u);
   EXPECT_EQ(launcher.starts[0].program, chosen);
   EXPECT_EQ(launcher.starts[0].working_folder, dir.File("other"));
@@ -342,58 +342,58 @@ TEST_F(MapUpdateTest, AMissingCompilerSendsTheUserToTheMiscPageAndBack) {
 
 TEST_F(MapUpdateTest, TheStatusOfAMissingCompilerStaysWhenTheDialogIsCancelled) {
   StartWith({.update_aas = true, .compiler = false});
-  Click(form->btnNext);
-  Click(form->btnNext);
-  Click(form->btnNext);
-  Click(form->btnNext);
-  EXPECT_EQ(form->Note1->currentIndex(), kPageOptions);
-  EXPECT_EQ(form->StatusBar->text(), "Invalid path to bspc.exe");
-  EXPECT_EQ(form->txtBspcExe->text().toStdString(), compiler);
+  Click(Control<QPushButton>("btnNext"));
+  Click(Control<QPushButton>("btnNext"));
+  Click(Control<QPushButton>("btnNext"));
+  Click(Control<QPushButton>("btnNext"));
+  EXPECT_EQ(Page(), kPageOptions);
+  EXPECT_EQ(Control<SkinLabel>("StatusBar")->text(), "Invalid path to bspc.exe");
+  EXPECT_EQ(Control<QLineEdit>("txtBspcExe")->text().toStdString(), compiler);
 }
 
 TEST_F(MapUpdateTest, BackFromTheMiscPageGoesToStep1WhenNothingIsPending) {
   StartWith({});
-  Click(form->btnNext);
-  Click(form->btnNext);
-  Click(form->btnNext);  // the write; the game is pending
-  Click(form->ToOptions);
-  Click(form->btnBack);
-  EXPECT_EQ(form->Note1->currentIndex(), kPageStep3);
-  Click(form->btnNext);  // the game
-  Click(form->ToOptions);
-  Click(form->btnBack);
-  EXPECT_EQ(form->Note1->currentIndex(), kPageStep1);
+  Click(Control<QPushButton>("btnNext"));
+  Click(Control<QPushButton>("btnNext"));
+  Click(Control<QPushButton>("btnNext"));  // the write; the game is pending
+  Click(Control<SkinLabel>("ToOptions"));
+  Click(Control<QPushButton>("btnBack"));
+  EXPECT_EQ(Page(), kPageStep3);
+  Click(Control<QPushButton>("btnNext"));  // the game
+  Click(Control<SkinLabel>("ToOptions"));
+  Click(Control<QPushButton>("btnBack"));
+  EXPECT_EQ(Page(), kPageStep1);
 }
 
 TEST_F(MapUpdateTest, AfterTheWriteStep2IsClosed) {
   StartWith({});
-  Click(form->btnNext);
-  Click(form->btnNext);
-  Click(form->btnNext);
-  Click(form->btnBack);
-  EXPECT_EQ(form->Note1->currentIndex(), kPageStep3);
-  EXPECT_EQ(form->StatusBar->text(), "You must select a map and process it first");
+  Click(Control<QPushButton>("btnNext"));
+  Click(Control<QPushButton>("btnNext"));
+  Click(Control<QPushButton>("btnNext"));
+  Click(Control<QPushButton>("btnBack"));
+  EXPECT_EQ(Page(), kPageStep3);
+  EXPECT_EQ(Control<SkinLabel>("StatusBar")->text(), "You must select a map and process it first");
   EXPECT_THAT(dialogs.beeps, ElementsAre(BeepKind::kInformation));
   // Choosing another map keeps the written state.
-  Click(form->ToStep1);
+  Click(Control<SkinLabel>("ToStep1"));
   dialogs.file_answers.push_back(dir.File("game/baseq3/maps/other.bsp"));
-  Click(form->btnLocateBSP);
-  EXPECT_TRUE(form->EndStep1->isHidden());
-  EXPECT_FALSE(form->EndStep3->isHidden());
-  Click(form->ToStep3);
-  EXPECT_EQ(form->Note1->currentIndex(), kPageStep3);
-  EXPECT_EQ(form->cmbModList->currentText(), "Standard Q3");
+  Click(Control<SpeedButton>("btnLocateBSP"));
+  EXPECT_TRUE(Control<SkinLabel>("EndStep1")->isHidden());
+  EXPECT_FALSE(Control<SkinLabel>("EndStep3")->isHidden());
+  Click(Control<SkinLabel>("ToStep3"));
+  EXPECT_EQ(Page(), kPageStep3);
+  EXPECT_EQ(Control<QComboBox>("cmbModList")->currentText(), "Standard Q3");
 }
 
 TEST_F(MapUpdateTest, AFailedStartIsReportedOnlyInTheLog) {
   StartWith({.update_aas = true});
   launcher.results = {kStartFileNotFound, kStartAccessDenied};
-  for (int i = 0; i < 5; ++i) Click(form->btnNext);
+  for (int i = 0; i < 5; ++i) Click(Control<QPushButton>("btnNext"));
   EXPECT_EQ(launcher.starts.size(), 2u);
   EXPECT_TRUE(form->AasBuilt);
   EXPECT_TRUE(form->GameStarted);
   EXPECT_TRUE(dialogs.errors.empty());
-  EXPECT_EQ(form->StatusBar->text(), "");
+  EXPECT_EQ(Control<SkinLabel>("StatusBar")->text(), "");
   std::vector<std::string> log = LogFrom("> Running ");
   ASSERT_EQ(log.size(), 4u);
   EXPECT_EQ(log[1], "  Result: ERROR (2)");
@@ -402,7 +402,7 @@ TEST_F(MapUpdateTest, AFailedStartIsReportedOnlyInTheLog) {
 
 TEST_F(MapUpdateTest, AMapNameThatWouldCommandTheGameIsNotHandedOver) {
   StartWith({.map_name = "m1;quit.bsp"});
-  for (int i = 0; i < 4; ++i) Click(form->btnNext);
+  for (int i = 0; i < 4; ++i) Click(Control<QPushButton>("btnNext"));
   EXPECT_TRUE(launcher.starts.empty());
   EXPECT_TRUE(form->GameStarted);
   std::vector<std::string> log = LogFrom("> Running ");
@@ -417,18 +417,18 @@ TEST_F(MapUpdateTest, AFailedWriteLeavesTheMapAndTriesAgain) {
   const std::string temp = dir.File("game/tarvo/maps/$tarvose2$.tmp");
   env.failing_paths.insert(temp);
   env.fail_mode = OpenMode::kTruncate;
-  Click(form->btnNext);
+  Click(Control<QPushButton>("btnNext"));
   ASSERT_EQ(dialogs.errors.size(), 1u);
   EXPECT_TRUE(dialogs.errors[0].contains(QString::fromStdString(temp)));
   EXPECT_EQ(ReadFile(map), MapBytes(0, kMetal | 1, kWood));
-  EXPECT_FALSE(form->EndStep1->isHidden());
-  EXPECT_TRUE(form->EndStep3->isHidden());
+  EXPECT_FALSE(Control<SkinLabel>("EndStep1")->isHidden());
+  EXPECT_TRUE(Control<SkinLabel>("EndStep3")->isHidden());
   EXPECT_TRUE(form->ListChanged);
   EXPECT_TRUE(LogFrom("  Done.").empty());
   env.failing_paths.clear();
-  Click(form->btnNext);
+  Click(Control<QPushButton>("btnNext"));
   EXPECT_EQ(ReadFile(map), Written());
-  EXPECT_FALSE(form->EndStep3->isHidden());
+  EXPECT_FALSE(Control<SkinLabel>("EndStep3")->isHidden());
   EXPECT_EQ(dialogs.errors.size(), 1u);
 }
 
@@ -436,10 +436,10 @@ TEST_F(MapUpdateTest, AFailedRenameLeavesTheMap) {
   StartWith({});
   EditAndGoToStep3();
   env.failing_paths.insert(map);
-  Click(form->btnNext);
+  Click(Control<QPushButton>("btnNext"));
   ASSERT_EQ(dialogs.errors.size(), 1u);
   EXPECT_EQ(ReadFile(map), MapBytes(0, kMetal | 1, kWood));
-  EXPECT_TRUE(form->EndStep3->isHidden());
+  EXPECT_TRUE(Control<SkinLabel>("EndStep3")->isHidden());
 }
 
 TEST_F(MapUpdateTest, AMapThatChangedOnDiskIsPatchedWhereItsRecordsAreNow) {
@@ -447,7 +447,7 @@ TEST_F(MapUpdateTest, AMapThatChangedOnDiskIsPatchedWhereItsRecordsAreNow) {
   EditAndGoToStep3();
   // Another program rewrote the map meanwhile, its lumps further back.
   WriteFile(map, MapBytes(0, kMetal | 1, kWood, 40));
-  Click(form->btnNext);
+  Click(Control<QPushButton>("btnNext"));
   EXPECT_TRUE(dialogs.errors.empty());
   EXPECT_EQ(ReadFile(map), MapBytes(kStone, kWood | 1, kStone, 40));
 }
@@ -456,22 +456,22 @@ TEST_F(MapUpdateTest, AMapThatIsNoMapAnyMoreIsLeftAlone) {
   StartWith({});
   EditAndGoToStep3();
   WriteFile(map, std::string(200, 'x'));
-  Click(form->btnNext);
+  Click(Control<QPushButton>("btnNext"));
   ASSERT_EQ(dialogs.errors.size(), 1u);
   EXPECT_EQ(ReadFile(map), std::string(200, 'x'));
-  EXPECT_TRUE(form->EndStep3->isHidden());
+  EXPECT_TRUE(Control<SkinLabel>("EndStep3")->isHidden());
 }
 
 TEST_F(MapUpdateTest, ProcessingAgainResetsTheFollowUps) {
   StartWith({.update_aas = true});
-  for (int i = 0; i < 5; ++i) Click(form->btnNext);  // write, compiler, game
+  for (int i = 0; i < 5; ++i) Click(Control<QPushButton>("btnNext"));  // write, compiler, game
   ASSERT_TRUE(form->GameStarted);
-  Click(form->ToStep1);
-  Click(form->btnProcess);
+  Click(Control<SkinLabel>("ToStep1"));
+  Click(Control<SpeedButton>("btnProcess"));
   EXPECT_FALSE(form->AasBuilt);
   EXPECT_FALSE(form->GameStarted);
-  EXPECT_TRUE(form->EndStep3->isHidden());
-  for (int i = 0; i < 5; ++i) Click(form->btnNext);
+  EXPECT_TRUE(Control<SkinLabel>("EndStep3")->isHidden());
+  for (int i = 0; i < 5; ++i) Click(Control<QPushButton>("btnNext"));
   EXPECT_EQ(launcher.starts.size(), 4u);
 }
 

@@ -20,13 +20,13 @@ class MiscPageTest : public WizardTest {
  protected:
   void StartOnMisc() {
     Start();
-    Click(form->ToOptions);
+    Click(Control<SkinLabel>("ToOptions"));
   }
 
   std::vector<std::string> Mods() const {
     std::vector<std::string> mods;
-    for (int i = 0; i < form->cmbModList->count(); ++i) {
-      mods.push_back(form->cmbModList->itemText(i).toStdString());
+    for (int i = 0; i < Control<QComboBox>("cmbModList")->count(); ++i) {
+      mods.push_back(Control<QComboBox>("cmbModList")->itemText(i).toStdString());
     }
     return mods;
   }
@@ -34,7 +34,7 @@ class MiscPageTest : public WizardTest {
 
 TEST_F(MiscPageTest, LocatingTheGameProposesQuake3WhenNoneIsSet) {
   StartOnMisc();
-  Click(form->btnLocateQ3);
+  Click(Control<SpeedButton>("btnLocateQ3"));
   ASSERT_EQ(dialogs.file_requests.size(), 1u);
   const OpenFileRequest& r = dialogs.file_requests[0];
   EXPECT_EQ(r.title, "Locate Quake 3...");
@@ -43,21 +43,21 @@ TEST_F(MiscPageTest, LocatingTheGameProposesQuake3WhenNoneIsSet) {
   EXPECT_EQ(r.proposed_name, "quake3.exe");
   EXPECT_EQ(r.folder, "");
   // Cancelled: nothing changes.
-  EXPECT_EQ(form->txtQuake3Exe->text(), "[Click Browse...]");
+  EXPECT_EQ(Control<QLineEdit>("txtQuake3Exe")->text(), "[Click Browse...]");
   EXPECT_TRUE(dialogs.beeps.empty());
-  EXPECT_EQ(form->cmbModList->count(), 0);
+  EXPECT_EQ(Control<QComboBox>("cmbModList")->count(), 0);
 }
 
 TEST_F(MiscPageTest, ChoosingAGameFillsTheModList) {
   StartOnMisc();
   const std::string game = MakeGameInstallation(dir.File("game/"));
   dialogs.file_answers.push_back(game);
-  Click(form->btnLocateQ3);
-  EXPECT_EQ(form->txtQuake3Exe->text().toStdString(), game);
-  EXPECT_EQ(form->StatusBar->text(), "");
+  Click(Control<SpeedButton>("btnLocateQ3"));
+  EXPECT_EQ(Control<QLineEdit>("txtQuake3Exe")->text().toStdString(), game);
+  EXPECT_EQ(Control<SkinLabel>("StatusBar")->text(), "");
   EXPECT_THAT(Mods(), ElementsAre("Standard Q3", "Tarvo Surfaces"));
   // The next dialog opens in the game's folder and proposes the game.
-  Click(form->btnLocateQ3);
+  Click(Control<SpeedButton>("btnLocateQ3"));
   ASSERT_EQ(dialogs.file_requests.size(), 2u);
   EXPECT_EQ(dialogs.file_requests[1].proposed_name, game);
   EXPECT_EQ(dialogs.file_requests[1].folder, dir.File("game"));
@@ -70,7 +70,7 @@ TEST_F(MiscPageTest, ChoosingAgainLeavesTheModsOfTheLastGameOnce) {
   std::filesystem::create_directories(dir.File("two/extra"));
   WriteFile(dir.File("two/extra/x.pk3"), "PK");
   dialogs.file_answers = {first, first, second};
-  for (int i = 0; i < 3; ++i) Click(form->btnLocateQ3);
+  for (int i = 0; i < 3; ++i) Click(Control<SpeedButton>("btnLocateQ3"));
   EXPECT_THAT(Mods(), ElementsAre("extra", "Standard Q3", "Tarvo Surfaces"));
   EXPECT_THAT(form->ModList.items(),
               ElementsAre("extra=extra", "Standard Q3=baseq3", "Tarvo Surfaces=tarvo"));
@@ -89,12 +89,12 @@ TEST_P(RejectedGameTest, ReportsTheShortenedPath) {
   const RejectedCase& c = GetParam();
   InstallGame();
   StartOnMisc();
-  const std::string before = form->txtQuake3Exe->text().toStdString();
+  const std::string before = Control<QLineEdit>("txtQuake3Exe")->text().toStdString();
   dialogs.file_answers.push_back(std::string(c.path));
-  Click(form->btnLocateQ3);
-  EXPECT_EQ(form->StatusBar->text().toStdString(), std::string("Invalid Q3 exe - ") + c.shown);
+  Click(Control<SpeedButton>("btnLocateQ3"));
+  EXPECT_EQ(Control<SkinLabel>("StatusBar")->text().toStdString(), std::string("Invalid Q3 exe - ") + c.shown);
   EXPECT_THAT(dialogs.beeps, ElementsAre(BeepKind::kInformation));
-  EXPECT_EQ(form->txtQuake3Exe->text().toStdString(), before);
+  EXPECT_EQ(Control<QLineEdit>("txtQuake3Exe")->text().toStdString(), before);
   EXPECT_THAT(Mods(), ElementsAre("Standard Q3", "Tarvo Surfaces"));
 }
 
@@ -115,21 +115,21 @@ TEST_F(MiscPageTest, AGameWithoutItsFirstArchiveIsRejected) {
   const std::string game = MakeGameInstallation(dir.File("game/"));
   std::filesystem::remove(dir.File("game/baseq3/pak0.pk3"));
   dialogs.file_answers.push_back(game);
-  Click(form->btnLocateQ3);
-  EXPECT_TRUE(form->StatusBar->text().startsWith("Invalid Q3 exe - "));
-  EXPECT_EQ(form->cmbModList->count(), 0);
+  Click(Control<SpeedButton>("btnLocateQ3"));
+  EXPECT_TRUE(Control<SkinLabel>("StatusBar")->text().startsWith("Invalid Q3 exe - "));
+  EXPECT_EQ(Control<QComboBox>("cmbModList")->count(), 0);
 }
 
 TEST_F(MiscPageTest, LocatingTheCompilerProposesItsPathOnlyWhenItEndsInExe) {
   StartOnMisc();
   dialogs.file_answers.push_back(dir.File("tools/BSPC.EXE"));
-  Click(form->btnLocateBspc);
-  EXPECT_EQ(form->txtBspcExe->text().toStdString(), dir.File("tools/BSPC.EXE"));
-  EXPECT_EQ(form->StatusBar->text(), "");
+  Click(Control<SpeedButton>("btnLocateBspc"));
+  EXPECT_EQ(Control<QLineEdit>("txtBspcExe")->text().toStdString(), dir.File("tools/BSPC.EXE"));
+  EXPECT_EQ(Control<SkinLabel>("StatusBar")->text(), "");
   std::filesystem::create_directories(dir.File("tools"));
   dialogs.file_answers.push_back(dir.File("tools/bspc"));
-  Click(form->btnLocateBspc);
-  Click(form->btnLocateBspc);
+  Click(Control<SpeedButton>("btnLocateBspc"));
+  Click(Control<SpeedButton>("btnLocateBspc"));
   ASSERT_EQ(dialogs.file_requests.size(), 3u);
   const OpenFileRequest& first = dialogs.file_requests[0];
   EXPECT_EQ(first.title, "Locate bspc.exe...");
@@ -144,23 +144,23 @@ TEST_F(MiscPageTest, LocatingTheCompilerProposesItsPathOnlyWhenItEndsInExe) {
 TEST_F(MiscPageTest, BrowseDoesNothingUnlessTheMiscPageIsShown) {
   InstallGame();
   Start();
-  ASSERT_EQ(form->Note1->currentIndex(), kPageStep1);
-  form->btnLocateQ3Click(form->btnLocateQ3);
-  form->btnLocateBspcClick(form->btnLocateBspc);
+  ASSERT_EQ(Page(), kPageStep1);
+  form->btnLocateQ3Click(Control<SpeedButton>("btnLocateQ3"));
+  form->btnLocateBspcClick(Control<SpeedButton>("btnLocateBspc"));
   EXPECT_TRUE(dialogs.file_requests.empty());
 }
 
 TEST_F(MiscPageTest, TogglesSwitchTheirGlyphAndTheirSetting) {
   StartOnMisc();
-  const QImage on = form->img_on->pixmap().toImage();
-  const QImage off = form->img_off->pixmap().toImage();
+  const QImage on = Control<QLabel>("img_on")->pixmap().toImage();
+  const QImage off = Control<QLabel>("img_off")->pixmap().toImage();
   struct Toggle {
     SpeedButton* button;
     std::function<bool()> state;
   } toggles[] = {
-      {form->btnToggleFading, [] { return FadesEnabled; }},
-      {form->btnTglSaveNone, [this] { return form->SaveUndefinedToLib; }},
-      {form->btnTglLoadNone, [this] { return form->LoadUndefinedFromLib; }},
+      {Control<SpeedButton>("btnToggleFading"), [] { return FadesEnabled; }},
+      {Control<SpeedButton>("btnTglSaveNone"), [this] { return form->SaveUndefinedToLib; }},
+      {Control<SpeedButton>("btnTglLoadNone"), [this] { return form->LoadUndefinedFromLib; }},
   };
   for (const Toggle& t : toggles) {
     SCOPED_TRACE(t.button->objectName().toStdString());
@@ -180,8 +180,8 @@ TEST_F(MiscPageTest, TogglesSwitchTheirGlyphAndTheirSetting) {
 
 TEST_F(MiscPageTest, TheLinksOpenTheirAddresses) {
   StartOnMisc();
-  Click(form->GotoTarvo);
-  Click(form->Label5);
+  Click(Control<SkinLabel>("GotoTarvo"));
+  Click(Control<SkinLabel>("Label5"));
   EXPECT_THAT(launcher.addresses, ElementsAre("https://tarvo.example.org",
                                               "mailto:surface-editor@tarvo.example.org"));
   EXPECT_TRUE(launcher.starts.empty());

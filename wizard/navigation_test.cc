@@ -52,11 +52,11 @@ class AltKeyTest : public NavigationTest,
 // Before any map was processed: from the Misc page, each shortcut.
 TEST_P(AltKeyTest, SwitchesPagesOnKeyRelease) {
   const KeyCase& c = GetParam();
-  Click(form->ToOptions);
-  ASSERT_EQ(form->Note1->currentIndex(), kPageOptions);
+  Click(Control<SkinLabel>("ToOptions"));
+  ASSERT_EQ(Page(), kPageOptions);
   AltKey(c.key, c.more);
-  EXPECT_EQ(form->Note1->currentIndex(), c.page);
-  EXPECT_EQ(form->StatusBar->text(), c.status);
+  EXPECT_EQ(Page(), c.page);
+  EXPECT_EQ(Control<SkinLabel>("StatusBar")->text(), c.status);
   EXPECT_EQ(dialogs.beeps.size(), c.beep ? 1u : 0u);
 }
 
@@ -76,73 +76,73 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(NavigationTest, KeysWithoutAltDoNothing) {
   QTest::keyClick(form.get(), Qt::Key_4);
   QTest::keyClick(form.get(), Qt::Key_M, Qt::ControlModifier);
-  EXPECT_EQ(form->Note1->currentIndex(), kPageStep1);
+  EXPECT_EQ(Page(), kPageStep1);
 }
 
 TEST_F(NavigationTest, AltKeysReachTheWindowFromAFocusedControl) {
-  Click(form->ToOptions);
-  form->txtQuake3Exe->setFocus();
-  QTest::keyClick(form->txtQuake3Exe, Qt::Key_1, Qt::AltModifier);
-  EXPECT_EQ(form->Note1->currentIndex(), kPageStep1);
+  Click(Control<SkinLabel>("ToOptions"));
+  Control<QLineEdit>("txtQuake3Exe")->setFocus();
+  QTest::keyClick(Control<QLineEdit>("txtQuake3Exe"), Qt::Key_1, Qt::AltModifier);
+  EXPECT_EQ(Page(), kPageStep1);
 }
 
 TEST_F(NavigationTest, ARefusedPageChangesNothing) {
-  Click(form->ToOptions);
+  Click(Control<SkinLabel>("ToOptions"));
   FinishFades();
-  Click(form->ToStep2);
-  EXPECT_EQ(form->StatusBar->text(), kRefused);
+  Click(Control<SkinLabel>("ToStep2"));
+  EXPECT_EQ(Control<SkinLabel>("StatusBar")->text(), kRefused);
   EXPECT_THAT(dialogs.beeps, ElementsAre(BeepKind::kInformation));
-  EXPECT_EQ(form->Note1->currentIndex(), kPageOptions);
-  EXPECT_TRUE(form->btnBack->isEnabled());
-  EXPECT_FALSE(form->btnNext->isEnabled());
-  EXPECT_EQ(FontColor(form->ToOptions), kWhite);
-  EXPECT_EQ(FontColor(form->ToStep2), kBlack);
-  EXPECT_FALSE(form->Fade_Timer2->isActive());
+  EXPECT_EQ(Page(), kPageOptions);
+  EXPECT_TRUE(Control<QPushButton>("btnBack")->isEnabled());
+  EXPECT_FALSE(Control<QPushButton>("btnNext")->isEnabled());
+  EXPECT_EQ(FontColor(Control<SkinLabel>("ToOptions")), kWhite);
+  EXPECT_EQ(FontColor(Control<SkinLabel>("ToStep2")), kBlack);
+  EXPECT_FALSE(Control<QTimer>("Fade_Timer2")->isActive());
 }
 
 TEST_F(NavigationTest, TabsLightUpTheirPageAndDarkenTheOldOne) {
   FinishFades();
-  ASSERT_EQ(FontColor(form->ToStep1), kWhite);
-  Click(form->ToOptions);
-  EXPECT_EQ(form->Note1->currentIndex(), kPageOptions);
-  EXPECT_EQ(FontColor(form->ToStep1), kBlack);
-  EXPECT_TRUE(form->Fade_Timer2->isActive());
-  EXPECT_EQ(FadeSlot(2).Control, form->ToOptions);
+  ASSERT_EQ(FontColor(Control<SkinLabel>("ToStep1")), kWhite);
+  Click(Control<SkinLabel>("ToOptions"));
+  EXPECT_EQ(Page(), kPageOptions);
+  EXPECT_EQ(FontColor(Control<SkinLabel>("ToStep1")), kBlack);
+  EXPECT_TRUE(Control<QTimer>("Fade_Timer2")->isActive());
+  EXPECT_EQ(FadeSlot(2).Control, Control<SkinLabel>("ToOptions"));
   FinishFades();
-  EXPECT_EQ(FontColor(form->ToOptions), kWhite);
-  for (SkinLabel* tab : form->TabLabels) EXPECT_TRUE(tab->font().bold());
+  EXPECT_EQ(FontColor(Control<SkinLabel>("ToOptions")), kWhite);
+  for (SkinLabel* tab : Tabs()) EXPECT_TRUE(tab->font().bold());
 }
 
 TEST_F(NavigationTest, TheCurrentTabFadesInAgainAndNoTabDarkens) {
   FinishFades();
-  Click(form->ToStep1);
-  EXPECT_TRUE(form->Fade_Timer2->isActive());
-  EXPECT_EQ(FadeSlot(2).Control, form->ToStep1);
+  Click(Control<SkinLabel>("ToStep1"));
+  EXPECT_TRUE(Control<QTimer>("Fade_Timer2")->isActive());
+  EXPECT_EQ(FadeSlot(2).Control, Control<SkinLabel>("ToStep1"));
   EXPECT_EQ(FadeSlot(2).Step, 0);
   // Still white until the first tick shows the start colour.
-  EXPECT_EQ(FontColor(form->ToStep1), kWhite);
-  form->Fade_Timer2Timer();
-  EXPECT_EQ(FontColor(form->ToStep1), kBlack);
+  EXPECT_EQ(FontColor(Control<SkinLabel>("ToStep1")), kWhite);
+  Tick(Control<QTimer>("Fade_Timer2"));
+  EXPECT_EQ(FontColor(Control<SkinLabel>("ToStep1")), kBlack);
   FinishFades();
-  EXPECT_EQ(FontColor(form->ToStep1), kWhite);
+  EXPECT_EQ(FontColor(Control<SkinLabel>("ToStep1")), kWhite);
 }
 
 TEST_F(NavigationTest, PageButtonsFollowThePage) {
-  Click(form->ToOptions);
-  EXPECT_TRUE(form->btnBack->isEnabled());
-  EXPECT_FALSE(form->btnNext->isEnabled());
+  Click(Control<SkinLabel>("ToOptions"));
+  EXPECT_TRUE(Control<QPushButton>("btnBack")->isEnabled());
+  EXPECT_FALSE(Control<QPushButton>("btnNext")->isEnabled());
   // Back on the Misc page without a pending launch returns to Step 1.
-  Click(form->btnBack);
-  EXPECT_EQ(form->Note1->currentIndex(), kPageStep1);
-  EXPECT_FALSE(form->btnBack->isEnabled());
-  EXPECT_TRUE(form->btnNext->isEnabled());
+  Click(Control<QPushButton>("btnBack"));
+  EXPECT_EQ(Page(), kPageStep1);
+  EXPECT_FALSE(Control<QPushButton>("btnBack")->isEnabled());
+  EXPECT_TRUE(Control<QPushButton>("btnNext")->isEnabled());
   // Back on Step 1 does nothing (the button is disabled as well).
-  form->btnBackClick(form->btnBack);
-  EXPECT_EQ(form->Note1->currentIndex(), kPageStep1);
+  form->btnBackClick(Control<QPushButton>("btnBack"));
+  EXPECT_EQ(Page(), kPageStep1);
 }
 
 TEST_F(NavigationTest, NextOnStep1WithoutAMapOpensTheMapDialog) {
-  Click(form->btnNext);
+  Click(Control<QPushButton>("btnNext"));
   ASSERT_EQ(dialogs.file_requests.size(), 1u);
   EXPECT_EQ(dialogs.file_requests[0].title, "Select .bsp file to update...");
 }
@@ -159,28 +159,28 @@ TEST_F(NavigationTest, EnterPressesNextAndEscapeQuits) {
 }
 
 TEST_F(NavigationTest, EnterPressesTheFocusedPushButton) {
-  Click(form->ToOptions);
-  form->btnBack->setFocus();
+  Click(Control<SkinLabel>("ToOptions"));
+  Control<QPushButton>("btnBack")->setFocus();
   PressKey(Qt::Key_Return);
-  EXPECT_EQ(form->Note1->currentIndex(), kPageStep1);
+  EXPECT_EQ(Page(), kPageStep1);
   EXPECT_TRUE(dialogs.file_requests.empty());
 }
 
 TEST_F(NavigationTest, StepsFollowTheMapThroughProcessing) {
   ProcessMap(SampleMap(dir.File("m1.bsp")));
-  ASSERT_FALSE(form->EndStep1->isHidden());
-  Click(form->btnNext);
-  EXPECT_EQ(form->Note1->currentIndex(), kPageStep2);
-  Click(form->btnNext);
-  EXPECT_EQ(form->Note1->currentIndex(), kPageStep3);
-  Click(form->btnBack);
-  EXPECT_EQ(form->Note1->currentIndex(), kPageStep2);
-  Click(form->btnBack);
-  EXPECT_EQ(form->Note1->currentIndex(), kPageStep1);
+  ASSERT_FALSE(Control<SkinLabel>("EndStep1")->isHidden());
+  Click(Control<QPushButton>("btnNext"));
+  EXPECT_EQ(Page(), kPageStep2);
+  Click(Control<QPushButton>("btnNext"));
+  EXPECT_EQ(Page(), kPageStep3);
+  Click(Control<QPushButton>("btnBack"));
+  EXPECT_EQ(Page(), kPageStep2);
+  Click(Control<QPushButton>("btnBack"));
+  EXPECT_EQ(Page(), kPageStep1);
   AltKey(Qt::Key_3);
-  EXPECT_EQ(form->Note1->currentIndex(), kPageStep3);
+  EXPECT_EQ(Page(), kPageStep3);
   AltKey(Qt::Key_2);
-  EXPECT_EQ(form->Note1->currentIndex(), kPageStep2);
+  EXPECT_EQ(Page(), kPageStep2);
   EXPECT_TRUE(dialogs.beeps.empty());
 }
 
@@ -195,7 +195,7 @@ class DragTest : public NavigationTest,
 
 TEST_P(DragTest, TheWindowFollowsTheMouse) {
   const DragCase& c = GetParam();
-  form->Note1->setCurrentIndex(c.page);
+  Control<QStackedWidget>("Note1")->setCurrentIndex(c.page);
   auto* control = form->findChild<QWidget*>(c.control);
   ASSERT_NE(control, nullptr);
   const QPoint before = form->pos();
@@ -223,17 +223,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(NavigationTest, OnlyTheLeftButtonDrags) {
   const QPoint before = form->pos();
-  QTest::mousePress(form->MainBackImg, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+  QTest::mousePress(Control<QLabel>("MainBackImg"), Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
   EXPECT_FALSE(form->Dragging);
   QMouseEvent move(QEvent::MouseMove, QPointF(40, 40),
-                   form->MainBackImg->mapToGlobal(QPointF(40, 40)), Qt::NoButton,
+                   Control<QLabel>("MainBackImg")->mapToGlobal(QPointF(40, 40)), Qt::NoButton,
                    Qt::RightButton, Qt::NoModifier);
-  QApplication::sendEvent(form->MainBackImg, &move);
+  QApplication::sendEvent(Control<QLabel>("MainBackImg"), &move);
   EXPECT_EQ(form->pos(), before);
 }
 
 TEST_F(NavigationTest, TheMinimiseButtonMinimises) {
-  Click(form->btnMini);
+  Click(Control<SpeedButton>("btnMini"));
   EXPECT_TRUE(form->isMinimized());
 }
 
@@ -250,19 +250,19 @@ class CloseQuestionTest : public NavigationTest {
 TEST_F(CloseQuestionTest, YesKeepsTheWindowOnStep3AndWritesNothing) {
   ChangeTheList();
   dialogs.confirm_answers.push_back(true);
-  Click(form->btnQuit);
+  Click(Control<QPushButton>("btnQuit"));
   ASSERT_EQ(dialogs.questions.size(), 1u);
   EXPECT_EQ(dialogs.questions[0],
             "Texture list for m1.bsp has changed\rDo you want to save the changes ?");
   EXPECT_TRUE(form->isVisible());
-  EXPECT_EQ(form->Note1->currentIndex(), kPageStep3);
+  EXPECT_EQ(Page(), kPageStep3);
   EXPECT_EQ(ReadFile(Bin("tarvose2.ini")).rfind("[General]", 0), 0u);
 }
 
 TEST_F(CloseQuestionTest, NoClosesAndWritesTheSettings) {
   ChangeTheList();
   dialogs.confirm_answers.push_back(false);
-  Click(form->btnClose);
+  Click(Control<SpeedButton>("btnClose"));
   EXPECT_EQ(dialogs.questions.size(), 1u);
   EXPECT_FALSE(form->isVisible());
   const std::string settings = ReadFile(Bin("tarvose2.ini"));

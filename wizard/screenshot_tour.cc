@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QLinearGradient>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -18,6 +19,24 @@
 namespace tarvo {
 
 namespace {
+
+// The window's control named `name`, found as a user's tool would.
+template <typename T>
+T* Control(TForm1& form, const char* name) {
+  return form.findChild<T*>(QString::fromLatin1(name));
+}
+
+// A click of the left button in the middle of `control`.
+void ClickOn(QWidget* control) {
+  const QPointF at = QRectF(control->rect()).center();
+  const QPointF global = control->mapToGlobal(at);
+  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(control, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(control, &release);
+}
 
 // Long enough for the tab and the end-of-step fades to finish.
 constexpr int kSettleMs = 900;
@@ -87,31 +106,41 @@ void StartScreenshotTour(TForm1& form, const QString& folder) {
 
   auto* tour = new Tour(form, folder);
   tour->Add([] {}, "step1.png");
-  tour->Add([&form] { form.btnProcess->click(); }, "step1-processed.png");
+  auto* next = Control<QPushButton>(form, "btnNext");
+  auto* list = Control<QTreeWidget>(form, "TexList");
+  auto* menu = Control<QMenu>(form, "MatMenu");
+  auto* process = Control<QAbstractButton>(form, "btnProcess");
+  auto* misc_tab = Control<QWidget>(form, "ToOptions");
+  if (next == nullptr || list == nullptr || menu == nullptr ||
+      process == nullptr || misc_tab == nullptr) {
+    QApplication::quit();
+    return;
+  }
+  tour->Add([process] { process->click(); }, "step1-processed.png");
   tour->Add(
-      [&form] {
-        form.btnNext->click();
-        if (form.TexList->topLevelItemCount() > 2) {
-          form.TexList->setCurrentItem(form.TexList->topLevelItem(2));
+      [next, list] {
+        next->click();
+        if (list->topLevelItemCount() > 2) {
+          list->setCurrentItem(list->topLevelItem(2));
         }
       },
       "step2.png");
   tour->Add(
-      [&form] {
-        QTreeWidgetItem* row = form.TexList->currentItem();
+      [list] {
+        QTreeWidgetItem* row = list->currentItem();
         if (row == nullptr) return;
-        QRect cell = form.TexList->visualItemRect(row);
-        emit form.TexList->customContextMenuRequested(cell.center());
+        QRect cell = list->visualItemRect(row);
+        emit list->customContextMenuRequested(cell.center());
       },
       "step2-menu.png");
   tour->Add(
-      [&form] {
-        form.MatMenu->hide();
-        form.btnNext->click();
+      [menu, next] {
+        menu->hide();
+        next->click();
       },
       "step3.png");
-  tour->Add([&form] { form.btnNext->click(); }, "step3-updated.png");
-  tour->Add([&form] { form.ToOptionsClick(&form); }, "misc.png");
+  tour->Add([next] { next->click(); }, "step3-updated.png");
+  tour->Add([misc_tab] { ClickOn(misc_tab); }, "misc.png");
   QTimer::singleShot(kSettleMs, &form, [tour] { tour->Run(0); });
 }
 

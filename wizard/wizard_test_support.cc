@@ -138,10 +138,10 @@ std::string WriteMapFile(const std::string& path, const std::string& bytes) {
 }
 
 void WizardTest::ProcessMap(const std::string& map) {
-  Click(form->ToStep1);
+  Click(Control<SkinLabel>("ToStep1"));
   dialogs.file_answers.push_back(map);
-  Click(form->btnLocateBSP);
-  Click(form->btnProcess);
+  Click(Control<SpeedButton>("btnLocateBSP"));
+  Click(Control<SpeedButton>("btnProcess"));
 }
 
 std::string WizardTest::WriteSampleMap(const std::string& path) {
@@ -153,17 +153,17 @@ std::string WizardTest::WriteSampleMap(const std::string& path) {
 }
 
 void WizardTest::PickMaterialOfFirstRow(int index) {
-  const int page = form->Note1->currentIndex();
-  Click(form->ToStep2);
-  PickMaterial(form->TexList->topLevelItem(0), index);
-  if (form->Note1->currentIndex() != page) {
-    Click(form->TabLabels[static_cast<std::size_t>(page)]);
+  const int page = Page();
+  Click(Control<SkinLabel>("ToStep2"));
+  PickMaterial(Control<QTreeWidget>("TexList")->topLevelItem(0), index);
+  if (Page() != page) {
+    Click(Tabs()[static_cast<std::size_t>(page)]);
   }
 }
 
 void WizardTest::PickMaterial(QTreeWidgetItem* row, int index) {
-  ClickAt(form->TexList->viewport(), form->TexList->visualItemRect(row).center());
-  QComboBox* box = form->MatCombo;
+  ClickAt(Control<QTreeWidget>("TexList")->viewport(), Control<QTreeWidget>("TexList")->visualItemRect(row).center());
+  QComboBox* box = Control<QComboBox>("MatCombo");
   if (box->currentIndex() == index) {
     // Picking the entry shown already.
     emit box->activated(index);
@@ -175,13 +175,22 @@ void WizardTest::PickMaterial(QTreeWidgetItem* row, int index) {
 }
 
 void WizardTest::FinishFades() {
-  for (int guard = 0; form->Fade_Timer1->isActive() && guard < 1000; ++guard) {
-    form->Fade_Timer1Timer();
-  }
-  for (int guard = 0; form->Fade_Timer2->isActive() && guard < 1000; ++guard) {
-    form->Fade_Timer2Timer();
+  for (const char* name : {"Fade_Timer1", "Fade_Timer2"}) {
+    QTimer* timer = Control<QTimer>(name);
+    for (int guard = 0; timer->isActive() && guard < 1000; ++guard) Tick(timer);
   }
 }
+
+void Tick(QTimer* timer) {
+  QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+}
+
+std::array<SkinLabel*, 4> WizardTest::Tabs() const {
+  return {Control<SkinLabel>("ToStep1"), Control<SkinLabel>("ToStep2"),
+          Control<SkinLabel>("ToStep3"), Control<SkinLabel>("ToOptions")};
+}
+
+int WizardTest::Page() const { return Control<QStackedWidget>("Note1")->currentIndex(); }
 
 void WizardTest::Click(QWidget* control) {
   QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier,

@@ -9,6 +9,8 @@
 
 #include <QPoint>
 #include <QString>
+#include <QTimer>
+#include <array>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -107,6 +109,18 @@ std::string SettingsText(const std::string& game, const std::string& compiler,
                          const std::string& map, bool update_aas = false,
                          bool load_map = true);
 
+// The control of `window` named `name` (its objectName); a test that asks
+// for a control the window does not have fails.
+template <typename T = QWidget>
+T* Find(const QObject* window, const char* name) {
+  T* control = window != nullptr ? window->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+  if (control == nullptr) ADD_FAILURE() << "no control " << name;
+  return control;
+}
+
+// One tick of a fade timer, as if its interval had passed.
+void Tick(QTimer* timer);
+
 // Starts the window in a fresh folder: the executable's folder "bin/"
 // holds the definitions unless a test removes them before Start().
 class WizardTest : public ::testing::Test {
@@ -133,6 +147,16 @@ class WizardTest : public ::testing::Test {
   void PickMaterial(QTreeWidgetItem* row, int index);
   // Lets every running fade finish at once, tick by tick.
   void FinishFades();
+
+  // The window's control named `name`.
+  template <typename T = QWidget>
+  T* Control(const char* name) const {
+    return Find<T>(form.get(), name);
+  }
+  // The four tabs, Step 1 to Misc.
+  std::array<SkinLabel*, 4> Tabs() const;
+  // The page the notebook shows.
+  int Page() const;
 
   // The user's actions.
   void Click(QWidget* control);

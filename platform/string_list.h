@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tarvo {
@@ -11,6 +12,13 @@ namespace tarvo {
 // Names and whole entries are compared without regard to case
 // (CompareTextAnsi). A sorted list keeps its entries in that order and
 // does not add an entry equal to one it holds.
+//
+// An index of the names, kept in step with every change, finds an entry by
+// its name (IndexOfName, Value, SetValue) or by its whole text (IndexOf) in
+// constant time on average, with the result of a search from the front.
+// Adding at the end and replacing in place cost constant time on average;
+// adding anywhere else (a sorted list) and Delete cost time in the number
+// of names, as moving the entries behind does.
 class StringList {
  public:
   explicit StringList(bool sorted = false) : sorted_(sorted) {}
@@ -25,7 +33,7 @@ class StringList {
   // A sorted list returns the position of an equal entry instead of adding.
   std::size_t Add(std::string text);
   void Delete(std::size_t index);
-  void Clear() { items_.clear(); }
+  void Clear();
   // Position of the entry equal to `text`, or -1.
   int IndexOf(std::string_view text) const;
   // Sorts the whole entry texts; equal entries keep their order.
@@ -46,8 +54,33 @@ class StringList {
   void SetValue(std::string_view name, std::string_view value);
 
  private:
+  // Where the entries of one name are: the first one's position and how
+  // many there are.
+  struct NameSlot {
+    std::size_t first;
+    std::size_t count;
+  };
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const;
+  };
+  struct SameName {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const;
+  };
+  // Keyed by a name as one of its entries spells it; found in any case.
+  using NameIndex = std::unordered_map<std::string, NameSlot, NameHash, SameName>;
+
+  // Brings the index in step after an entry was put at `index`.
+  void IndexInserted(std::size_t index);
+  // Brings the index in step after the entry at `index`, of that name,
+  // was taken out.
+  void IndexErased(std::string_view name, std::size_t index);
+  void RebuildIndex();
+
   bool sorted_;
   std::vector<std::string> items_;
+  NameIndex index_;
 };
 
 }  // namespace tarvo

@@ -1,5 +1,7 @@
 #include "platform/text_compare.h"
 
+#include <cstdint>
+
 namespace tarvo {
 
 char UpperAscii(char c) {
@@ -20,7 +22,9 @@ bool SameTextAscii(std::string_view a, std::string_view b) {
   return true;
 }
 
-unsigned char LowerAnsi(unsigned char c) {
+namespace {
+
+constexpr unsigned char FoldAnsi(unsigned char c) {
   if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
   // Windows-1252: À..Þ pair with à..þ, except × (0xD7) which is no letter.
   if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 32);
@@ -33,6 +37,20 @@ unsigned char LowerAnsi(unsigned char c) {
   }
 }
 
+// FoldAnsi of every byte, looked up: names are folded on every comparison
+// and every hash.
+struct LowerTable {
+  unsigned char of[256];
+  constexpr LowerTable() : of() {
+    for (int c = 0; c < 256; ++c) of[c] = FoldAnsi(static_cast<unsigned char>(c));
+  }
+};
+constexpr LowerTable kLower;
+
+}  // namespace
+
+unsigned char LowerAnsi(unsigned char c) { return kLower.of[c]; }
+
 std::string LowerAnsi(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = static_cast<char>(LowerAnsi(static_cast<unsigned char>(c)));
@@ -42,8 +60,8 @@ std::string LowerAnsi(std::string_view text) {
 int CompareTextAnsi(std::string_view a, std::string_view b) {
   std::size_t n = a.size() < b.size() ? a.size() : b.size();
   for (std::size_t i = 0; i < n; ++i) {
-    int ca = LowerAnsi(static_cast<unsigned char>(a[i]));
-    int cb = LowerAnsi(static_cast<unsigned char>(b[i]));
+    int ca = kLower.of[static_cast<unsigned char>(a[i])];
+    int cb = kLower.of[static_cast<unsigned char>(b[i])];
     if (ca != cb) return ca - cb;
   }
   if (a.size() == b.size()) return 0;
@@ -52,6 +70,16 @@ int CompareTextAnsi(std::string_view a, std::string_view b) {
 
 bool SameTextAnsi(std::string_view a, std::string_view b) {
   return a.size() == b.size() && CompareTextAnsi(a, b) == 0;
+}
+
+std::size_t HashTextAnsi(std::string_view text) {
+  // 64-bit FNV-1a over the folded bytes.
+  std::uint64_t hash = 14695981039346656037ull;
+  for (char c : text) {
+    hash ^= kLower.of[static_cast<unsigned char>(c)];
+    hash *= 1099511628211ull;
+  }
+  return static_cast<std::size_t>(hash);
 }
 
 }  // namespace tarvo

@@ -24,6 +24,9 @@ std::string LowerAnsi(std::string_view text);
 // letters compared without regard to case.
 int CompareTextAnsi(std::string_view a, std::string_view b);
 bool SameTextAnsi(std::string_view a, std::string_view b);
+// A hash of the lower-case form: equal for texts that SameTextAnsi finds
+// equal, without making that form.
+std::size_t HashTextAnsi(std::string_view text);
 
 }  // namespace tarvo
 

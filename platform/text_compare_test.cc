@@ -21,5 +21,15 @@ TEST(TextCompareTest, AnsiFoldingPairsEveryLetterOfTheCodePage) {
   EXPECT_GT(CompareTextAnsi("b", "A"), 0);
 }
 
+TEST(TextCompareTest, AnsiHashIsOneForTextsThatAreEqual) {
+  EXPECT_EQ(HashTextAnsi("\xC9T\xC9 Wall"), HashTextAnsi("\xE9t\xE9 wALL"));
+  EXPECT_EQ(HashTextAnsi("\x8A\x8C\x8E\x9F"), HashTextAnsi("\x9A\x9C\x9E\xFF"));
+  EXPECT_EQ(HashTextAnsi(std::string_view("a\0b", 3)), HashTextAnsi(std::string_view("A\0B", 3)));
+  // Texts that differ (× and ÷ are no letters) should rarely share one.
+  EXPECT_NE(HashTextAnsi("\xD7"), HashTextAnsi("\xF7"));
+  EXPECT_NE(HashTextAnsi("ab"), HashTextAnsi("ba"));
+  EXPECT_NE(HashTextAnsi(""), HashTextAnsi(std::string_view("\0", 1)));
+}
+
 }  // namespace
 }  // namespace tarvo

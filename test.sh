@@ -19,7 +19,13 @@ export LSAN_OPTIONS="suppressions=$PWD/tools/lsan-qt.supp:print_suppressions=0"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" \
   -DTARVOSE_SANITIZE=ON -DTARVOSE_WERROR=ON >/dev/null
 cmake --build build-asan -j"$jobs"
-ctest --test-dir build-asan --output-on-failure -j"$jobs"
+# Run by root, this tree's tests run as a throw-away ordinary user, so the
+# suite is seen to pass for both without a third run.
+if [ "$(id -u)" -eq 0 ]; then
+  tools/test-user.sh run build-asan ctest --output-on-failure -j"$jobs"
+else
+  ctest --test-dir build-asan --output-on-failure -j"$jobs"
+fi
 
 # Every fuzz target for a few seconds, from its seed corpus (tools/fuzz.sh
 # runs them longer).

@@ -171,6 +171,8 @@ TEST_F(BatchFaultsTest, WhatTheUserMayNotWriteIsRefusedAndKept) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ::chmod(dir_.File("maps").c_str(), 0777);
+    // A fresh map: the last case's may be read-only even to its owner.
+    std::filesystem::remove(Map());
     testing::WriteFile(Map(), map.original);
     ::chmod(Map().c_str(), c.map_mode);
     ::chmod(dir_.File("maps").c_str(), c.folder_mode);

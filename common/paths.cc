@@ -32,4 +32,29 @@ std::string ChangeFileExt(std::string_view path, std::string_view ext) {
   return FolderPart(path) + ChangeExt(FileNamePart(path), ext);
 }
 
+std::string JoinPath(std::string_view folder, std::string_view name) {
+  if (folder.empty()) return std::string(name);
+  std::string path(folder);
+  if (!IsPathSeparator(path.back())) path += '/';
+  return path + std::string(name);
+}
+
+std::string NormalPath(std::string_view path) {
+  std::string result;
+  if (path.starts_with("/")) result = "/";
+  std::size_t pos = 0;
+  while (pos < path.size()) {
+    std::size_t end = path.find('/', pos);
+    if (end == std::string_view::npos) end = path.size();
+    std::string_view part = path.substr(pos, end - pos);
+    if (!part.empty() && part != ".") {
+      if (!result.empty() && result.back() != '/') result += '/';
+      result += part;
+    }
+    pos = end + 1;
+  }
+  if (result.empty() && !path.empty()) result = ".";
+  return result;
+}
+
 }  // namespace tarvo

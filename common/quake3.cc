@@ -1,5 +1,11 @@
 #include "common/quake3.h"
 
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "common/engine_names.h"
+#include "common/folder_search.h"
 #include "common/paths.h"
 #include "common/text.h"
 #include "platform/line_reader.h"
@@ -12,34 +18,6 @@ namespace {
 // root folder ("C:\").
 constexpr std::size_t kMinGameFolderLength = 5;
 
-// An architecture suffix of the engine's POSIX builds: letters, digits and
-// "_" ("x86_64", "arm64").
-bool IsArchitecture(std::string_view text) {
-  if (text.empty()) return false;
-  for (char c : text) {
-    bool ok = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-    if (!ok) return false;
-  }
-  return true;
-}
-
-// `name` is upper-cased already.
-bool IsGameFileName(std::string_view name) {
-  if (name == "QUAKE3.EXE" || name == "QUAKE3" || name == "IOQUAKE3") {
-    return true;
-  }
-  constexpr std::string_view kEngine = "IOQUAKE3.";
-  return name.starts_with(kEngine) &&
-         IsArchitecture(name.substr(kEngine.size()));
-}
-
-bool HoldsPk3File(Env& env, const std::string& folder) {
-  for (const DirEntry& entry : env.Find(folder + "/*.pk3")) {
-    if (!entry.is_directory) return true;
-  }
-  return false;
-}
-
 // The first line of a text file, empty for an empty file.
 std::string FirstLine(Env& env, const std::string& path) {
   LineReader reader(env, path);
@@ -49,18 +27,53 @@ std::string FirstLine(Env& env, const std::string& path) {
   return line;
 }
 
-std::string ModDescription(Env& env, const std::string& folder,
+// The description of the mod `name` whose folders are `folders`: "Standard
+// Q3" for baseq3, else the first line of the first description.txt (any
+// case) among them without colour codes, else the name.
+std::string ModDescription(Env& env, const std::vector<std::string>& folders,
                            const std::string& name) {
   if (UpperAscii(name) == "BASEQ3") return "Standard Q3";
-  std::string description_file = folder + name + "/description.txt";
-  if (!env.FileExists(description_file)) return name;
-  return StripColorCodes(FirstLine(env, description_file));
+  for (const std::string& folder : folders) {
+    std::string file = FindFileNoCase(env, folder, "description.txt");
+    if (!file.empty()) {
+      return StripColorCodes(FirstLine(env, JoinPath(folder, file)));
+    }
+  }
+  return name;
+}
+
+// Adds the mods found in the folders `roots`, each folder name once; a
+// mod's folders are `mod_folders(name)`, and it counts when one of them
+// holds an archive.
+template <typename ModFolders>
+void FillModListFrom(Env& env, const std::vector<std::string>& roots,
+                     ModFolders mod_folders, StringList& list,
+                     bool with_descriptions) {
+  std::set<std::string> seen;
+  for (const std::string& root : roots) {
+    for (const DirEntry& entry : env.Find(JoinPath(root, "*"))) {
+      if (!entry.is_directory || entry.hidden) continue;
+      if (seen.contains(entry.name)) continue;
+      const std::vector<std::string> folders = mod_folders(entry.name);
+      bool has_archive = false;
+      for (const std::string& folder : folders) {
+        if (HoldsFileWithExtension(env, folder, ".pk3")) has_archive = true;
+      }
+      if (!has_archive) continue;
+      seen.insert(entry.name);
+      if (with_descriptions) {
+        list.Add(ModDescription(env, folders, entry.name) + "=" + entry.name);
+      } else {
+        list.Add(entry.name);
+      }
+    }
+  }
 }
 
 }  // namespace
 
 bool IsQuake3Exe(Env& env, std::string_view path) {
-  if (!IsGameFileName(UpperAscii(FileNamePart(path)))) return false;
+  if (EngineKindOf(FileNamePart(path)) != EngineKind::kQuake3) return false;
   std::string folder = FolderPart(path);
   if (folder.size() < kMinGameFolderLength) return false;
   if (!env.FileExists(std::string(path))) return false;
@@ -69,16 +82,27 @@ bool IsQuake3Exe(Env& env, std::string_view path) {
 
 void FillModList(Env& env, std::string_view game_exe, StringList& list,
                  bool with_descriptions) {
-  std::string folder = FolderPart(game_exe);
-  for (const DirEntry& entry : env.Find(folder + "*.*")) {
-    if (!entry.is_directory || entry.hidden) continue;
-    if (!HoldsPk3File(env, folder + entry.name)) continue;
-    if (with_descriptions) {
-      list.Add(ModDescription(env, folder, entry.name) + "=" + entry.name);
-    } else {
-      list.Add(entry.name);
+  const std::string folder = FolderPart(game_exe);
+  FillModListFrom(
+      env, {folder},
+      [&](const std::string& name) {
+        return std::vector<std::string>{folder + name};
+      },
+      list, with_descriptions);
+}
+
+void FillModList(Env& env, const GameInstallation& installation,
+                 StringList& list, bool with_descriptions) {
+  std::vector<std::string> roots;
+  for (const std::string& root : {installation.home_path, installation.base_path}) {
+    if (!root.empty() && std::find(roots.begin(), roots.end(), root) == roots.end()) {
+      roots.push_back(root);
     }
   }
+  FillModListFrom(
+      env, roots,
+      [&](const std::string& name) { return installation.ModFolders(name); },
+      list, with_descriptions);
 }
 
 std::string FolderOf(std::string_view path) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/game_installation.h"
 #include "platform/env.h"
 #include "platform/string_list.h"
 
@@ -38,14 +39,20 @@ class ModList : public StringList {
 bool IsQuake3Exe(Env& env, std::string_view path);
 
 // Adds to `list` one entry per visible sub-folder of the folder of
-// `game_exe` that directly holds a "*.pk3" file: description=folder when
+// `game_exe` that directly holds a ".pk3" file (any case): description=folder when
 // `with_descriptions`, else the folder name. The description is
 // "Standard Q3" for baseq3 (any case), else the first line of the folder's
-// "description.txt" without colour codes, else the folder name.
+// "description.txt" (any case) without colour codes, else the folder name.
 // A description.txt that cannot be read throws IoError; entries added
 // before that stay.
 void FillModList(Env& env, std::string_view game_exe, StringList& list,
                  bool with_descriptions);
+// The same for an installation: the mod folders of its home path and its
+// base path, merged (a folder name found in both is one mod, listed when
+// either of its folders holds an archive, its description taken from the
+// home path first). Archive and description names match in any case.
+void FillModList(Env& env, const GameInstallation& installation,
+                 StringList& list, bool with_descriptions);
 
 // The folder of `path` without its last separator, a root folder keeping
 // it ("/q/quake3" gives "/q/"; "/q/Games/" gives "/q/Games"). A text of 3

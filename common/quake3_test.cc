@@ -156,6 +156,14 @@ TEST_F(FillModListTest, DescriptionIsTheWholeFirstLine) {
   }
 }
 
+TEST_F(FillModListTest, ArchiveAndDescriptionNamesMatchInAnyCase) {
+  Put(game_ + "loud/ZZ_LOUD.PK3");
+  Put(game_ + "loud/Description.TXT", "^1Loud");
+  Put(game_ + "quiet/readme.pk3.txt");  // not an archive
+  EXPECT_EQ(Fill(true), (std::vector<std::string>{"Loud=loud", "My Mod=mymod",
+                                                   "Standard Q3=baseq3"}));
+}
+
 TEST_F(FillModListTest, BaseFolderIsStandardInAnyCase) {
   std::filesystem::rename(game_ + "baseq3", game_ + "BaseQ3");
   EXPECT_EQ(Fill(true),

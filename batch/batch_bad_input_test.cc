@@ -72,8 +72,8 @@ std::vector<Case> Cases() {
                      std::move(message), std::move(map_after)});
   };
   // Maps.
-  add("empty map", "", kDefinitions, kLibrary, 0, "  Invalid .BSP file (size<144) - ", "");
-  add("map of 143 bytes", good.substr(0, 143), kDefinitions, kLibrary, 0,
+  add("empty map", "", kDefinitions, kLibrary, 2, "  Invalid .BSP file (size<144) - ", "");
+  add("map of 143 bytes", good.substr(0, 143), kDefinitions, kLibrary, 2,
       "  Invalid .BSP file (size<144) - ", good.substr(0, 143));
   add("map cut inside its textures", good.substr(0, good.size() - 150), kDefinitions, kLibrary, 1,
       "runs past the end of the file", good.substr(0, good.size() - 150));
@@ -85,7 +85,7 @@ std::vector<Case> Cases() {
       "runs past the end of the file", WithTexturesEntry(16, 1 << 30));
   add("negative textures length", WithTexturesEntry(20, -1), kDefinitions, kLibrary, 0,
       "> Updating map... done (0 texture(s) updated)", WithTexturesEntry(20, -1));
-  add("garbage in place of a map", Garbage(5000, '\0'), kDefinitions, kLibrary, 0,
+  add("garbage in place of a map", Garbage(5000, '\0'), kDefinitions, kLibrary, 2,
       "  Invalid .bsp file (id string not found) - ", Garbage(5000, '\0'));
   {
     MapBuilder odd;
@@ -123,10 +123,10 @@ std::vector<Case> Cases() {
       "; " + std::string(1 << 20, ';') + "\r\n[Flags]\r\nNote=" + std::string(1 << 20, 'x') +
           "\r\nFlag3=" + std::string(1 << 20, '7') + "\r\n" + std::string(kDefinitions).substr(9),
       kLibrary, 0, "> Updating map... done (2 texture(s) updated)", updated);
-  add("garbage in place of the definitions", good, Garbage(100000, '\0'), kLibrary, 0,
+  add("garbage in place of the definitions", good, Garbage(100000, '\0'), kLibrary, 2,
       "*** Error: No materials defined in ", good);
   // Libraries.
-  add("garbage in place of the library", good, kDefinitions, Garbage(100000, '='), 0,
+  add("garbage in place of the library", good, kDefinitions, Garbage(100000, '='), 2,
       "*** Error: Empty libray (", good);
   add("garbage with \"=\" in place of the library", good, kDefinitions, Garbage(100000, '\x1A'), 0,
       "> Updating map... done (0 texture(s) updated)", good);
@@ -174,7 +174,7 @@ TEST_F(BatchBadInputTest, OddMapArgumentsAreReportedAsMissingMaps) {
   for (const std::string& name : names) {
     std::ostringstream out;
     std::istringstream in;
-    EXPECT_EQ(RunBatch(Env::Default(), {name}, out, in), 0);
+    EXPECT_EQ(RunBatch(Env::Default(), {name}, out, in), 2);
     EXPECT_NE(out.str().find("*** Error: Map file not found ("), std::string::npos)
         << out.str().substr(0, 300);
   }

@@ -107,7 +107,7 @@ TEST_F(BatchProcessTest, DebugModeListsEverything) {
   EXPECT_EQ(testing::ReadFile(Map()), expected);
 }
 
-TEST_F(BatchProcessTest, ReportedErrorsPrintTheUsageAndExitWithZero) {
+TEST_F(BatchProcessTest, ReportedErrorsPrintTheUsageAndExitWithTwo) {
   testing::WriteFile(dir_.File("short.bsp"), "IBSP");
   std::filesystem::create_directory(dir_.File("folder.bsp"));
   testing::WriteFile(dir_.File("empty.lib"), "no entries\r\n=x\r\n");
@@ -144,7 +144,7 @@ TEST_F(BatchProcessTest, ReportedErrorsPrintTheUsageAndExitWithZero) {
   };
   for (const Case& c : cases) {
     testing::ProcessResult r = Run(c.args);
-    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.exit_code, 2);
     EXPECT_EQ(r.output, kBanner + c.after_banner + kUsage + "\n")
         << (c.args.empty() ? "(none)" : c.args[0]);
   }
@@ -153,9 +153,56 @@ TEST_F(BatchProcessTest, ReportedErrorsPrintTheUsageAndExitWithZero) {
 
 TEST_F(BatchProcessTest, PauseWaitsForEnterAfterAReportedError) {
   testing::ProcessResult r = Run({"/pause"}, "\n");
-  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.exit_code, 2);
   EXPECT_EQ(r.output, std::string(kBanner) + "*** Error: Map file not found ()\n" + kUsage +
                           "\nPress [Enter] to continue...\n\n");
+}
+
+// What a calling script sees: 0 after an update and after --help or
+// --version, 2 after each reported error, 1 after an unanticipated failure.
+TEST_F(BatchProcessTest, ExitCodesTellScriptsWhatHappened) {
+  std::string broken = builder_.Build();
+  broken.replace(20, 4, Le32(72 * 1000));  // the records run past the end
+  testing::WriteFile(dir_.File("broken.bsp"), broken);
+  testing::WriteFile(dir_.File("short.bsp"), "IBSP");
+  testing::WriteFile(dir_.File("empty.lib"), "no entries\r\n");
+  testing::WriteFile(dir_.File("none.ini"), "[Materials]\r\nCount=0\r\n");
+  struct Case {
+    std::vector<std::string> args;
+    int exit_code;
+    std::string output;  // a piece of what it prints
+  } cases[] = {
+      {{"maps/m1"}, 0, "> Updating map... done (2 texture(s) updated)\n"},
+      {{"--help"}, 0, "Usage: \ntarvose_mini <mapname.bsp> [/lib:libname.lib]"},
+      {{"-h"}, 0, "  2  a reported error"},
+      {{"maps/m1", "--version"}, 0, "tarvose_mini (Tarvo Surface Editor Extension) v1.3\n"},
+      {{}, 2, "*** Error: Not enough parameters (0)\n"},
+      {{"/pause", "/debug"}, 2, "*** Error: Map file not found ()\n"},
+      {{"maps/absent"}, 2, "*** Error: Map file not found (maps/absent.bsp)\n"},
+      {{"maps/m1", "/surf:absent.ini"}, 2, "*** Error: Surfaceparm file not found ("},
+      {{"maps/m1", "/surf:none.ini"}, 2, "*** Error: No materials defined in none.ini\n"},
+      {{"maps/m1", "/lib:absent.lib"}, 2, "*** Error: Library file not found ("},
+      {{"maps/m1", "/lib:empty.lib"}, 2, "*** Error: Empty libray (empty.lib)\n"},
+      {{"short"}, 2, "  Invalid .BSP file (size<144) - short\n"},
+      {{"broken"}, 1, "\n*** Failure: "},
+  };
+  for (const Case& c : cases) {
+    std::string joined;
+    for (const std::string& a : c.args) joined += a + " ";
+    SCOPED_TRACE(joined);
+    testing::WriteFile(Map(), builder_.Build());
+    testing::ProcessResult r = Run(c.args, "\n");
+    EXPECT_EQ(r.exit_code, c.exit_code) << r.output;
+    EXPECT_NE(r.output.find(c.output), std::string::npos) << r.output;
+  }
+  // The requests are answered before anything else: no banner, no update.
+  testing::WriteFile(Map(), builder_.Build());
+  testing::ProcessResult r = Run({"maps/m1", "--version"});
+  EXPECT_EQ(r.output, "tarvose_mini (Tarvo Surface Editor Extension) v1.3\n");
+  EXPECT_EQ(testing::ReadFile(Map()), builder_.Build());
+  EXPECT_EQ(Run({"-h", "maps/m1"}).output.find("Tarvo Surface Editor Extension v1.3"),
+            std::string::npos);
+  EXPECT_EQ(testing::ReadFile(Map()), builder_.Build());
 }
 
 TEST_F(BatchProcessTest, UnanticipatedFailureLeavesTheMapUntouched) {

@@ -6,6 +6,7 @@
 #include "bsp/bsp_file.h"
 #include "bsp/map_updater.h"
 #include "bsp/textures_lump.h"
+#include "common/info_request.h"
 #include "common/paths.h"
 #include "common/text.h"
 #include "library/texture_library.h"
@@ -141,12 +142,10 @@ void BatchRun::ReportError(int code) {
       out_ << "*** Error: No materials defined in " << settings_.SurfaceParmFile;
       break;
   }
-  out_ << "\n\nUsage: \n"
-       << FileNamePart(env_.ExecutablePath())
-       << " <mapname.bsp> [/lib:libname.lib] [/surf:surfacename.ini] [/pause]\n\n";
+  out_ << "\n\nUsage: \n" << UsageLine(FileNamePart(env_.ExecutablePath())) << "\n\n";
   Pause();
   out_ << "\n";
-  throw EndOfRun{0};
+  throw EndOfRun{kExitReportedError};
 }
 
 }  // namespace
@@ -154,16 +153,28 @@ void BatchRun::ReportError(int code) {
 int RunBatch(Env& env, const std::vector<std::string>& args, std::ostream& out,
              std::istream& in) {
   try {
+    switch (FindInfoRequest(args)) {
+      case InfoRequest::kHelp:
+        PrintHelp(FileNamePart(env.ExecutablePath()), out);
+        out.flush();
+        return kExitSuccess;
+      case InfoRequest::kVersion:
+        PrintVersion(out);
+        out.flush();
+        return kExitSuccess;
+      case InfoRequest::kNone:
+        break;
+    }
     BatchRun(env, args, out, in).Main();
   } catch (const EndOfRun& end) {
     return end.code;
   } catch (const std::exception& e) {
     out << "\n*** Failure: " << e.what() << "\n";
     out.flush();
-    return 1;
+    return kExitFailure;
   }
   out.flush();
-  return 0;
+  return kExitSuccess;
 }
 
 }  // namespace tarvo

@@ -12,9 +12,14 @@
 
 namespace tarvo {
 
+// Exit codes of the program, for the scripts that call it.
+constexpr int kExitSuccess = 0;        // the map was updated; --help, --version
+constexpr int kExitFailure = 1;        // an unanticipated failure, map untouched
+constexpr int kExitReportedError = 2;  // a reported error, then the usage text
+
 // Runs the program on `args` (without the program name) and returns its
-// exit code: 0 after success and after every reported error, 1 after an
-// unanticipated failure, which is reported on `out`.
+// exit code. "--help", "-h" and "--version" are answered before anything
+// else; an unanticipated failure is reported on `out`.
 int RunBatch(Env& env, const std::vector<std::string>& args, std::ostream& out,
              std::istream& in);
 

@@ -13,6 +13,31 @@ constexpr const char* kContact = "surface-editor@tarvo.example.org";
 
 }  // namespace
 
+std::string UsageLine(const std::string& program_name) {
+  return program_name + " <mapname.bsp> [/lib:libname.lib] [/surf:surfacename.ini] [/pause]";
+}
+
+void PrintHelp(const std::string& program_name, std::ostream& out) {
+  out << "Usage: \n"
+      << UsageLine(program_name) << "\n\n"
+      << "Applies the texture library to the surface flags of the map.\n"
+         "  /lib:FILE     the texture library (default: tarvose.lib)\n"
+         "  /surf:FILE    the surface definitions (default: surfaceflags.ini)\n"
+         "  /pause        waits for Enter before the program ends\n"
+         "  /debug        lists the materials, the library and every texture of the map\n"
+         "  --help, -h    prints this text\n"
+         "  --version     prints the program's name and version\n"
+         "\n"
+         "Exit codes:\n"
+         "  0  the map was updated (also after --help and --version)\n"
+         "  1  an unexpected failure (\"*** Failure: \"); the map is left as it was\n"
+         "  2  a reported error (\"*** Error: \" or an invalid map), before any change\n";
+}
+
+void PrintVersion(std::ostream& out) {
+  out << "tarvose_mini (" << kTitle << ") " << kVersion << "\n";
+}
+
 bool IsAbsoluteMapPath(const std::string& arg) {
   std::size_t colon = arg.find(':');
   std::size_t slash = arg.find('/', 1);

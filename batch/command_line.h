@@ -22,6 +22,17 @@ struct RunSettings {
 // first ":" (or anywhere, when there is no ":") makes it a path.
 bool IsAbsoluteMapPath(const std::string& arg);
 
+// "<program_name> <mapname.bsp> [/lib:libname.lib] [/surf:surfacename.ini]
+// [/pause]", the line of the usage text that shows the arguments.
+std::string UsageLine(const std::string& program_name);
+
+// The answer to "--help": the usage text, what each switch does and the
+// exit codes.
+void PrintHelp(const std::string& program_name, std::ostream& out);
+
+// The answer to "--version": the program's name and version.
+void PrintVersion(std::ostream& out);
+
 // Prints the banner, then reads the arguments (program name not included)
 // into `settings`; `program_folder` ends with its separator. "/debug"
 // prints "* Debugging mode on" where it stands.

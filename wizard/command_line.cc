@@ -1,10 +1,31 @@
 #include "wizard/command_line.h"
 
+#include "common/info_request.h"
 #include "common/paths.h"
 #include "common/quake3.h"
 #include "platform/text_compare.h"
+#include "wizard/project_info.h"
 
 namespace tarvo {
+
+std::optional<std::string> InfoText(const std::vector<std::string>& arguments) {
+  switch (FindInfoRequest(arguments)) {
+    case InfoRequest::kHelp:
+      return std::string(
+          "Usage: tarvose2 [map.bsp] [/DEBUG]\n"
+          "\n"
+          "Gives the textures of a compiled Quake III map their materials.\n"
+          "  map.bsp      opens the wizard on this map (wildcards allowed)\n"
+          "  /DEBUG       writes the run log tarvose2.log when the window closes\n"
+          "  --help, -h   prints this text\n"
+          "  --version    prints the program's name and version\n");
+    case InfoRequest::kVersion:
+      return std::string("tarvose2 (") + kApplicationTitle + ") " + TARVOSE_VERSION + "\n";
+    case InfoRequest::kNone:
+      break;
+  }
+  return std::nullopt;
+}
 
 bool DebugRequested(const std::vector<std::string>& arguments) {
   for (std::size_t i = 0; i < arguments.size() && i < 2; ++i) {

@@ -11,6 +11,11 @@
 
 namespace tarvo {
 
+// The answer to "--help" or "-h" (the usage) and to "--version" (the
+// program's name and version), which the program prints before it opens
+// any window; none for any other command line.
+std::optional<std::string> InfoText(const std::vector<std::string>& arguments);
+
 // "/DEBUG" in any letter case as the first or the second argument.
 bool DebugRequested(const std::vector<std::string>& arguments);
 

@@ -1,13 +1,16 @@
 // tarvose2: the wizard window.
 //
 //   tarvose2 [map.bsp] [/DEBUG]
+//   tarvose2 --help | -h | --version
 //   tarvose2 --screenshot-tour FOLDER   (captures each page, then ends)
 #include <QApplication>
 #include <QString>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/env.h"
+#include "wizard/command_line.h"
 #include "wizard/detached_launcher.h"
 #include "wizard/project_info.h"
 #include "wizard/qt_dialogs.h"
@@ -15,6 +18,11 @@
 #include "wizard/tarvose2_un1.h"
 
 int main(int argc, char** argv) {
+  // Answered without a window, so that they work without a display too.
+  if (auto text = tarvo::InfoText(std::vector<std::string>(argv + 1, argv + argc))) {
+    std::fputs(text->c_str(), stdout);
+    return 0;
+  }
   QApplication app(argc, argv);
   QApplication::setApplicationDisplayName(tarvo::kApplicationTitle);
   QApplication::setStyle("Fusion");

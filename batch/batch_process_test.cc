@@ -78,6 +78,34 @@ TEST_F(BatchProcessTest, UpdatesTheMapAndSaysSo) {
   EXPECT_EQ(testing::ReadFile(Map()), FlagsUpdated());
 }
 
+TEST_F(BatchProcessTest, NamesTheBotFileThatNoLongerMatchesTheMap) {
+  testing::WriteFile(dir_.File("nothing.lib"), "textures/other = Wood\r\n");
+  std::filesystem::create_directory(dir_.File("my maps"));
+  testing::WriteFile(dir_.File("my maps/m2.bsp"), builder_.Build());
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<const char*> aas_files;
+    std::string after_done;
+  } cases[] = {
+      {"present", {"maps/m1"}, {"maps/m1.aas"},
+       "  maps/m1.aas is out of date now; rebuild it with: bspc -bsp2aas maps/m1.bsp\n"},
+      {"absent", {"maps/m1"}, {"maps/m2.aas", "maps/m1.bsp.aas"}, ""},
+      {"no texture updated", {"maps/m1", "/lib:nothing.lib"}, {"maps/m1.aas"}, ""},
+      {"blank in the path", {"my maps/m2"}, {"my maps/m2.aas"},
+       "  my maps/m2.aas is out of date now; rebuild it with: bspc -bsp2aas \"my maps/m2.bsp\"\n"},
+  };
+  for (const Case& c : cases) {
+    for (const char* aas : c.aas_files) testing::WriteFile(dir_.File(aas), "EAAS");
+    testing::ProcessResult r = Run(c.args);
+    EXPECT_EQ(r.exit_code, 0) << c.name;
+    const std::size_t done = r.output.find(" texture(s) updated)\n");
+    ASSERT_NE(done, std::string::npos) << c.name << r.output;
+    EXPECT_EQ(r.output.substr(done + 21), c.after_done + "\n\n") << c.name;
+    for (const char* aas : c.aas_files) std::filesystem::remove(dir_.File(aas));
+  }
+}
+
 TEST_F(BatchProcessTest, DebugModeListsEverything) {
   testing::WriteFile(dir_.File("other.lib"),
                      "textures/base/wall = Wood\r\nignored line\r\nTextures/Base/Wall=Stone\r\n");

@@ -35,6 +35,7 @@ class BatchRun {
   void LoadLibrary();
   void CheckMap();
   void UpdateMap();
+  void ReportStaleBotFile();
 
   Env& env_;
   const std::vector<std::string>& args_;
@@ -109,6 +110,18 @@ void BatchRun::UpdateMap() {
       UpdateMapFlags(env_, settings_.MapFile, library_, parms_, listing);
   out_ << "done (" << updated << " texture(s) updated)\n";
   library_.Clear();
+  if (updated > 0) ReportStaleBotFile();
+}
+
+// The bot file beside the map was made for the map as it was: the game
+// refuses it as out of date until the map compiler rebuilds it.
+void BatchRun::ReportStaleBotFile() {
+  const std::string aas = ChangeFileExt(settings_.MapFile, ".aas");
+  if (!env_.FileExists(aas)) return;
+  std::string map = settings_.MapFile;
+  if (map.find_first_of(" \t") != std::string::npos) map = "\"" + map + "\"";
+  out_ << "  " << aas << " is out of date now; rebuild it with: bspc -bsp2aas "
+       << map << "\n";
 }
 
 void BatchRun::Pause() {

@@ -61,7 +61,10 @@ class BatchFaultsTest : public ::testing::Test {
     std::filesystem::create_directory(dir_.File("maps"));
   }
 
-  std::string Program() const { return dir_.File("tarvose_mini"); }
+  // Named as built ("tarvose_mini.exe" on Windows).
+  std::string Program() const {
+    return dir_.File(std::filesystem::path(TARVOSE_MINI_PATH).filename().string());
+  }
   std::string Map() const { return dir_.File("maps/m1.bsp"); }
   std::string Temp() const { return dir_.File("maps/$tarvose$.tmp"); }
   std::string ReadMap() const { return testing::ReadFile(Map()); }
@@ -128,6 +131,7 @@ TEST_F(BatchFaultsTest, EveryCallOfARunFailingInTurnLeavesTheMapWhole) {
   }
 }
 
+#ifndef _WIN32  // a file-size limit, other users and mode bits are POSIX's
 TEST_F(BatchFaultsTest, AFullDiskEndsTheRunAndKeepsTheMap) {
   const TestMap map = MakeMap(1 << 20);
   const std::uint64_t size = map.original.size();
@@ -194,6 +198,7 @@ TEST_F(BatchFaultsTest, WhatTheUserMayNotWriteIsRefusedAndKept) {
   EXPECT_EQ(r.exit_code, 0) << r.output;
   EXPECT_TRUE(ReadMap() == map.updated);
 }
+#endif
 
 TEST_F(BatchFaultsTest, AKilledUpdateLeavesTheOldMapOrTheNewOne) {
   const TestMap map = MakeMap(24 << 20);
@@ -220,9 +225,9 @@ TEST_F(BatchFaultsTest, AKilledUpdateLeavesTheOldMapOrTheNewOne) {
     options.cwd = dir_.path();
     testing::ChildProcess child(Program(), {"maps/m1"}, options);
     std::this_thread::sleep_for(std::chrono::microseconds(delay_us(random)));
-    child.Signal(SIGKILL);
+    child.Signal(testing::kKillSignal);
     r = child.Wait();
-    EXPECT_TRUE(r.term_signal == SIGKILL || r.exit_code == 0) << r.output;
+    EXPECT_TRUE(r.term_signal == testing::kKillSignal || r.exit_code == 0) << r.output;
     const std::string now = ReadMap();
     EXPECT_TRUE(now == map.original || now == map.updated)
         << "round " << round << ": a map of " << now.size() << " bytes that is neither";

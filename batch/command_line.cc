@@ -39,9 +39,15 @@ void PrintVersion(std::ostream& out) {
 }
 
 bool IsAbsoluteMapPath(const std::string& arg) {
+#ifdef _WIN32
+  // Windows paths begin with a drive or "\\"; "/" always starts a switch.
+  (void)arg;
+  return false;
+#else
   std::size_t colon = arg.find(':');
   std::size_t slash = arg.find('/', 1);
   return slash != std::string::npos && slash < colon;
+#endif
 }
 
 RunSettings ParseCommandLine(const std::vector<std::string>& args,

@@ -19,7 +19,8 @@ struct RunSettings {
 
 // True when `arg`, which begins with "/", is an absolute map path rather
 // than a switch: no switch key holds a "/", so a second "/" before the
-// first ":" (or anywhere, when there is no ":") makes it a path.
+// first ":" (or anywhere, when there is no ":") makes it a path. Never on
+// Windows, where no path begins with "/".
 bool IsAbsoluteMapPath(const std::string& arg);
 
 // "<program_name> <mapname.bsp> [/lib:libname.lib] [/surf:surfacename.ini]

@@ -37,7 +37,6 @@ TEST(CommandLineTest, Arguments) {
       {{"mymap.BSP"}, "mymap.bsp", "", ""},
       {{"first", "", "second.map"}, "second.bsp", "", ""},
       {{"maps.old/m1"}, "maps.old/m1.bsp", "", ""},
-      {{"/home/me/maps/m1"}, "/home/me/maps/m1.bsp", "", ""},
       {{"/LIB:a.lib"}, "", "a.lib", ""},
       {{"/lib:a.lib", "/Lib:b.lib"}, "", "b.lib", ""},
       {{"/lib:"}, "", "", ""},
@@ -52,6 +51,33 @@ TEST(CommandLineTest, Arguments) {
     EXPECT_EQ(s.LibraryFile, c.lib.empty() ? "/opt/tarvo/tarvose.lib" : c.lib) << c.args[0];
     EXPECT_EQ(s.SurfaceParmFile, c.surf.empty() ? "/opt/tarvo/surfaceflags.ini" : c.surf)
         << c.args[0];
+  }
+}
+
+// Where a map path may begin with "/" and where "/" always starts a switch.
+TEST(CommandLineTest, PathRulesOfTheSystem) {
+  struct Case {
+    std::string arg, map;
+  } cases[] = {
+#ifdef _WIN32
+      {"/home/me/maps/m1", ""},
+      {"/maps/m1:x", ""},
+      {"C:\\maps\\m1", "C:\\maps\\m1.bsp"},
+      {"C:/maps/m1.BSP", "C:/maps/m1.bsp"},
+      {"D:m1", "D:m1.bsp"},
+      {"\\\\server\\maps\\m1", "\\\\server\\maps\\m1.bsp"},
+      {"\\maps.old\\m1", "\\maps.old\\m1.bsp"},
+      {"maps.old/m1", "maps.old/m1.bsp"},
+#else
+      {"/home/me/maps/m1", "/home/me/maps/m1.bsp"},
+      {"/maps/m1:x", "/maps/m1:x.bsp"},
+      {"/a:b/m1", ""},
+#endif
+  };
+  for (const Case& c : cases) {
+    RunSettings s = Parse({c.arg});
+    EXPECT_EQ(s.MapFile, c.map) << c.arg;
+    EXPECT_EQ(IsAbsoluteMapPath(c.arg), c.arg[0] == '/' && !c.map.empty()) << c.arg;
   }
 }
 

@@ -26,9 +26,14 @@ constexpr std::size_t kCopyBlock = 1 << 20;
 using MaterialTable =
     std::unordered_map<std::string, std::optional<std::string>>;
 
-// The folder of `path` as the file system sees it, with its "/".
+// The folder of `path` as the file system sees it, with its separator
+// (on Windows "\", "/" or a drive's ":").
 std::string FileSystemFolder(const std::string& path) {
+#ifdef _WIN32
+  return path.substr(0, path.find_last_of("\\/:") + 1);
+#else
   return path.substr(0, path.rfind('/') + 1);
+#endif
 }
 
 // Runs that share a folder share its temporary file. The lock on it keeps

@@ -140,7 +140,9 @@ void SweepEveryFault(Env& base, const std::string& folder, std::size_t filler) {
           const std::string now = GetFile(base, map);
           EXPECT_TRUE(now == (replaced ? test_map.updated : test_map.original))
               << "replaced: " << replaced << ", " << now.size() << " bytes";
+#ifndef _WIN32  // Windows has no permission bits
           EXPECT_EQ(base.Open(map, OpenMode::kRead)->Mode(), 0640u);
+#endif
           EXPECT_FALSE(base.FileExists(temp));
 
           env.Reset();

@@ -118,9 +118,11 @@ TEST_F(MapUpdaterTest, OverwritesAStaleTempFileAndKeepsPermissions) {
   ::chmod(Map().c_str(), 0640);
   testing::WriteFile(dir_.File(kBatchTempName), std::string(100000, 'z'));
   UpdateMapFlags(Env::Default(), Map(), Library({"a=Metal"}), parms_, {});
+#ifndef _WIN32  // Windows has no permission bits
   struct stat st;
   ASSERT_EQ(::stat(Map().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
+#endif
   EXPECT_EQ(ReadMap(), MapBuilder().Texture("a", kBit20).Build());
 }
 
@@ -171,6 +173,7 @@ TEST_F(MapUpdaterTest, UsesTheHeaderOfTheFileItRewrites) {
   EXPECT_EQ(ReadMap(), expected);
 }
 
+#ifndef _WIN32  // symbolic links on Windows need a privilege, MinGW makes none
 TEST_F(MapUpdaterTest, AMapReachedThroughALinkIsUpdatedWhereItLies) {
   std::filesystem::create_directory(dir_.File("game"));
   WriteMap(MapBuilder().Texture("a", 0).Build());
@@ -181,6 +184,7 @@ TEST_F(MapUpdaterTest, AMapReachedThroughALinkIsUpdatedWhereItLies) {
   EXPECT_EQ(ReadMap(), MapBuilder().Texture("a", kBit21).Build());
   EXPECT_FALSE(std::filesystem::exists(dir_.File("game/") + kBatchTempName));
 }
+#endif
 
 TEST_F(MapUpdaterTest, MissingMapIsAnIoError) {
   EXPECT_THROW(UpdateMapFlags(Env::Default(), Map(), Library({"a=Wood"}), parms_, {}),

@@ -165,7 +165,10 @@ TEST_F(FillModListTest, ArchiveAndDescriptionNamesMatchInAnyCase) {
 }
 
 TEST_F(FillModListTest, BaseFolderIsStandardInAnyCase) {
-  std::filesystem::rename(game_ + "baseq3", game_ + "BaseQ3");
+  // In two steps: a name that differs in case only is the same name on
+  // Windows.
+  std::filesystem::rename(game_ + "baseq3", game_ + "base");
+  std::filesystem::rename(game_ + "base", game_ + "BaseQ3");
   EXPECT_EQ(Fill(true),
             (std::vector<std::string>{"My Mod=mymod", "Standard Q3=BaseQ3"}));
   Put(game_ + "BaseQ3/description.txt", "Ignored");

@@ -6,7 +6,11 @@ namespace tarvo {
 
 std::string ExecutableFolder(Env& env) {
   std::string path = env.ExecutablePath();
+#ifdef _WIN32
+  return path.substr(0, path.find_last_of("\\/") + 1);
+#else
   return path.substr(0, path.rfind('/') + 1);
+#endif
 }
 
 void ReadExactly(File& file, char* data, std::size_t n) {

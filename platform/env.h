@@ -135,7 +135,8 @@ class EnvWrapper : public Env {
   Env& target_;
 };
 
-// The folder of the running program, ending with "/".
+// The folder of the running program, ending with its separator ("/"; on
+// Windows the "\" that the system gives).
 std::string ExecutableFolder(Env& env);
 
 // Reads exactly `n` bytes or throws an IoError ("read beyond end of file").

@@ -91,7 +91,11 @@ TEST(EnvTest, FindMatchesTheLastComponentAndMarksHiddenEntries) {
 TEST(EnvTest, ExecutableFolderIsThatOfTheRunningProgram) {
   std::string folder = ExecutableFolder(Env::Default());
   ASSERT_FALSE(folder.empty());
+#ifdef _WIN32
+  EXPECT_EQ(folder.back(), '\\');
+#else
   EXPECT_EQ(folder.back(), '/');
+#endif
   EXPECT_TRUE(Env::Default().FileExists(Env::Default().ExecutablePath()));
 }
 

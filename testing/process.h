@@ -2,8 +2,6 @@
 #ifndef TARVOSE_TESTING_PROCESS_H_
 #define TARVOSE_TESTING_PROCESS_H_
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,11 +9,21 @@
 
 namespace tarvo::testing {
 
+// A user of the system by number (POSIX only: Windows tests run as whoever
+// runs them).
+using UserId = unsigned int;
+
 struct ProcessResult {
   int exit_code = -1;   // -1 when the program did not exit normally
   int term_signal = 0;  // the signal that ended it, or 0
-  std::string output;   // standard output and standard error together
+  // Standard output and standard error together; on Windows with each
+  // CR LF turned into the LF of POSIX.
+  std::string output;
 };
+
+// The signal that ends a program at once (SIGKILL; Windows has no such
+// number, and ends a program at once whatever the signal).
+constexpr int kKillSignal = 9;
 
 // How the program is started.
 struct ProcessOptions {
@@ -25,8 +33,8 @@ struct ProcessOptions {
   // full disk.
   std::optional<std::uint64_t> file_size_limit;
   // Runs the program as this user (and the group of the same number);
-  // only root can do that.
-  std::optional<uid_t> user;
+  // only root can do that. Both limits are POSIX only.
+  std::optional<UserId> user;
 };
 
 // Runs `program` with `args`, feeding `input` to its standard input, in the
@@ -49,19 +57,27 @@ class ChildProcess {
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
 
+  // Sends `signal`; on Windows every signal ends the program at once,
+  // as SIGKILL does.
   void Signal(int signal);
   // Reads all the program prints and waits for its end.
   ProcessResult Wait();
 
  private:
-  pid_t pid_ = -1;
+#ifdef _WIN32
+  void* process_ = nullptr;  // HANDLE
+  void* output_ = nullptr;   // HANDLE, the reading end of the output pipe
+  int signalled_ = 0;        // the signal that Signal ended it with
+#else
+  int pid_ = -1;
   int output_ = -1;
+#endif
   bool waited_ = false;
 };
 
 // The user that tests take for "someone who is not root", when they run
 // as root: nobody. None when the tests do not run as root.
-std::optional<uid_t> UnprivilegedUser();
+std::optional<UserId> UnprivilegedUser();
 
 }  // namespace tarvo::testing
 

@@ -1,20 +1,30 @@
 #include "testing/temp_dir.h"
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <stdexcept>
 
 namespace tarvo::testing {
 
 TempDir::TempDir() {
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "tarvose-test-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    throw std::runtime_error("cannot create a temporary folder");
+  // A name nobody has taken: create_directory fails on an existing one.
+  const std::filesystem::path base = std::filesystem::temp_directory_path();
+  std::random_device seed;
+  std::mt19937_64 random(seed());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::filesystem::path candidate =
+        base / ("tarvose-test-" + std::to_string(random() % 1000000000));
+    std::error_code error;
+    if (std::filesystem::create_directory(candidate, error)) {
+      // Private, as mkdtemp makes it: tests decide who else may enter.
+      std::filesystem::permissions(candidate, std::filesystem::perms::owner_all,
+                                   std::filesystem::perm_options::replace, error);
+      path_ = candidate.string() + static_cast<char>(std::filesystem::path::preferred_separator);
+      return;
+    }
   }
-  path_ = pattern + "/";
+  throw std::runtime_error("cannot create a temporary folder");
 }
 
 TempDir::~TempDir() {

@@ -1,0 +1,371 @@
+// Env on Windows: wide-character Win32 file calls, LockFileEx for locks.
+//
+// Paths arrive as UTF-8 and go to the system as UTF-16. Every handle shares
+// reading, writing and deletion with other handles, so that the temporary
+// file can be renamed over the map while the lock on it is still held, as
+// on POSIX.
+#include <windows.h>
+
+#include <algorithm>
+
+#include "platform/env.h"
+#include "platform/io_error.h"
+#include "platform/wildcard.h"
+#include "platform/win32_text.h"
+#include "platform/text_compare.h"
+
+namespace tarvo {
+namespace {
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// A lock on Windows is mandatory for the bytes it covers, even against the
+// locking process's own other handles. The lock therefore covers one byte
+// far beyond the end of any real file, so that it keeps runs apart without
+// keeping anyone from the content.
+constexpr DWORD kLockOffsetHigh = 0x7FFFFFFF;
+constexpr DWORD kLockOffsetLow = 0xFFFFFFFE;
+
+// How long a rename waits for others to let go of the file it replaces.
+constexpr DWORD kRenameWaitMs = 2000;
+
+// The system's text for error `code`, with the number, since that is what
+// a search for the problem needs.
+std::string SystemMessage(DWORD code) {
+  wchar_t* buffer = nullptr;
+  DWORD n = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+          FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  std::wstring text = n > 0 ? std::wstring(buffer, n) : std::wstring();
+  if (buffer != nullptr) LocalFree(buffer);
+  while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' ||
+                           text.back() == L' ' || text.back() == L'.')) {
+    text.pop_back();
+  }
+  std::string message = text.empty() ? "system error" : Utf8FromWide(text);
+  return message + " (Win32 error " + std::to_string(code) + ")";
+}
+
+[[noreturn]] void ThrowWin32Error(const std::string& operation,
+                                  const std::string& path, DWORD code) {
+  throw IoError(operation, path, SystemMessage(code));
+}
+
+// The volume and the file's number on it, as GetFileInformationByHandle
+// gives them; none when the system cannot tell.
+std::optional<FileIdentity> IdentityFromHandle(HANDLE handle) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(handle, &info)) return std::nullopt;
+  return FileIdentity{info.dwVolumeSerialNumber,
+                      (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) |
+                          info.nFileIndexLow};
+}
+
+class Win32File : public File {
+ public:
+  Win32File(std::string path, HANDLE handle) : File(std::move(path)), handle_(handle) {}
+  ~Win32File() override {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+  }
+
+  std::size_t Read(char* data, std::size_t n) override {
+    std::size_t done = 0;
+    while (done < n) {
+      DWORD want = static_cast<DWORD>(std::min<std::size_t>(n - done, 1u << 30));
+      DWORD got = 0;
+      if (!ReadFile(handle_, data + done, want, &got, nullptr)) {
+        ThrowWin32Error("read", path(), GetLastError());
+      }
+      if (got == 0) break;
+      done += got;
+    }
+    return done;
+  }
+
+  std::size_t Write(const char* data, std::size_t n) override {
+    std::size_t done = 0;
+    while (done < n) {
+      DWORD want = static_cast<DWORD>(std::min<std::size_t>(n - done, 1u << 30));
+      DWORD put = 0;
+      if (!WriteFile(handle_, data + done, want, &put, nullptr)) {
+        // A write that stored part of the data reports that part; the
+        // next one reports the error itself.
+        if (done > 0) break;
+        ThrowWin32Error("write", path(), GetLastError());
+      }
+      if (put == 0) break;
+      done += put;
+    }
+    return done;
+  }
+
+  void Seek(std::int64_t offset) override {
+    LARGE_INTEGER to;
+    to.QuadPart = offset;
+    if (!SetFilePointerEx(handle_, to, nullptr, FILE_BEGIN)) {
+      ThrowWin32Error("seek", path(), GetLastError());
+    }
+  }
+
+  std::int64_t Size() override {
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(handle_, &size)) ThrowWin32Error("examine", path(), GetLastError());
+    return size.QuadPart;
+  }
+
+  // Sets the end of the file and keeps the position, as ftruncate does.
+  void Truncate(std::int64_t size) override {
+    LARGE_INTEGER zero{}, position, end;
+    end.QuadPart = size;
+    if (!SetFilePointerEx(handle_, zero, &position, FILE_CURRENT) ||
+        !SetFilePointerEx(handle_, end, nullptr, FILE_BEGIN) ||
+        !SetEndOfFile(handle_) ||
+        !SetFilePointerEx(handle_, position, nullptr, FILE_BEGIN)) {
+      ThrowWin32Error("truncate", path(), GetLastError());
+    }
+  }
+
+  void Sync() override {
+    if (!FlushFileBuffers(handle_)) ThrowWin32Error("flush", path(), GetLastError());
+  }
+
+  void LockExclusive() override {
+    OVERLAPPED at{};
+    at.Offset = kLockOffsetLow;
+    at.OffsetHigh = kLockOffsetHigh;
+    if (!LockFileEx(handle_, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at)) {
+      ThrowWin32Error("lock", path(), GetLastError());
+    }
+  }
+
+  FileIdentity Identity() override {
+    std::optional<FileIdentity> identity = IdentityFromHandle(handle_);
+    if (!identity) ThrowWin32Error("examine", path(), GetLastError());
+    return *identity;
+  }
+
+  // Windows has no permission bits: a read-only file is 0444, any other
+  // 0666, and a mode without write bits makes the file read-only.
+  std::uint32_t Mode() override {
+    FILE_BASIC_INFO info;
+    if (!GetFileInformationByHandleEx(handle_, FileBasicInfo, &info, sizeof info)) {
+      ThrowWin32Error("examine", path(), GetLastError());
+    }
+    return (info.FileAttributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
+  }
+
+  void SetMode(std::uint32_t mode) override {
+    FILE_BASIC_INFO info;
+    if (!GetFileInformationByHandleEx(handle_, FileBasicInfo, &info, sizeof info)) {
+      ThrowWin32Error("change mode of", path(), GetLastError());
+    }
+    DWORD attributes = info.FileAttributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY);
+    if ((mode & 0222) == 0) attributes |= FILE_ATTRIBUTE_READONLY;
+    if (attributes == 0) attributes = FILE_ATTRIBUTE_NORMAL;
+    if (attributes == info.FileAttributes) return;
+    FILE_BASIC_INFO change{};  // zero times: leave them as they are
+    change.FileAttributes = attributes;
+    if (!SetFileInformationByHandle(handle_, FileBasicInfo, &change, sizeof change)) {
+      ThrowWin32Error("change mode of", path(), GetLastError());
+    }
+  }
+
+  void Close() override {
+    HANDLE handle = handle_;
+    handle_ = INVALID_HANDLE_VALUE;
+    if (handle != INVALID_HANDLE_VALUE && !CloseHandle(handle)) {
+      ThrowWin32Error("close", path(), GetLastError());
+    }
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// Splits a pattern after its last separator (or a drive's ":") into folder
+// and name.
+void SplitPattern(const std::string& pattern, std::string* folder, std::string* name) {
+  std::size_t end = pattern.size();
+  while (end > 0 && !IsSeparator(pattern[end - 1]) && pattern[end - 1] != ':') --end;
+  *folder = pattern.substr(0, end);
+  *name = pattern.substr(end);
+}
+
+DWORD AttributesOf(const std::string& path) {
+  if (path.empty()) return INVALID_FILE_ATTRIBUTES;
+  return GetFileAttributesW(WideFromText(path).c_str());
+}
+
+// `path` without the "\\?\" that GetFinalPathNameByHandleW puts in front:
+// "\\?\C:\maps" is "C:\maps", "\\?\UNC\server\share" is "\\server\share".
+std::wstring WithoutLongPrefix(std::wstring path) {
+  if (path.rfind(L"\\\\?\\UNC\\", 0) == 0) return L"\\" + path.substr(7);
+  if (path.rfind(L"\\\\?\\", 0) == 0) return path.substr(4);
+  return path;
+}
+
+class Win32Env : public Env {
+ public:
+  std::unique_ptr<File> Open(const std::string& path, OpenMode mode) override {
+    DWORD access = GENERIC_READ;
+    DWORD disposition = OPEN_EXISTING;
+    switch (mode) {
+      case OpenMode::kRead: break;
+      case OpenMode::kReadWrite: access = GENERIC_READ | GENERIC_WRITE; break;
+      case OpenMode::kCreate:
+        access = GENERIC_READ | GENERIC_WRITE;
+        disposition = OPEN_ALWAYS;
+        break;
+      case OpenMode::kTruncate:
+        access = GENERIC_WRITE;
+        disposition = OPEN_ALWAYS;
+        break;
+    }
+    HANDLE handle = CreateFileW(WideFromText(path).c_str(), access, kShareAll, nullptr,
+                                disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      DWORD code = GetLastError();
+      if (DirectoryExists(path)) throw IoError("open", path, "is a folder");
+      ThrowWin32Error("open", path, code);
+    }
+    auto file = std::make_unique<Win32File>(path, handle);
+    // Emptied through the open handle rather than by CREATE_ALWAYS, which
+    // would also reset the file's attributes.
+    if (mode == OpenMode::kTruncate) file->Truncate(0);
+    return file;
+  }
+
+  bool FileExists(const std::string& path) override {
+    DWORD attributes = AttributesOf(path);
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+  }
+
+  bool DirectoryExists(const std::string& path) override {
+    DWORD attributes = AttributesOf(path);
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           (attributes & FILE_ATTRIBUTE_DIRECTORY);
+  }
+
+  std::optional<FileIdentity> IdentityOf(const std::string& path) override {
+    if (path.empty()) return std::nullopt;
+    // No access asked for: the file's information only, past any lock or
+    // sharing of other handles. Backup semantics let folders open, too.
+    HANDLE handle = CreateFileW(WideFromText(path).c_str(), 0, kShareAll, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+    std::optional<FileIdentity> identity = IdentityFromHandle(handle);
+    CloseHandle(handle);
+    return identity;
+  }
+
+  void Remove(const std::string& path) override {
+    if (!DeleteFileW(WideFromText(path).c_str())) {
+      ThrowWin32Error("delete", path, GetLastError());
+    }
+  }
+
+  // Replaces `to` in one step, and returns only once the new name is on
+  // the disk. Windows refuses to replace a file that any program holds
+  // open: a virus scanner or indexer looking at the map, another run that
+  // has just seen it is not its turn. Such a hold is short, so the rename
+  // is tried again for a while before the refusal counts.
+  void Rename(const std::string& from, const std::string& to) override {
+    const std::wstring wide_from = WideFromText(from), wide_to = WideFromText(to);
+    DWORD waited_ms = 0;
+    for (DWORD pause_ms = 1;; pause_ms = std::min<DWORD>(pause_ms * 2, 100)) {
+      if (MoveFileExW(wide_from.c_str(), wide_to.c_str(),
+                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return;
+      }
+      DWORD code = GetLastError();
+      bool held = code == ERROR_ACCESS_DENIED || code == ERROR_SHARING_VIOLATION ||
+                  code == ERROR_LOCK_VIOLATION;
+      if (!held || waited_ms >= kRenameWaitMs) {
+        ThrowWin32Error("rename '" + from + "' to", to, code);
+      }
+      Sleep(pause_ms);
+      waited_ms += pause_ms;
+    }
+  }
+
+  // Windows cannot flush a folder; the rename's write-through has already
+  // put the folder's new entry on the disk.
+  void SyncFolder(const std::string&) override {}
+
+  std::vector<DirEntry> Find(const std::string& pattern) override {
+    std::vector<DirEntry> found;
+    std::string folder, name;
+    SplitPattern(pattern, &folder, &name);
+    if (name.empty() || name == "." || name == "..") return found;
+    // Every entry of the folder, matched here: the system's own matching
+    // also matches the short 8.3 names ("*.bsp" would find "m.bspx"). Names
+    // on Windows are compared without regard to case.
+    const std::string wanted = UpperAscii(name);
+    WIN32_FIND_DATAW data;
+    HANDLE search = FindFirstFileExW(WideFromText(folder + "*").c_str(), FindExInfoBasic,
+                                     &data, FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE) return found;
+    do {
+      std::string entry = Utf8FromWide(data.cFileName);
+      if (entry == "." || entry == "..") continue;
+      if (HasWildcard(name) ? !MatchesWildcard(wanted, UpperAscii(entry))
+                            : wanted != UpperAscii(entry)) {
+        continue;
+      }
+      found.push_back({entry, (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
+                       (data.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0});
+    } while (FindNextFileW(search, &data));
+    FindClose(search);
+    return found;
+  }
+
+  // A file reached through a symbolic link or junction: its final path.
+  std::string ResolveLinks(const std::string& path) override {
+    DWORD attributes = AttributesOf(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES ||
+        !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+      return path;
+    }
+    HANDLE handle = CreateFileW(WideFromText(path).c_str(), 0, kShareAll, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return path;
+    std::wstring final_path(MAX_PATH, L'\0');
+    DWORD n = GetFinalPathNameByHandleW(handle, final_path.data(),
+                                        static_cast<DWORD>(final_path.size()), 0);
+    if (n >= final_path.size()) {
+      final_path.resize(n + 1);
+      n = GetFinalPathNameByHandleW(handle, final_path.data(),
+                                    static_cast<DWORD>(final_path.size()), 0);
+    }
+    CloseHandle(handle);
+    if (n == 0 || n >= final_path.size()) return path;
+    final_path.resize(n);
+    return Utf8FromWide(WithoutLongPrefix(final_path));
+  }
+
+  std::string ExecutablePath() override {
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+      DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+      if (n == 0) ThrowWin32Error("find", "the program's own file", GetLastError());
+      if (n < buffer.size()) {
+        buffer.resize(n);
+        return Utf8FromWide(buffer);
+      }
+      buffer.resize(buffer.size() * 2);  // the path was cut off
+    }
+  }
+};
+
+}  // namespace
+
+Env& Env::Default() {
+  static Win32Env env;
+  return env;
+}
+
+}  // namespace tarvo

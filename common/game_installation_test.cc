@@ -76,6 +76,7 @@ TEST(FindGameInstallationTest, EveryLayoutIsFoundAsTheEngineFindsIt) {
   }
 }
 
+#ifndef _WIN32  // POSIX layouts: wrapper scripts and executable bits
 TEST(FindGameInstallationTest, EveryLayoutOnDisk) {
   for (const LayoutCase& c : kLayoutCases) {
     testing::TempDir dir;
@@ -84,6 +85,7 @@ TEST(FindGameInstallationTest, EveryLayoutOnDisk) {
     ExpectLayout(Env::Default(), c, root);
   }
 }
+#endif
 
 TEST(FindGameInstallationTest, SaysWhatIsMissing) {
   struct Case {

@@ -347,6 +347,18 @@ class Win32Env : public Env {
     return Utf8FromWide(WithoutLongPrefix(final_path));
   }
 
+  // As the system gives it: "C:\maps", and "C:\" for a drive's root.
+  std::string CurrentFolder() override {
+    DWORD n = GetCurrentDirectoryW(0, nullptr);
+    std::wstring buffer(n, L'\0');
+    n = GetCurrentDirectoryW(n, buffer.data());
+    if (n == 0 || n >= buffer.size()) {
+      ThrowWin32Error("find", "the current folder", GetLastError());
+    }
+    buffer.resize(n);
+    return Utf8FromWide(buffer);
+  }
+
   std::string ExecutablePath() override {
     std::wstring buffer(MAX_PATH, L'\0');
     for (;;) {

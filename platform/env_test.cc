@@ -105,11 +105,17 @@ TEST(EnvTest, CurrentFolderIsTheProcesssWorkingFolder) {
   std::filesystem::current_path(dir.path());
   std::string current = Env::Default().CurrentFolder();
   std::filesystem::current_path(saved);
-  EXPECT_TRUE(std::filesystem::equivalent(current, dir.path()));
+  EXPECT_EQ(Env::Default().IdentityOf(current), Env::Default().IdentityOf(dir.path()));
+#ifdef _WIN32
+  EXPECT_EQ(current.substr(1, 2), ":\\");  // a drive's path
+  EXPECT_NE(current.back(), '\\');
+#else
   EXPECT_EQ(current.front(), '/');
   EXPECT_NE(current.back(), '/');
+#endif
 }
 
+#ifndef _WIN32  // symbolic links on Windows need a privilege, MinGW makes none
 TEST(EnvTest, ResolveLinksFollowsEveryLinkOfAChain) {
   TempDir dir;
   std::string real = dir.File("real.bsp");
@@ -120,6 +126,7 @@ TEST(EnvTest, ResolveLinksFollowsEveryLinkOfAChain) {
   EXPECT_EQ(Env::Default().ResolveLinks(dir.File("two")), canonical);
   EXPECT_EQ(Env::Default().ResolveLinks(real), real);  // no link: as given
 }
+#endif
 
 }  // namespace
 }  // namespace tarvo

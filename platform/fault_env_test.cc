@@ -113,6 +113,7 @@ TEST(FaultEnvTest, PassesOnTheCallsItDoesNotChange) {
   EXPECT_EQ(env.ResolveLinks("maps/m1.bsp"), "maps/m1.bsp");
 }
 
+#ifndef _WIN32  // symbolic links on Windows need a privilege, MinGW makes none
 TEST(FaultEnvTest, FollowsLinksOfTheRealFileSystem) {
   testing::TempDir dir;
   std::string real = dir.File("real");
@@ -122,6 +123,7 @@ TEST(FaultEnvTest, FollowsLinksOfTheRealFileSystem) {
   EXPECT_EQ(env.ResolveLinks(dir.File("link")), Env::Default().ResolveLinks(dir.File("link")));
   EXPECT_NE(env.ResolveLinks(dir.File("link")), dir.File("link"));
 }
+#endif
 
 }  // namespace
 }  // namespace tarvo

@@ -184,6 +184,13 @@ class PosixEnv : public Env {
     }
   }
 
+  void CreateFolder(const std::string& path) override {
+    if (::mkdir(path.c_str(), 0700) == 0) return;
+    const int err = errno;
+    if (err == EEXIST && DirectoryExists(path)) return;
+    ThrowSystemError("create folder", path, err);
+  }
+
   std::vector<DirEntry> Find(const std::string& pattern) override {
     std::vector<DirEntry> found;
     std::string folder, name;

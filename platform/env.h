@@ -84,6 +84,9 @@ class Env {
   virtual void Rename(const std::string& from, const std::string& to) = 0;
   // Puts the folder's entries (names created, renamed) on the disk.
   virtual void SyncFolder(const std::string& folder) = 0;
+  // Makes the folder `path`, open to its owner only; the folder above it
+  // must exist. A folder already there is no error.
+  virtual void CreateFolder(const std::string& path) = 0;
   // Entries matching `pattern`: a path whose last component may hold the
   // wildcards "*" and "?" ("*.*" matches every name). "." and ".." are
   // never returned. Order as the system lists them.
@@ -122,6 +125,7 @@ class EnvWrapper : public Env {
     target_.Rename(from, to);
   }
   void SyncFolder(const std::string& folder) override { target_.SyncFolder(folder); }
+  void CreateFolder(const std::string& path) override { target_.CreateFolder(path); }
   std::vector<DirEntry> Find(const std::string& pattern) override {
     return target_.Find(pattern);
   }

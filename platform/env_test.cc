@@ -56,6 +56,24 @@ TEST(EnvTest, ExistenceTestsTellFilesFromFolders) {
   EXPECT_FALSE(env.DirectoryExists(dir.File("f")));
 }
 
+TEST(EnvTest, CreateFolderMakesAFolderForItsOwnerOnly) {
+  TempDir dir;
+  Env& env = Env::Default();
+  const std::string folder = dir.File("new");
+  env.CreateFolder(folder);
+  EXPECT_TRUE(env.DirectoryExists(folder));
+  struct stat st;
+  ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  env.CreateFolder(folder);  // already there
+  env.CreateFolder(folder + "/");
+  // Refused: a missing folder above, a file at the name.
+  EXPECT_THROW(env.CreateFolder(dir.File("missing/new")), IoError);
+  testing::WriteFile(dir.File("f"), "x");
+  EXPECT_THROW(env.CreateFolder(dir.File("f")), IoError);
+  EXPECT_TRUE(env.FileExists(dir.File("f")));
+}
+
 TEST(EnvTest, RenameReplacesAndKeepsIdentity) {
   TempDir dir;
   Env& env = Env::Default();

@@ -220,6 +220,15 @@ void MemoryEnv::SyncFolder(const std::string& folder) {
   if (!HasFolder(name)) ThrowSystemError("open folder", folder, ENOENT);
 }
 
+void MemoryEnv::CreateFolder(const std::string& path) {
+  std::string name = path;
+  while (name.size() > 1 && name.back() == '/') name.pop_back();
+  if (HasFolder(name)) return;
+  if (files_.count(name) != 0) ThrowSystemError("create folder", path, EEXIST);
+  if (!HasFolder(FolderOf(name))) ThrowSystemError("create folder", path, ENOENT);
+  folders_.insert(name);
+}
+
 std::vector<DirEntry> MemoryEnv::Find(const std::string& pattern) {
   std::vector<DirEntry> found;
   std::size_t slash = pattern.rfind('/');

@@ -50,6 +50,7 @@ class MemoryEnv : public Env {
   void Remove(const std::string& path) override;
   void Rename(const std::string& from, const std::string& to) override;
   void SyncFolder(const std::string& folder) override;
+  void CreateFolder(const std::string& path) override;
   std::vector<DirEntry> Find(const std::string& pattern) override;
   std::string ExecutablePath() override { return executable_; }
   std::string CurrentFolder() override { return current_; }

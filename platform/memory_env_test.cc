@@ -67,6 +67,13 @@ TEST(MemoryEnvTest, RefusesWhatTheRealFileSystemRefuses) {
   EXPECT_THROW(env.SyncFolder("/nofolder/"), IoError);
   env.SyncFolder("/maps/");
   env.SyncFolder("");
+  EXPECT_THROW(env.CreateFolder("/nofolder/new"), IoError);
+  EXPECT_THROW(env.CreateFolder("/maps/ro.bsp"), IoError);
+  env.CreateFolder("/maps");  // already there
+  env.CreateFolder("/maps/new/");
+  EXPECT_TRUE(env.DirectoryExists("/maps/new"));
+  env.PutFile("/maps/new/f", "y");
+  EXPECT_EQ(env.GetFile("/maps/new/f"), "y");
 }
 
 TEST(MemoryEnvTest, OpenFilesOutliveRenameAndRemove) {

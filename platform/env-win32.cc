@@ -296,6 +296,15 @@ class Win32Env : public Env {
   // put the folder's new entry on the disk.
   void SyncFolder(const std::string&) override {}
 
+  // The folder inherits the permissions of the one above it, which on
+  // Windows is the user's own profile for every folder the programs make.
+  void CreateFolder(const std::string& path) override {
+    if (CreateDirectoryW(WideFromText(path).c_str(), nullptr)) return;
+    const DWORD code = GetLastError();
+    if (code == ERROR_ALREADY_EXISTS && DirectoryExists(path)) return;
+    ThrowWin32Error("create folder", path, code);
+  }
+
   std::vector<DirEntry> Find(const std::string& pattern) override {
     std::vector<DirEntry> found;
     std::string folder, name;

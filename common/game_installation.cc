@@ -9,6 +9,7 @@
 #include "common/paths.h"
 #include "common/wrapper_script.h"
 #include "platform/io_error.h"
+#include "platform/text_compare.h"
 
 namespace tarvo {
 namespace {
@@ -40,7 +41,9 @@ ProgramFile ReadProgramFile(Env& env, const std::string& path) {
   }
   try {
     std::unique_ptr<File> file = env.Open(path, OpenMode::kRead);
-    program.executable = (file->Mode() & kAnyExecuteBit) != 0;
+    // A ".exe" runs by its name, as on Windows, where no mode bit says so.
+    program.executable = (file->Mode() & kAnyExecuteBit) != 0 ||
+                         UpperAscii(ExtensionOf(path)) == ".EXE";
     program.head.resize(kMaxScriptBytes);
     program.head.resize(file->Read(program.head.data(), program.head.size()));
     file->Close();

@@ -99,6 +99,9 @@ TEST(FindGameInstallationTest, SaysWhatIsMissing) {
       {"a folder", "upstream ioquake3", "/opt/quake3/baseq3", "a folder, not a program"},
       {"not executable", "upstream ioquake3", "/opt/quake3/ioquake3.x86_64", "not executable",
        [](MemoryEnv& env) { env.PutFile("/opt/quake3/ioquake3.x86_64", "\x7f" "ELF", 0644); }},
+      {"a program without its execute bits", "upstream ioquake3", "/opt/quake3/ioquake3.exe.bak",
+       "not executable",
+       [](MemoryEnv& env) { env.PutFile("/opt/quake3/ioquake3.exe.bak", "MZ", 0644); }},
       {"another program", "upstream ioquake3", "/opt/quake3/q3.bin",
        "neither a game engine nor a script that starts one",
        [](MemoryEnv& env) { env.PutFile("/opt/quake3/q3.bin", "\x7f" "ELF", 0755); }},
@@ -150,6 +153,17 @@ TEST(FindGameInstallationTest, BaseGameDataMatchesInAnyCaseAndInTheHomePathOnly)
   GameInstallation no_home = FindGameInstallation(env, "/usr/lib/ioquake3/ioquake3", "");
   EXPECT_EQ(no_home.home_path, "");
   EXPECT_EQ(no_home.refusal, "no baseq3/pak0.pk3 in /usr/lib/ioquake3");
+}
+
+TEST(FindGameInstallationTest, AWindowsProgramRunsByItsName) {
+  MemoryEnv env;
+  env.AddFolder("/Games/Quake3/baseq3");
+  env.PutFile("/Games/Quake3/Quake3.EXE", "MZ", 0644);
+  env.PutFile("/Games/Quake3/baseq3/pak0.pk3", "");
+  GameInstallation installation = FindGameInstallation(env, "/Games/Quake3/Quake3.EXE", "");
+  EXPECT_TRUE(installation.usable()) << installation.refusal;
+  EXPECT_EQ(installation.base_path, "/Games/Quake3");
+  EXPECT_EQ(installation.base_game, "baseq3");
 }
 
 TEST(FindGameInstallationTest, AStandInScriptWithTheDataBesideItIsTheEngine) {

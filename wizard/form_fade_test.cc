@@ -55,7 +55,7 @@ TEST_F(WizardTest, WithFadesOffCaptionsChangeAtOnce) {
   Click(Control<SkinLabel>("ToOptions"));
   RunFade(Control<QTimer>("Fade_Timer2"), Control<SkinLabel>("ToOptions"));
   Click(Control<SpeedButton>("btnToggleFading"));
-  EXPECT_FALSE(FadesEnabled);
+  EXPECT_FALSE(form->Model().settings.EnableFading);
   EXPECT_EQ(Control<SpeedButton>("btnToggleFading")->Glyph().toImage(), Control<QLabel>("img_off")->pixmap().toImage());
   Click(Control<SkinLabel>("ToStep1"));
   EXPECT_FALSE(Control<QTimer>("Fade_Timer2")->isActive());

@@ -69,15 +69,15 @@ TEST_F(WizardTest, SettingsReachTheControlsAndComeBackUnchanged) {
       "SaveUndefinedToLib=1\r\n"
       "LoadUndefinedFromLib=1\r\n";
   WriteFile(Bin("tarvose2.ini"), written);
-  TForm1& f = Start();
+  WizardWindow& f = Start();
   EXPECT_EQ(Control<QLineEdit>("txtQuake3Exe")->text().toStdString(), game);
   EXPECT_EQ(Control<QLineEdit>("txtBspcExe")->text(), "/opt/tools/bspc");
   EXPECT_EQ(Control<QLineEdit>("txtMapName")->text(), "/maps/a b.bsp");
-  EXPECT_FALSE(FadesEnabled);
-  EXPECT_TRUE(f.UpdateAAS);
+  EXPECT_FALSE(form->Model().settings.EnableFading);
+  EXPECT_TRUE(f.Model().settings.UpdateAAS);
   EXPECT_FALSE(Control<QComboBox>("cmbModList")->isEnabled());
-  EXPECT_TRUE(f.SaveUndefinedToLib);
-  EXPECT_TRUE(f.LoadUndefinedFromLib);
+  EXPECT_TRUE(f.Model().settings.SaveUndefinedToLib);
+  EXPECT_TRUE(f.Model().settings.LoadUndefinedFromLib);
   // The toggles show their states.
   const QImage on = Control<QLabel>("img_on")->pixmap().toImage();
   const QImage off = Control<QLabel>("img_off")->pixmap().toImage();
@@ -101,9 +101,9 @@ class SwitchReadTest : public WizardTest,
 TEST_P(SwitchReadTest, OnlyTheValueOneIsOn) {
   const SwitchCase& c = GetParam();
   WriteFile(Bin("tarvose2.ini"), std::string("[General]\r\n") + c.line + "\r\n");
-  TForm1& f = Start();
-  EXPECT_EQ(FadesEnabled, c.fading);
-  EXPECT_EQ(f.UpdateAAS, c.update_aas);
+  WizardWindow& f = Start();
+  EXPECT_EQ(form->Model().settings.EnableFading, c.fading);
+  EXPECT_EQ(f.Model().settings.UpdateAAS, c.update_aas);
   EXPECT_EQ(Control<QComboBox>("cmbModList")->isEnabled(), c.load_map);
 }
 
@@ -146,9 +146,9 @@ TEST_F(CommandLineTest, AWildcardNamesTheFirstVisibleMap) {
 
 TEST_F(CommandLineTest, ARelativeMapIsTakenInTheCurrentFolder) {
   arguments = {"maps/q3dm1.BSP", "/debug"};
-  TForm1& f = Start();
+  WizardWindow& f = Start();
   EXPECT_EQ(Control<QLineEdit>("txtMapName")->text().toStdString(), dir.File("maps/q3dm1.BSP"));
-  EXPECT_TRUE(f.DebugMode);
+  EXPECT_TRUE(f.Model().log.debug);
 }
 
 struct IgnoredMapCase {
@@ -176,10 +176,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CommandLineTest, ASettingsFileReplacesTheCommandLineMap) {
   arguments = {dir.File("maps/q3dm1.BSP")};
   WriteFile(Bin("tarvose2.ini"), "[General]\r\nLastMap=/last/one.bsp\r\n");
-  EXPECT_EQ(Start().txtMapName->text(), "/last/one.bsp");
+  Start();
+  EXPECT_EQ(Control<QLineEdit>("txtMapName")->text(), "/last/one.bsp");
   form.reset();
   WriteFile(Bin("tarvose2.ini"), "[General]\r\nUpdateAAS=1\r\n");
-  EXPECT_EQ(Start().txtMapName->text(), "[Click Browse...]");
+  Start();
+  EXPECT_EQ(Control<QLineEdit>("txtMapName")->text(), "[Click Browse...]");
 }
 
 TEST_F(CommandLineTest, DebugIsTheFirstOrTheSecondArgument) {
@@ -196,8 +198,8 @@ TEST_F(CommandLineTest, DebugIsTheFirstOrTheSecondArgument) {
   };
   for (const Case& c : cases) {
     arguments = c.arguments;
-    TForm1& f = Start();
-    EXPECT_EQ(f.DebugMode, c.debug) << c.arguments[0];
+    WizardWindow& f = Start();
+    EXPECT_EQ(f.Model().log.debug, c.debug) << c.arguments[0];
     EXPECT_EQ(Control<QLineEdit>("txtMapName")->text() != "[Click Browse...]", c.map) << c.arguments[0];
     form.reset();
   }
@@ -243,7 +245,7 @@ TEST_F(WizardTest, TheLogIsNamedAfterTheExecutableInAnyFolder) {
   WizardContext context{env, dir.File("tools.d/tarvose2-beta"), arguments, dialogs,
                         launcher, [] { return 32; }, dir.path()};
   {
-    TForm1 f(context);
+    WizardWindow f(context);
     ASSERT_TRUE(f.close());
   }
   EXPECT_TRUE(std::filesystem::exists(dir.File("tools.d/tarvose2-beta.log")));

@@ -32,7 +32,7 @@ std::vector<std::string> ComboItems(const QComboBox* combo) {
 
 TEST_F(WizardTest, StartsOnStep1WhenTheGameIsUsable) {
   InstallGame();
-  TForm1& f = Start();
+  WizardWindow& f = Start();
   EXPECT_EQ(Page(), kPageStep1);
   EXPECT_FALSE(Control<QPushButton>("btnBack")->isEnabled());
   EXPECT_TRUE(Control<QPushButton>("btnNext")->isEnabled());
@@ -40,14 +40,14 @@ TEST_F(WizardTest, StartsOnStep1WhenTheGameIsUsable) {
   // The tab of Step 1 fades in.
   EXPECT_TRUE(Control<QTimer>("Fade_Timer2")->isActive());
   EXPECT_EQ(FadeSlot(2).Control, Control<SkinLabel>("ToStep1"));
-  EXPECT_THAT(f.ModList.items(), ElementsAre("Standard Q3=baseq3", "Tarvo Surfaces=tarvo"));
+  EXPECT_THAT(f.Model().mods.items(), ElementsAre("Standard Q3=baseq3", "Tarvo Surfaces=tarvo"));
   EXPECT_THAT(ComboItems(Control<QComboBox>("cmbModList")), ElementsAre("Standard Q3", "Tarvo Surfaces"));
-  EXPECT_FALSE(f.ListChanged);
-  EXPECT_FALSE(f.GameStarted);
-  EXPECT_FALSE(f.AasBuilt);
-  EXPECT_EQ(f.TextureSortDir, 1);
-  EXPECT_EQ(f.MaterialSortDir, -1);
-  EXPECT_EQ(f.TexListTag(), 0);
+  EXPECT_FALSE(f.Model().progress.list_changed);
+  EXPECT_FALSE(f.Model().progress.game_started);
+  EXPECT_FALSE(f.Model().progress.aas_built);
+  EXPECT_EQ(f.Model().sort.texture_direction, 1);
+  EXPECT_EQ(f.Model().sort.material_direction, -1);
+  EXPECT_EQ(f.Model().sort.column, 0);
 }
 
 struct UnusableGameCase {
@@ -63,7 +63,7 @@ TEST_P(UnusableGameTest, StartsOnTheMiscPage) {
   const UnusableGameCase& c = GetParam();
   MakeGameInstallation(dir.File("game/"));
   if (c.settings != nullptr) WriteFile(Bin("tarvose2.ini"), c.settings);
-  TForm1& f = Start();
+  WizardWindow& f = Start();
   EXPECT_EQ(Page(), kPageOptions);
   EXPECT_EQ(Control<SkinLabel>("StatusBar")->text(), "Invalid quake3 path");
   EXPECT_EQ(FadeSlot(2).Control, Control<SkinLabel>("ToOptions"));
@@ -72,7 +72,7 @@ TEST_P(UnusableGameTest, StartsOnTheMiscPage) {
   EXPECT_TRUE(Control<QPushButton>("btnNext")->isEnabled());
   Click(Control<QPushButton>("btnNext"));
   EXPECT_EQ(Page(), kPageOptions);
-  EXPECT_TRUE(f.ModList.empty());
+  EXPECT_TRUE(f.Model().mods.empty());
   EXPECT_EQ(Control<QComboBox>("cmbModList")->count(), 0);
   EXPECT_EQ(Control<QLineEdit>("txtQuake3Exe")->text(), c.shown_path);
 }
@@ -105,7 +105,7 @@ TEST_F(WizardTest, DefinitionsFillTheMaterialMenuAndBox) {
 TEST_F(WizardTest, MissingDefinitionsAreFatal) {
   InstallGame();
   std::filesystem::remove(Bin("surfaceflags.ini"));
-  TForm1& f = Start();
+  WizardWindow& f = Start();
   EXPECT_THAT(dialogs.beeps, ElementsAre(BeepKind::kError));
   ASSERT_EQ(dialogs.errors.size(), 1u);
   EXPECT_EQ(dialogs.errors[0],
@@ -125,7 +125,7 @@ TEST_F(WizardTest, MissingDefinitionsAreFatal) {
 
 TEST_F(WizardTest, WindowIsCutToItsOutline) {
   InstallGame();
-  TForm1& f = Start();
+  WizardWindow& f = Start();
   EXPECT_TRUE(f.windowFlags() & Qt::FramelessWindowHint);
   EXPECT_EQ(f.windowTitle(), "Tarvo Surface Editor");
   EXPECT_EQ(f.size(), QSize(520, 290));
@@ -159,18 +159,18 @@ TEST_F(WizardTest, UnreadableFilesAtStartAreReportedAndTheStartGoesOn) {
   form.reset();
   dialogs.errors.clear();
   env.failing_paths = {dir.File("game/tarvo/description.txt")};
-  TForm1& g = Start();
+  WizardWindow& g = Start();
   ASSERT_EQ(dialogs.errors.size(), 1u);
   EXPECT_TRUE(dialogs.errors[0].contains("description.txt"));
   EXPECT_EQ(Page(), kPageStep1);
   // The box holds what was found before the failure.
-  EXPECT_EQ(Control<QComboBox>("cmbModList")->count(), static_cast<int>(g.ModList.size()));
-  EXPECT_LE(g.ModList.size(), 1u);
+  EXPECT_EQ(Control<QComboBox>("cmbModList")->count(), static_cast<int>(g.Model().mods.size()));
+  EXPECT_LE(g.Model().mods.size(), 1u);
 }
 
 TEST_F(WizardTest, AcceleratorsPressButtonsAndFocusEdits) {
   InstallGame();
-  TForm1& f = Start();
+  WizardWindow& f = Start();
   // A button's accelerator presses it at once (the click follows as the
   // button comes up again).
   QTest::keyClick(&f, Qt::Key_P, Qt::AltModifier);
@@ -191,24 +191,20 @@ TEST_F(WizardTest, AcceleratorsPressButtonsAndFocusEdits) {
   EXPECT_EQ(Control<QPushButton>("btnQuit")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Q));
 }
 
-TEST_F(WizardTest, DestroyingTheWindowFreesItsLists) {
+// The lists of the run belong to the window's model and end with it.
+TEST_F(WizardTest, TheModelHoldsTheListsOfTheRun) {
   arguments = {"/DEBUG"};
   InstallGame();
-  TForm1& f = Start();
-  ASSERT_FALSE(f.ModList.empty());
-  ASSERT_FALSE(f.RunLog.empty());
-  ASSERT_FALSE(f.Parms.MaterialList.empty());
-  ASSERT_FALSE(f.Parms.FlagList.empty());
-  f.FormDestroy(&f);
-  EXPECT_TRUE(f.ModList.empty());
-  EXPECT_TRUE(f.RunLog.empty());
-  EXPECT_TRUE(f.Parms.MaterialList.empty());
-  EXPECT_TRUE(f.Parms.FlagList.empty());
+  WizardWindow& f = Start();
+  EXPECT_EQ(f.Model().mods.size(), 2u);
+  EXPECT_EQ(f.Model().log.lines.size(), 3u);
+  EXPECT_EQ(f.Model().parms.MaterialList.size(), 5u);
+  EXPECT_EQ(f.Model().parms.FlagList.size(), 3u);
 }
 
 TEST_F(WizardTest, PagesShowThePictureBehindTheNotebook) {
   InstallGame();
-  TForm1& f = Start();
+  WizardWindow& f = Start();
   const QImage picture = Control<QLabel>("MainBackImg")->pixmap().toImage();
   EXPECT_EQ(picture.size(), QSize(520, 290));
   for (QLabel* back : {Control<QLabel>("Back0"), Control<QLabel>("Back1"), Control<QLabel>("Back2"), Control<QLabel>("Back3")}) {
@@ -287,7 +283,7 @@ const Placement kPlacements[] = {
 };
 
 TEST_F(WizardTest, EveryControlSitsAtItsPlace) {
-  TForm1& f = Start();
+  WizardWindow& f = Start();
   for (const Placement& p : kPlacements) {
     SCOPED_TRACE(p.name);
     auto* control = f.findChild<QWidget*>(p.name);

@@ -44,7 +44,7 @@ class LaunchEndToEndTest : public WizardTest {
     arguments = {"/DEBUG"};
     WizardContext context{env, Bin("tarvose2"), arguments, dialogs, real_launcher,
                           [] { return 32; }, dir.path()};
-    form = std::make_unique<TForm1>(context);
+    form = std::make_unique<WizardWindow>(context);
     form->show();
   }
 
@@ -86,7 +86,7 @@ TEST_F(LaunchEndToEndTest, WriteThenCompilerThenGameThenBackToStep1) {
   EXPECT_EQ(Control<QTreeWidget>("TexList")->topLevelItemCount(), 0);
 
   std::vector<std::string> results;
-  for (const std::string& line : form->RunLog) {
+  for (const std::string& line : form->Model().log.lines) {
     if (line.rfind("  Result: ", 0) == 0) results.push_back(line);
   }
   EXPECT_THAT(results, ::testing::ElementsAre("  Result: ok (42)", "  Result: ok (42)"));
@@ -100,9 +100,9 @@ TEST_F(LaunchEndToEndTest, ACompilerThatCannotRunIsReportedInTheLogAndTheGameFol
   StartWizard(broken);
   Click(Control<SpeedButton>("btnProcess"));
   for (int i = 0; i < 4; ++i) Click(Control<QPushButton>("btnNext"));  // Step 2, 3, write, compiler
-  EXPECT_TRUE(form->AasBuilt);
+  EXPECT_TRUE(form->Model().progress.aas_built);
   EXPECT_EQ(Page(), kPageStep3);
-  EXPECT_EQ(form->RunLog.back(), "  Result: ERROR (5)");
+  EXPECT_EQ(form->Model().log.lines.back(), "  Result: ERROR (5)");
   EXPECT_TRUE(dialogs.errors.empty());
   Click(Control<QPushButton>("btnNext"));
   EXPECT_EQ(Heard(), dir.File("game dir") +

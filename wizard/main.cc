@@ -15,7 +15,7 @@
 #include "wizard/project_info.h"
 #include "wizard/qt_dialogs.h"
 #include "wizard/screenshot_tour.h"
-#include "wizard/tarvose2_un1.h"
+#include "wizard/wizard_window.h"
 
 int main(int argc, char** argv) {
   // Answered without a window, so that they work without a display too.
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
   tarvo::WizardContext context{env,      env.ExecutablePath(), arguments,
                                dialogs,  launcher,             {},
                                {}};
-  tarvo::TForm1 form(context);
+  tarvo::WizardWindow form(context);
   form.show();
   if (!tour_folder.isEmpty() && !form.TerminateRequested()) {
     tarvo::StartScreenshotTour(form, tour_folder);

@@ -98,9 +98,9 @@ class MapUpdateTest : public WizardTest {
   std::string Written() const { return MapBytes(kStone, kWood | 1, kStone); }
 
   std::vector<std::string> LogFrom(const std::string& first) const {
-    auto at = std::find_if(form->RunLog.begin(), form->RunLog.end(),
+    auto at = std::find_if(form->Model().log.lines.begin(), form->Model().log.lines.end(),
                            [&](const std::string& line) { return line.rfind(first, 0) == 0; });
-    return std::vector<std::string>(at, form->RunLog.end());
+    return std::vector<std::string>(at, form->Model().log.lines.end());
   }
 
   std::string game;
@@ -111,13 +111,13 @@ class MapUpdateTest : public WizardTest {
 TEST_F(MapUpdateTest, NextWritesTheChosenMaterialsIntoTheMap) {
   StartWith({});
   EditAndGoToStep3();
-  ASSERT_TRUE(form->ListChanged);
+  ASSERT_TRUE(form->Model().progress.list_changed);
   Click(Control<QPushButton>("btnNext"));
   EXPECT_EQ(ReadFile(map), Written());
   EXPECT_FALSE(std::filesystem::exists(dir.File("game/tarvo/maps/$tarvose2$.tmp")));
   EXPECT_TRUE(Control<SkinLabel>("EndStep1")->isHidden());
   EXPECT_FALSE(Control<SkinLabel>("EndStep3")->isHidden());
-  EXPECT_FALSE(form->ListChanged);
+  EXPECT_FALSE(form->Model().progress.list_changed);
   EXPECT_EQ(Control<SkinLabel>("EndStep3")->text(), GameText("Tarvo Surfaces"));
   // The caption fades in from the background.
   EXPECT_TRUE(Control<QTimer>("Fade_Timer1")->isActive());
@@ -152,7 +152,7 @@ TEST_F(MapUpdateTest, WithEverythingWantedNextRunsCompilerGameAndReturns) {
   EXPECT_EQ(launcher.starts[0].program, compiler);
   EXPECT_THAT(launcher.starts[0].arguments, ElementsAre("-bsp2aas", map));
   EXPECT_EQ(launcher.starts[0].working_folder, dir.File("tools"));
-  EXPECT_TRUE(form->AasBuilt);
+  EXPECT_TRUE(form->Model().progress.aas_built);
   EXPECT_EQ(Control<SkinLabel>("EndStep3")->text(), GameText("Tarvo Surfaces"));
   Click(Control<QPushButton>("btnNext"));  // the game
   ASSERT_EQ(launcher.starts.size(), 2u);
@@ -160,7 +160,7 @@ TEST_F(MapUpdateTest, WithEverythingWantedNextRunsCompilerGameAndReturns) {
   EXPECT_THAT(launcher.starts[1].arguments, ElementsAre("+set", "sv_pure", "0", "+set",
                                                         "fs_game", "tarvo", "+devmap", "m1"));
   EXPECT_EQ(launcher.starts[1].working_folder, dir.File("game"));
-  EXPECT_TRUE(form->GameStarted);
+  EXPECT_TRUE(form->Model().progress.game_started);
   EXPECT_EQ(Control<SkinLabel>("EndStep3")->text(), kNoneText);
   Click(Control<QPushButton>("btnNext"));  // back to Step 1
   EXPECT_EQ(Page(), kPageStep1);
@@ -255,7 +255,7 @@ TEST_F(MapUpdateTest, TogglesAndTheModListChangeTheCaptionAtOnce) {
   EXPECT_FALSE(Control<QComboBox>("cmbModList")->isEnabled());
   EXPECT_EQ(Control<SkinLabel>("EndStep3")->text(), kNoneText);
   Click(Control<SpeedButton>("btnToggleRunBspc"));
-  EXPECT_TRUE(form->UpdateAAS);
+  EXPECT_TRUE(form->Model().settings.UpdateAAS);
   EXPECT_EQ(Control<SkinLabel>("EndStep3")->text(),
             "Your map has been updated. Click Next to update the m1.aas file...");
   EXPECT_EQ(Control<SpeedButton>("btnToggleRunBspc")->Glyph().toImage(), Control<QLabel>("img_on")->pixmap().toImage());
@@ -273,7 +273,7 @@ TEST_F(MapUpdateTest, TogglesAndTheModListChangeTheCaptionAtOnce) {
 
 TEST_F(MapUpdateTest, WithoutModsTheGameIsNeverOffered) {
   StartWith({.game_usable = false});
-  ASSERT_TRUE(form->ModList.empty());
+  ASSERT_TRUE(form->Model().mods.empty());
   Click(Control<QPushButton>("btnNext"));
   Click(Control<QPushButton>("btnNext"));
   EXPECT_TRUE(Control<QComboBox>("cmbModList")->isHidden());
@@ -307,7 +307,7 @@ TEST_F(MapUpdateTest, ACompilerInARootFolderRunsInThatRoot) {
     ASSERT_EQ(launcher.starts.size(), 1u);
     EXPECT_EQ(launcher.starts[0].program, c.compiler);
     EXPECT_EQ(launcher.starts[0].working_folder, c.folder);
-    EXPECT_EQ(form->RunLog[form->RunLog.size() - 2],
+    EXPECT_EQ(form->Model().log.lines[form->Model().log.lines.size() - 2],
               std::string("> Running \"") + c.program_file + "  -bsp2aas " + map +
                   "\" in dir " + c.folder + "...");
     form.reset();
@@ -329,7 +329,7 @@ TEST_F(MapUpdateTest, AMissingCompilerSendsTheUserToTheMiscPageAndBack) {
   ASSERT_EQ(dialogs.file_requests.size(), 1u);
   EXPECT_EQ(dialogs.file_requests[0].title, "Locate bspc.exe...");
   EXPECT_EQ(Control<QLineEdit>("txtBspcExe")->text().toStdString(), chosen);
-  EXPECT_FALSE(form->AasBuilt);
+  EXPECT_FALSE(form->Model().progress.aas_built);
   EXPECT_TRUE(launcher.starts.empty());
   // Back returns to Step 3 while the launch is pending.
   Click(Control<QPushButton>("btnBack"));
@@ -390,8 +390,8 @@ TEST_F(MapUpdateTest, AFailedStartIsReportedOnlyInTheLog) {
   launcher.results = {kStartFileNotFound, kStartAccessDenied};
   for (int i = 0; i < 5; ++i) Click(Control<QPushButton>("btnNext"));
   EXPECT_EQ(launcher.starts.size(), 2u);
-  EXPECT_TRUE(form->AasBuilt);
-  EXPECT_TRUE(form->GameStarted);
+  EXPECT_TRUE(form->Model().progress.aas_built);
+  EXPECT_TRUE(form->Model().progress.game_started);
   EXPECT_TRUE(dialogs.errors.empty());
   EXPECT_EQ(Control<SkinLabel>("StatusBar")->text(), "");
   std::vector<std::string> log = LogFrom("> Running ");
@@ -404,7 +404,7 @@ TEST_F(MapUpdateTest, AMapNameThatWouldCommandTheGameIsNotHandedOver) {
   StartWith({.map_name = "m1;quit.bsp"});
   for (int i = 0; i < 4; ++i) Click(Control<QPushButton>("btnNext"));
   EXPECT_TRUE(launcher.starts.empty());
-  EXPECT_TRUE(form->GameStarted);
+  EXPECT_TRUE(form->Model().progress.game_started);
   std::vector<std::string> log = LogFrom("> Running ");
   ASSERT_EQ(log.size(), 2u);
   EXPECT_THAT(log[0], HasSubstr("+devmap m1;quit\""));
@@ -423,7 +423,7 @@ TEST_F(MapUpdateTest, AFailedWriteLeavesTheMapAndTriesAgain) {
   EXPECT_EQ(ReadFile(map), MapBytes(0, kMetal | 1, kWood));
   EXPECT_FALSE(Control<SkinLabel>("EndStep1")->isHidden());
   EXPECT_TRUE(Control<SkinLabel>("EndStep3")->isHidden());
-  EXPECT_TRUE(form->ListChanged);
+  EXPECT_TRUE(form->Model().progress.list_changed);
   EXPECT_TRUE(LogFrom("  Done.").empty());
   env.failing_paths.clear();
   Click(Control<QPushButton>("btnNext"));
@@ -465,11 +465,11 @@ TEST_F(MapUpdateTest, AMapThatIsNoMapAnyMoreIsLeftAlone) {
 TEST_F(MapUpdateTest, ProcessingAgainResetsTheFollowUps) {
   StartWith({.update_aas = true});
   for (int i = 0; i < 5; ++i) Click(Control<QPushButton>("btnNext"));  // write, compiler, game
-  ASSERT_TRUE(form->GameStarted);
+  ASSERT_TRUE(form->Model().progress.game_started);
   Click(Control<SkinLabel>("ToStep1"));
   Click(Control<SpeedButton>("btnProcess"));
-  EXPECT_FALSE(form->AasBuilt);
-  EXPECT_FALSE(form->GameStarted);
+  EXPECT_FALSE(form->Model().progress.aas_built);
+  EXPECT_FALSE(form->Model().progress.game_started);
   EXPECT_TRUE(Control<SkinLabel>("EndStep3")->isHidden());
   for (int i = 0; i < 5; ++i) Click(Control<QPushButton>("btnNext"));
   EXPECT_EQ(launcher.starts.size(), 4u);

@@ -1,16 +1,14 @@
-// The Misc page: where the game and the map compiler are, the fade and
-// library switches, and the two links.
-#include <QComboBox>
+#include "wizard/misc_page.h"
+
 #include <QLineEdit>
-#include <QStackedWidget>
 
 #include "common/paths.h"
 #include "effects/fade.h"
 #include "platform/text_compare.h"
 #include "wizard/ansi_text.h"
+#include "wizard/make_controls.h"
 #include "wizard/project_info.h"
 #include "wizard/shortened_path.h"
-#include "wizard/tarvose2_un1.h"
 
 namespace tarvo {
 
@@ -23,79 +21,129 @@ constexpr const char* kExecutableFilter =
 
 }  // namespace
 
-void TForm1::btnLocateQ3Click(QObject*) {
-  if (CurrentPage() != kPageOptions) return;
-  const std::string current = TextOf(txtQuake3Exe);
-  OpenFileRequest request;
-  request.title = "Locate Quake 3...";
-  request.filter = kExecutableFilter;
-  request.proposed_name = IsQuake3Exe(env_, current) ? current : "quake3.exe";
-  request.default_extension = "exe";
-  std::optional<std::string> chosen = ChooseFile(request, current);
-  if (!chosen) return;
-  if (IsQuake3Exe(env_, *chosen)) {
-    SetTextOf(txtQuake3Exe, *chosen);
-    RefillModList(*chosen);
-    SetStatus("");
-  } else {
-    SetStatus(PathToQt("Invalid Q3 exe - " + ShortenedPath(*chosen)));
-    dialogs_.Beep(BeepKind::kInformation);
+MiscPage::MiscPage(PageHost& host, WizardModel& model)
+    : WizardPage(host, model, "Options", "Back3") {
+  project_link_ = MakeLabel(this, "GotoTarvo", "Tarvo", {16, 8, 84, 13}, kAquaText);
+  project_link_->setCursor(Qt::PointingHandCursor);
+  project_link_->setToolTip(QString::fromLatin1(kProjectAddress));
+  project_link_->SetOnClick([this] {
+    host_.RunAction([this] { host_.Programs().OpenAddress(kProjectAddress); });
+  });
+  beta_label_ = MakeLabel(this, "Label3", "Beta 2", {104, 8, 31, 13}, kWhiteText);
+  version_label_ = MakeLabel(this, "Label4", "Surface Editor Version 2.5",
+                             {16, 24, 123, 13}, kWhiteText);
+  credit_link_ = MakeLabel(this, "Label5", QString::fromLatin1(kCreditLine),
+                           {296, 16, 171, 13}, kWhiteText);
+  // Right-aligned: the label grows to the left of its right edge.
+  credit_link_->setAlignment(Qt::AlignRight | Qt::AlignTop);
+  credit_link_->move(296 + 171 - credit_link_->width(), 16);
+  credit_link_->setCursor(Qt::PointingHandCursor);
+  credit_link_->setToolTip(QString::fromLatin1(kContactAddress));
+  credit_link_->SetOnClick([this] {
+    host_.RunAction([this] {
+      host_.Programs().OpenAddress(std::string("mailto:") + kContactAddress);
+    });
+  });
+
+  separator_ = new BevelLine(this);
+  separator_->setObjectName("Bevel1");
+  separator_->setGeometry(8, 40, 465, 9);
+
+  visual_heading_ = MakeLabel(this, "Label8", "Visual options:", {16, 64, 68, 13},
+                              kAquaText);
+  fade_toggle_ = MakeSpeedButton(this, "btnToggleFading", "Enable &fade effects",
+                                 {16, 84, 145, 17}, kWhiteText);
+  fade_toggle_->SetGlyphLayout(SpeedButton::GlyphSide::kRight, 4);
+  Wire(fade_toggle_, &QAbstractButton::clicked, [this] {
+    model_.settings.EnableFading = !model_.settings.EnableFading;
+  });
+  library_heading_ = MakeLabel(this, "Label7", "Library options:", {16, 120, 71, 13},
+                               kAquaText);
+  save_undefined_toggle_ = MakeSpeedButton(this, "btnTglSaveNone",
+                                           "Sa&ve undefined entries",
+                                           {16, 140, 145, 17}, kWhiteText);
+  save_undefined_toggle_->SetGlyphLayout(SpeedButton::GlyphSide::kRight, 4);
+  Wire(save_undefined_toggle_, &QAbstractButton::clicked, [this] {
+    model_.settings.SaveUndefinedToLib = !model_.settings.SaveUndefinedToLib;
+  });
+  load_undefined_toggle_ = MakeSpeedButton(this, "btnTglLoadNone",
+                                           "&Load undefined entries",
+                                           {16, 164, 145, 17}, kWhiteText);
+  load_undefined_toggle_->SetGlyphLayout(SpeedButton::GlyphSide::kRight, 4);
+  Wire(load_undefined_toggle_, &QAbstractButton::clicked, [this] {
+    model_.settings.LoadUndefinedFromLib = !model_.settings.LoadUndefinedFromLib;
+  });
+
+  game_label_ = MakeLabel(this, "Label2", "Qua&ke3 location:", {200, 64, 81, 13},
+                          kSilverText);
+  game_path_edit_ = MakePathEdit(this, "txtQuake3Exe", {200, 88, 177, 21});
+  game_label_->setBuddy(game_path_edit_);
+  game_browse_button_ = MakeSpeedButton(this, "btnLocateQ3", "B&rowse...",
+                                        {384, 88, 81, 25}, kWhiteText);
+  Wire(game_browse_button_, &QAbstractButton::clicked, [this] { LocateGame(); });
+  compiler_label_ = MakeLabel(this, "Label9", "Bspc.&exe location:",
+                              {200, 136, 87, 13}, kSilverText);
+  compiler_path_edit_ = MakePathEdit(this, "txtBspcExe", {200, 160, 177, 21});
+  compiler_label_->setBuddy(compiler_path_edit_);
+  compiler_browse_button_ = MakeSpeedButton(this, "btnLocateBspc", "B&rowse...",
+                                            {384, 160, 81, 25}, kWhiteText);
+  Wire(compiler_browse_button_, &QAbstractButton::clicked, [this] { LocateCompiler(); });
+
+  for (QWidget* control : std::initializer_list<QWidget*>{
+           beta_label_, version_label_, credit_link_, visual_heading_,
+           library_heading_, game_label_, compiler_label_}) {
+    host_.DragsWindow(control);
   }
 }
 
-void TForm1::RefillModList(const std::string& game_exe) {
-  ModList.Clear();
-  cmbModList->clear();
-  // The box shows the mods found, also when reading a description fails.
-  struct FillBox {
-    TForm1* form;
-    ~FillBox() {
-      for (std::size_t i = 0; i < form->ModList.size(); ++i) {
-        form->cmbModList->addItem(AnsiToQt(form->ModList.Name(i)));
-      }
-    }
-  } fill_box{this};
-  FillModList(env_, game_exe, ModList, true);
+void MiscPage::Back() {
+  host_.ShowPage(model_.LaunchPending() ? kPageStep3 : kPageStep1);
 }
 
-void TForm1::btnLocateBspcClick(QObject*) {
-  if (CurrentPage() != kPageOptions) return;
-  const std::string current = TextOf(txtBspcExe);
+void MiscPage::Opened() { fade_toggle_->setEnabled(ColorDepth() > 15); }
+
+void MiscPage::ShowModel() {
+  const WizardSettings& s = model_.settings;
+  ShowPath(game_path_edit_, s.PathToQuake3);
+  ShowPath(compiler_path_edit_, s.PathToBspc);
+  fade_toggle_->SetGlyph(host_.ToggleGlyph(s.EnableFading));
+  save_undefined_toggle_->SetGlyph(host_.ToggleGlyph(s.SaveUndefinedToLib));
+  load_undefined_toggle_->SetGlyph(host_.ToggleGlyph(s.LoadUndefinedFromLib));
+}
+
+void MiscPage::LocateGame() {
+  if (host_.CurrentPage() != kPageOptions) return;
+  const std::string current = model_.settings.PathToQuake3;
+  OpenFileRequest request;
+  request.title = "Locate Quake 3...";
+  request.filter = kExecutableFilter;
+  request.proposed_name = IsQuake3Exe(host_.Files(), current) ? current : "quake3.exe";
+  request.default_extension = "exe";
+  std::optional<std::string> chosen = host_.ChooseFile(request, current);
+  if (!chosen) return;
+  if (IsQuake3Exe(host_.Files(), *chosen)) {
+    model_.settings.PathToQuake3 = *chosen;
+    model_.ReadMods(host_.Files(), *chosen);
+    host_.SetStatus("");
+  } else {
+    host_.SetStatus(PathToQt("Invalid Q3 exe - " + ShortenedPath(*chosen)));
+    host_.Ask().Beep(BeepKind::kInformation);
+  }
+}
+
+void MiscPage::LocateCompiler() {
+  if (host_.CurrentPage() != kPageOptions) return;
+  const std::string current = model_.settings.PathToBspc;
   OpenFileRequest request;
   request.title = "Locate bspc.exe...";
   request.filter = kExecutableFilter;
   request.proposed_name =
       UpperAscii(ExtensionOf(current)) == ".EXE" ? current : "bspc.exe";
   request.default_extension = "exe";
-  std::optional<std::string> chosen = ChooseFile(request, current);
+  std::optional<std::string> chosen = host_.ChooseFile(request, current);
   if (!chosen) return;
-  SetTextOf(txtBspcExe, *chosen);
-  SetStatus("");
-}
-
-void TForm1::SetToggleGlyph(SpeedButton* button, bool on) {
-  button->SetGlyph(on ? img_on->pixmap() : img_off->pixmap());
-}
-
-void TForm1::btnToggleFadingClick(QObject* sender) {
-  if (sender != this) FadesEnabled = !FadesEnabled;
-  SetToggleGlyph(btnToggleFading, FadesEnabled);
-}
-
-void TForm1::btnTglSaveNoneClick(QObject* sender) {
-  if (sender != this) SaveUndefinedToLib = !SaveUndefinedToLib;
-  SetToggleGlyph(btnTglSaveNone, SaveUndefinedToLib);
-}
-
-void TForm1::btnTglLoadNoneClick(QObject* sender) {
-  if (sender != this) LoadUndefinedFromLib = !LoadUndefinedFromLib;
-  SetToggleGlyph(btnTglLoadNone, LoadUndefinedFromLib);
-}
-
-void TForm1::GotoTarvoClick(QObject*) { launcher_.OpenAddress(kProjectAddress); }
-
-void TForm1::Label5Click(QObject*) {
-  launcher_.OpenAddress(std::string("mailto:") + kContactAddress);
+  model_.settings.PathToBspc = *chosen;
+  host_.SetStatus("");
 }
 
 }  // namespace tarvo

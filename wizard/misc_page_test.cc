@@ -72,7 +72,7 @@ TEST_F(MiscPageTest, ChoosingAgainLeavesTheModsOfTheLastGameOnce) {
   dialogs.file_answers = {first, first, second};
   for (int i = 0; i < 3; ++i) Click(Control<SpeedButton>("btnLocateQ3"));
   EXPECT_THAT(Mods(), ElementsAre("extra", "Standard Q3", "Tarvo Surfaces"));
-  EXPECT_THAT(form->ModList.items(),
+  EXPECT_THAT(form->Model().mods.items(),
               ElementsAre("extra=extra", "Standard Q3=baseq3", "Tarvo Surfaces=tarvo"));
 }
 
@@ -145,8 +145,9 @@ TEST_F(MiscPageTest, BrowseDoesNothingUnlessTheMiscPageIsShown) {
   InstallGame();
   Start();
   ASSERT_EQ(Page(), kPageStep1);
-  form->btnLocateQ3Click(Control<SpeedButton>("btnLocateQ3"));
-  form->btnLocateBspcClick(Control<SpeedButton>("btnLocateBspc"));
+  // The buttons of a page that is not shown, pressed all the same.
+  Control<SpeedButton>("btnLocateQ3")->click();
+  Control<SpeedButton>("btnLocateBspc")->click();
   EXPECT_TRUE(dialogs.file_requests.empty());
 }
 
@@ -158,9 +159,9 @@ TEST_F(MiscPageTest, TogglesSwitchTheirGlyphAndTheirSetting) {
     SpeedButton* button;
     std::function<bool()> state;
   } toggles[] = {
-      {Control<SpeedButton>("btnToggleFading"), [] { return FadesEnabled; }},
-      {Control<SpeedButton>("btnTglSaveNone"), [this] { return form->SaveUndefinedToLib; }},
-      {Control<SpeedButton>("btnTglLoadNone"), [this] { return form->LoadUndefinedFromLib; }},
+      {Control<SpeedButton>("btnToggleFading"), [this] { return form->Model().settings.EnableFading; }},
+      {Control<SpeedButton>("btnTglSaveNone"), [this] { return form->Model().settings.SaveUndefinedToLib; }},
+      {Control<SpeedButton>("btnTglLoadNone"), [this] { return form->Model().settings.LoadUndefinedFromLib; }},
   };
   for (const Toggle& t : toggles) {
     SCOPED_TRACE(t.button->objectName().toStdString());

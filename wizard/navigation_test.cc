@@ -137,7 +137,7 @@ TEST_F(NavigationTest, PageButtonsFollowThePage) {
   EXPECT_FALSE(Control<QPushButton>("btnBack")->isEnabled());
   EXPECT_TRUE(Control<QPushButton>("btnNext")->isEnabled());
   // Back on Step 1 does nothing (the button is disabled as well).
-  form->btnBackClick(Control<QPushButton>("btnBack"));
+  form->Back();
   EXPECT_EQ(Page(), kPageStep1);
 }
 
@@ -200,8 +200,13 @@ TEST_P(DragTest, TheWindowFollowsTheMouse) {
   ASSERT_NE(control, nullptr);
   const QPoint before = form->pos();
   Drag(control, QPoint(3, 4), QPoint(23, 34));
-  EXPECT_FALSE(form->Dragging);
   EXPECT_EQ(form->pos(), c.moves ? before + QPoint(20, 30) : before);
+  // Once the button is up, the mouse moves alone.
+  const QPoint after = form->pos();
+  QMouseEvent move(QEvent::MouseMove, QPointF(50, 50), control->mapToGlobal(QPointF(50, 50)),
+                   Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(control, &move);
+  EXPECT_EQ(form->pos(), after);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -224,7 +229,6 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(NavigationTest, OnlyTheLeftButtonDrags) {
   const QPoint before = form->pos();
   QTest::mousePress(Control<QLabel>("MainBackImg"), Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
-  EXPECT_FALSE(form->Dragging);
   QMouseEvent move(QEvent::MouseMove, QPointF(40, 40),
                    Control<QLabel>("MainBackImg")->mapToGlobal(QPointF(40, 40)), Qt::NoButton,
                    Qt::RightButton, Qt::NoModifier);
@@ -243,7 +247,7 @@ class CloseQuestionTest : public NavigationTest {
   void ChangeTheList() {
     ProcessMap(SampleMap(dir.File("m1.bsp")));
     PickMaterialOfFirstRow(1);
-    ASSERT_TRUE(form->ListChanged);
+    ASSERT_TRUE(form->Model().progress.list_changed);
   }
 };
 

@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-#include "wizard/tarvose2_un1.h"
+#include "wizard/wizard_window.h"
 
 namespace tarvo {
 
@@ -22,7 +22,7 @@ namespace {
 
 // The window's control named `name`, found as a user's tool would.
 template <typename T>
-T* Control(TForm1& form, const char* name) {
+T* Control(WizardWindow& form, const char* name) {
   return form.findChild<T*>(QString::fromLatin1(name));
 }
 
@@ -64,7 +64,7 @@ struct Step {
 
 class Tour {
  public:
-  Tour(TForm1& form, const QString& folder) : form_(form), folder_(folder) {}
+  Tour(WizardWindow& form, const QString& folder) : form_(form), folder_(folder) {}
 
   void Add(std::function<void()> action, const QString& file) {
     steps_.push_back({std::move(action), file});
@@ -91,14 +91,14 @@ class Tour {
     shot.save(QDir(folder_).filePath(file), "PNG");
   }
 
-  TForm1& form_;
+  WizardWindow& form_;
   QString folder_;
   std::vector<Step> steps_;
 };
 
 }  // namespace
 
-void StartScreenshotTour(TForm1& form, const QString& folder) {
+void StartScreenshotTour(WizardWindow& form, const QString& folder) {
   QDir().mkpath(folder);
   auto* backdrop = new Backdrop();
   backdrop->show();

@@ -7,14 +7,14 @@
 
 namespace tarvo {
 
-class TForm1;
+class WizardWindow;
 
 // Shows a plain backdrop behind the window (so its outline shows), then
 // step by step: Step 1, the processed map, Step 2 with a row selected and
 // with the material menu open, Step 3, the written map, and the Misc page.
 // Each capture is a grab of the screen around the window, saved as a PNG
 // in `folder`. The application quits after the last one.
-void StartScreenshotTour(TForm1& form, const QString& folder);
+void StartScreenshotTour(WizardWindow& form, const QString& folder);
 
 }  // namespace tarvo
 

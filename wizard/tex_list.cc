@@ -3,8 +3,6 @@
 #include <QCollator>
 #include <QLocale>
 #include <QSignalBlocker>
-#include <algorithm>
-#include <vector>
 
 #include "wizard/ansi_text.h"
 
@@ -24,21 +22,16 @@ void SetCell(QTreeWidgetItem* item, int column, const std::string& bytes) {
   item->setText(column, AnsiToQt(bytes));
 }
 
-int Sign(int value) { return (value > 0) - (value < 0); }
-
-// The user's collation: letters of either case stand together, a lower-case
-// letter before its capital. The plain "C" locale has no collation of its
-// own (it compares code points), so it sorts as English does.
-int LocaleCompare(const QString& a, const QString& b) {
-  static const QCollator collator = [] {
-    QLocale locale = QLocale::system();
-    if (locale.language() == QLocale::C) locale = QLocale(QLocale::English);
-    QCollator c(locale);
-    c.setCaseSensitivity(Qt::CaseSensitive);
-    return c;
-  }();
-  return Sign(collator.compare(a, b));
+void ShowRow(QTreeWidgetItem* item, const TextureRow& row) {
+  if (CellBytes(item, kTextureColumn) != row.texture) {
+    SetCell(item, kTextureColumn, row.texture);
+  }
+  if (CellBytes(item, kMaterialColumn) != row.material) {
+    SetCell(item, kMaterialColumn, row.material);
+  }
 }
+
+int Sign(int value) { return (value > 0) - (value < 0); }
 
 }  // namespace
 
@@ -51,33 +44,58 @@ const char* ColumnCaption(int column, bool is_sort_column, int direction) {
   return direction > 0 ? "Material >" : "Material <";
 }
 
-int CompareByTexture(const QTreeWidgetItem* a, const QTreeWidgetItem* b,
-                     int direction) {
-  return LocaleCompare(a->text(kTextureColumn), b->text(kTextureColumn)) *
-         direction;
+int CollateAnsi(std::string_view a, std::string_view b) {
+  // The plain "C" locale has no collation of its own (it compares code
+  // points), so it sorts as English does.
+  static const QCollator collator = [] {
+    QLocale locale = QLocale::system();
+    if (locale.language() == QLocale::C) locale = QLocale(QLocale::English);
+    QCollator c(locale);
+    c.setCaseSensitivity(Qt::CaseSensitive);
+    return c;
+  }();
+  return Sign(collator.compare(AnsiToQt(a), AnsiToQt(b)));
 }
 
-int CompareByMaterial(const QTreeWidgetItem* a, const QTreeWidgetItem* b,
-                      int direction) {
-  return LocaleCompare(a->text(kMaterialColumn), b->text(kMaterialColumn)) *
-         direction;
+void ShowRows(QTreeWidget* list, const TextureRows& rows) {
+  list->clear();
+  QList<QTreeWidgetItem*> items;
+  items.reserve(static_cast<qsizetype>(rows.Count()));
+  for (const TextureRow& row : rows.All()) {
+    auto* item = new QTreeWidgetItem();
+    SetCell(item, kTextureColumn, row.texture);
+    SetCell(item, kMaterialColumn, row.material);
+    items.push_back(item);
+  }
+  list->addTopLevelItems(items);
 }
 
-void SortRows(QTreeWidget* list, RowCompare compare, int direction) {
+void ShowMaterials(QTreeWidget* list, const TextureRows& rows) {
+  const int count = std::min(list->topLevelItemCount(), static_cast<int>(rows.Count()));
+  for (int i = 0; i < count; ++i) {
+    ShowRow(list->topLevelItem(i), rows[static_cast<std::size_t>(i)]);
+  }
+}
+
+void ShowSortedRows(QTreeWidget* list, const TextureRows& rows,
+                    const std::vector<std::size_t>& new_position) {
   QSignalBlocker quiet(list);
-  QTreeWidgetItem* current = list->currentItem();
-  QList<QTreeWidgetItem*> selected = list->selectedItems();
-  std::vector<QTreeWidgetItem*> rows;
-  while (list->topLevelItemCount() > 0) rows.push_back(list->takeTopLevelItem(0));
-  std::stable_sort(rows.begin(), rows.end(),
-                   [&](const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
-                     return compare(a, b, direction) < 0;
-                   });
-  for (QTreeWidgetItem* row : rows) list->addTopLevelItem(row);
+  auto moved = [&](QTreeWidgetItem* item) -> QTreeWidgetItem* {
+    const int old = list->indexOfTopLevelItem(item);
+    if (old < 0 || static_cast<std::size_t>(old) >= new_position.size()) return nullptr;
+    return list->topLevelItem(static_cast<int>(new_position[static_cast<std::size_t>(old)]));
+  };
+  QTreeWidgetItem* current = list->currentItem() ? moved(list->currentItem()) : nullptr;
+  std::vector<QTreeWidgetItem*> selected;
+  for (QTreeWidgetItem* item : list->selectedItems()) selected.push_back(moved(item));
+  list->clearSelection();
+  ShowMaterials(list, rows);
   if (current != nullptr) {
     list->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
   }
-  for (QTreeWidgetItem* row : selected) row->setSelected(true);
+  for (QTreeWidgetItem* item : selected) {
+    if (item != nullptr) item->setSelected(true);
+  }
 }
 
 std::string RowTexture(const QTreeWidgetItem* item) {
@@ -86,37 +104,6 @@ std::string RowTexture(const QTreeWidgetItem* item) {
 
 std::string RowMaterial(const QTreeWidgetItem* item) {
   return CellBytes(item, kMaterialColumn);
-}
-
-void SetRowMaterial(QTreeWidgetItem* item, const std::string& material) {
-  SetCell(item, kMaterialColumn, material);
-}
-
-void TexListRows::Clear() { list_->clear(); }
-
-void TexListRows::Append(const std::string& texture, const std::string& material) {
-  auto* item = new QTreeWidgetItem();
-  SetCell(item, kTextureColumn, texture);
-  SetCell(item, kMaterialColumn, material);
-  list_->addTopLevelItem(item);
-}
-
-std::size_t TexListRows::Count() const {
-  return static_cast<std::size_t>(list_->topLevelItemCount());
-}
-
-std::string TexListRows::Texture(std::size_t row) const {
-  return RowTexture(list_->topLevelItem(static_cast<int>(row)));
-}
-
-std::string TexListRows::Material(std::size_t row) const {
-  return RowMaterial(list_->topLevelItem(static_cast<int>(row)));
-}
-
-void TexListRows::SetMaterial(std::size_t row, const std::string& material) {
-  QTreeWidgetItem* item = list_->topLevelItem(static_cast<int>(row));
-  SetRowMaterial(item, material);
-  if (text_changed_) text_changed_(item);
 }
 
 }  // namespace tarvo

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "wizard/wizard_model.h"
+
 namespace tarvo {
 namespace {
 
@@ -14,56 +16,60 @@ class TexListTest : public ::testing::Test {
 
   std::vector<std::string> Textures() const {
     std::vector<std::string> names;
-    for (std::size_t i = 0; i < rows.Count(); ++i) names.push_back(rows.Texture(i));
+    for (int i = 0; i < list.topLevelItemCount(); ++i) {
+      names.push_back(RowTexture(list.topLevelItem(i)));
+    }
     return names;
   }
 
   QTreeWidget list;
-  std::vector<QTreeWidgetItem*> changed;
-  TexListRows rows{&list, [this](QTreeWidgetItem* item) { changed.push_back(item); }};
+  WizardModel model{CollateAnsi};
 };
 
-TEST_F(TexListTest, RowsAreTheListsItems) {
-  rows.Append("textures/a", "Metal");
-  rows.Append(std::string("tex\xe9\0x", 6), "Wood");
-  ASSERT_EQ(rows.Count(), 2u);
+TEST_F(TexListTest, TheListShowsTheRowsByteForByte) {
+  model.rows.Append("textures/a", "Metal");
+  model.rows.Append(std::string("tex\xe9\0x", 6), "Wood");
+  ShowRows(&list, model.rows);
+  ASSERT_EQ(list.topLevelItemCount(), 2);
   EXPECT_EQ(list.topLevelItem(0)->text(0), "textures/a");
   EXPECT_EQ(list.topLevelItem(0)->text(1), "Metal");
   // Bytes come back exactly, also those that have no place in the display.
-  EXPECT_EQ(rows.Texture(1), std::string("tex\xe9\0x", 6));
+  EXPECT_EQ(RowTexture(list.topLevelItem(1)), std::string("tex\xe9\0x", 6));
   EXPECT_EQ(list.topLevelItem(1)->text(0).left(4), QString::fromUtf8("texé"));
-  rows.SetMaterial(1, "Stone");
-  EXPECT_EQ(rows.Material(1), "Stone");
+  model.rows.SetMaterial(1, "Stone");
+  ShowMaterials(&list, model.rows);
+  EXPECT_EQ(RowMaterial(list.topLevelItem(1)), "Stone");
   EXPECT_EQ(list.topLevelItem(1)->text(1), "Stone");
-  EXPECT_THAT(changed, ElementsAre(list.topLevelItem(1)));
-  rows.Clear();
-  EXPECT_EQ(rows.Count(), 0u);
+  model.rows.Clear();
+  ShowRows(&list, model.rows);
   EXPECT_EQ(list.topLevelItemCount(), 0);
 }
 
-TEST_F(TexListTest, SortingFollowsTheComparisonAndItsDirection) {
-  for (const char* name : {"b", "C", "a", "A", "c"}) rows.Append(name, "");
-  SortRows(&list, CompareByTexture, +1);
+TEST_F(TexListTest, TheCollationKeepsTheLettersTogetherSmallOnesFirst) {
+  for (const char* name : {"b", "C", "a", "A", "c"}) model.rows.Append(name, "");
+  ShowRows(&list, model.rows);
+  ShowSortedRows(&list, model.rows, model.SortBy(kTextureColumn, false));
   std::vector<std::string> up = Textures();
-  SortRows(&list, CompareByTexture, -1);
+  ShowSortedRows(&list, model.rows, model.SortBy(kTextureColumn, true));
   std::vector<std::string> down = Textures();
   EXPECT_EQ(std::vector<std::string>(up.rbegin(), up.rend()), down);
-  // The letters stand together whatever their case, small ones first.
   EXPECT_THAT(up, ElementsAre("a", "A", "b", "c", "C"));
+  EXPECT_LT(CollateAnsi("\xe9t\xe9", "f"), 0);
 }
 
 TEST_F(TexListTest, EqualRowsKeepTheirOrderAndTheSelectionStays) {
-  rows.Append("t1", "Wood");
-  rows.Append("t2", "Metal");
-  rows.Append("t3", "Wood");
-  rows.Append("t4", "Metal");
+  model.rows.Append("t1", "Wood");
+  model.rows.Append("t2", "Metal");
+  model.rows.Append("t3", "Wood");
+  model.rows.Append("t4", "Metal");
+  ShowRows(&list, model.rows);
   list.setSelectionMode(QAbstractItemView::SingleSelection);
-  QTreeWidgetItem* selected = list.topLevelItem(2);
-  list.setCurrentItem(selected);
-  SortRows(&list, CompareByMaterial, +1);
+  list.setCurrentItem(list.topLevelItem(2));
+  ShowSortedRows(&list, model.rows, model.SortBy(kMaterialColumn, true));
   EXPECT_THAT(Textures(), ElementsAre("t2", "t4", "t1", "t3"));
-  EXPECT_EQ(list.currentItem(), selected);
-  EXPECT_THAT(list.selectedItems(), ElementsAre(selected));
+  // The row of t3 is the current and the selected one at its new place.
+  EXPECT_EQ(list.currentItem(), list.topLevelItem(3));
+  EXPECT_THAT(list.selectedItems(), ElementsAre(list.topLevelItem(3)));
 }
 
 TEST(ColumnCaptionTest, SixCaptions) {

@@ -34,8 +34,17 @@ const char kDefinitions[] =
     "Material5.Name=Glass\r\n"
     "Material5.Value=3\r\n";
 
+namespace {
+
+void FailIf(bool fail, const char* what) {
+  if (fail) throw IoError("show", what, "injected failure");
+}
+
+}  // namespace
+
 std::optional<std::string> FakeDialogs::OpenFile(QWidget*,
                                                  const OpenFileRequest& request) {
+  FailIf(fail, "the file dialog");
   file_requests.push_back(request);
   if (file_answers.empty()) return std::nullopt;
   std::optional<std::string> answer = file_answers.front();
@@ -44,6 +53,7 @@ std::optional<std::string> FakeDialogs::OpenFile(QWidget*,
 }
 
 bool FakeDialogs::Confirm(QWidget*, const QString& text) {
+  FailIf(fail, "the question");
   questions.push_back(text);
   if (confirm_answers.empty()) return false;
   bool answer = confirm_answers.front();
@@ -53,9 +63,20 @@ bool FakeDialogs::Confirm(QWidget*, const QString& text) {
 
 void FakeDialogs::Error(QWidget*, const QString& text) { errors.push_back(text); }
 
+void FakeDialogs::Beep(BeepKind kind) {
+  FailIf(fail, "the beep");
+  beeps.push_back(kind);
+}
+
+void FakeLauncher::OpenAddress(const std::string& address) {
+  FailIf(fail, address.c_str());
+  addresses.push_back(address);
+}
+
 int FakeLauncher::Start(const std::string& program,
                         const std::vector<std::string>& arguments,
                         const std::string& working_folder) {
+  FailIf(fail, program.c_str());
   starts.push_back({program, arguments, working_folder});
   if (results.empty()) return kStartOk;
   int result = results.front();
@@ -111,11 +132,11 @@ WizardTest::WizardTest() {
   WriteFile(Bin("surfaceflags.ini"), kDefinitions);
 }
 
-TForm1& WizardTest::Start() {
+WizardWindow& WizardTest::Start() {
   WizardContext context{env,       Bin("tarvose2"), arguments,
                         dialogs,   launcher,        [this] { return color_depth; },
                         dir.path()};
-  form = std::make_unique<TForm1>(context);
+  form = std::make_unique<WizardWindow>(context);
   form->show();
   // The window has the keyboard, as a window the user just opened.
   QApplication::setActiveWindow(form.get());

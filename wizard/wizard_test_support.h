@@ -22,8 +22,9 @@
 #include "platform/env.h"
 #include "testing/temp_dir.h"
 #include "wizard/dialogs.h"
+#include "wizard/controls.h"
 #include "wizard/launcher.h"
-#include "wizard/tarvose2_un1.h"
+#include "wizard/wizard_window.h"
 
 class QTreeWidgetItem;
 class QWidget;
@@ -39,10 +40,13 @@ class FakeDialogs : public Dialogs {
                                       const OpenFileRequest& request) override;
   bool Confirm(QWidget* parent, const QString& text) override;
   void Error(QWidget* parent, const QString& text) override;
-  void Beep(BeepKind kind) override { beeps.push_back(kind); }
+  void Beep(BeepKind kind) override;
 
   std::deque<std::optional<std::string>> file_answers;
   std::deque<bool> confirm_answers;
+  // Every question, file dialog and beep fails with an IoError; error
+  // messages still show.
+  bool fail = false;
 
   std::vector<OpenFileRequest> file_requests;
   std::vector<QString> questions;
@@ -62,11 +66,11 @@ class FakeLauncher : public ProgramLauncher {
 
   int Start(const std::string& program, const std::vector<std::string>& arguments,
             const std::string& working_folder) override;
-  void OpenAddress(const std::string& address) override {
-    addresses.push_back(address);
-  }
+  void OpenAddress(const std::string& address) override;
 
   std::deque<int> results;
+  // Every start and address fails with an IoError.
+  bool fail = false;
   std::vector<struct Start> starts;
   std::vector<std::string> addresses;
 };
@@ -128,7 +132,7 @@ class WizardTest : public ::testing::Test {
   WizardTest();
 
   // Creates and shows the window.
-  TForm1& Start();
+  WizardWindow& Start();
   // The window closes when the close question allows it.
   bool CloseWindow();
 
@@ -171,7 +175,7 @@ class WizardTest : public ::testing::Test {
   FakeLauncher launcher;
   int color_depth = 32;
   std::vector<std::string> arguments;
-  std::unique_ptr<TForm1> form;
+  std::unique_ptr<WizardWindow> form;
 };
 
 }  // namespace tarvo::testing

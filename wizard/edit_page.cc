@@ -1,0 +1,234 @@
+#include "wizard/edit_page.h"
+
+#include <QHeaderView>
+#include <QMenu>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTreeWidget>
+
+#include "library/texture_library.h"
+#include "platform/text_compare.h"
+#include "wizard/ansi_text.h"
+#include "wizard/make_controls.h"
+#include "wizard/tex_list.h"
+
+namespace tarvo {
+
+namespace {
+
+// Grid lines between the cells, and hot tracking: the row under the mouse
+// shows its text underlined.
+class GridDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void initStyleOption(QStyleOptionViewItem* option,
+                       const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (option->state & QStyle::State_MouseOver) {
+      option->font.setUnderline(true);
+      if (!(option->state & QStyle::State_Selected)) {
+        option->palette.setColor(QPalette::Text, QColor(0, 0, 160));
+      }
+    }
+  }
+
+  // Room below the text, so that underscores stay clear of the grid line.
+  QSize sizeHint(const QStyleOptionViewItem& option,
+                 const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.setHeight(std::max(size.height(), option.fontMetrics.height()) + 3);
+    return size;
+  }
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    QStyledItemDelegate::paint(painter, option, index);
+    painter->save();
+    painter->setPen(QColor(192, 192, 192));
+    const QRect r = option.rect;
+    painter->drawLine(r.bottomLeft(), r.bottomRight());
+    painter->drawLine(r.topRight(), r.bottomRight());
+    painter->restore();
+  }
+};
+
+// The entry of `box` equal to `name` without regard to case, or -1.
+int FindEntry(const QComboBox* box, const std::string& name) {
+  for (int i = 0; i < box->count(); ++i) {
+    if (SameTextAnsi(QtToAnsi(box->itemText(i)), name)) return i;
+  }
+  return -1;
+}
+
+}  // namespace
+
+EditPage::EditPage(PageHost& host, WizardModel& model)
+    : WizardPage(host, model, "Step2", "Back1") {
+  texture_name_label_ = MakeLabel(this, "DisplayTexName", "", {16, 16, 249, 17},
+                                  kWhiteText, Sizing::kFixed);
+  host_.DragsWindow(texture_name_label_);
+  from_library_button_ = MakeSpeedButton(this, "btnLoadFromLib", "From librar&y",
+                                         {400, 16, 73, 25}, kWhiteText);
+  Wire(from_library_button_, &QAbstractButton::clicked, [this] { LoadFromLibrary(); });
+  update_library_button_ = MakeSpeedButton(this, "btnUpdateLib", "&Update library",
+                                           {400, 160, 73, 25}, kWhiteText);
+  Wire(update_library_button_, &QAbstractButton::clicked, [this] { UpdateLibrary(); });
+
+  texture_list_ = new QTreeWidget(this);
+  QTreeWidget* list = texture_list_;
+  list->setObjectName("TexList");
+  list->setGeometry(16, 48, 377, 137);
+  list->setColumnCount(2);
+  list->setHeaderLabels({ColumnCaption(kTextureColumn, true, +1),
+                         ColumnCaption(kMaterialColumn, false, -1)});
+  list->setRootIsDecorated(false);
+  list->setItemsExpandable(false);
+  list->setUniformRowHeights(true);
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  list->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list->setMouseTracking(true);
+  list->setItemDelegate(new GridDelegate(list));
+  list->header()->setStretchLastSection(false);
+  list->header()->setSectionsClickable(true);
+  list->header()->setSectionsMovable(false);
+  list->setColumnWidth(kTextureColumn, 256);
+  list->setColumnWidth(kMaterialColumn, 100);
+  // The selection stays visible while the list has no focus.
+  QPalette pal = list->palette();
+  for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText}) {
+    pal.setColor(QPalette::Inactive, role, pal.color(QPalette::Active, role));
+  }
+  list->setPalette(pal);
+  list->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(list, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { host_.RunAction([this, at] { ShowMenu(at); }); });
+  connect(list->header(), &QHeaderView::sectionClicked, this, [this](int column) {
+    host_.RunAction([this, column] { SortByColumn(column); });
+  });
+  Wire(list, &QTreeWidget::itemSelectionChanged, [this] { FollowSelection(); });
+  Wire(list, &QTreeWidget::currentItemChanged, [this] { FollowSelection(); });
+
+  material_box_ = MakeDropDown(this, "MatCombo", {272, 16, 121, 21});
+  Wire(material_box_, &QComboBox::activated, [this] { PickFromBox(); });
+
+  material_menu_ = new QMenu(this);
+  material_menu_->setObjectName("MatMenu");
+  Wire(material_menu_, &QMenu::aboutToShow, [this] { MarkMenu(); });
+}
+
+void EditPage::Start() {
+  const StringList& materials = model_.parms.MaterialList;
+  for (std::size_t i = 0; i < materials.size(); ++i) {
+    const QString name = AnsiToQt(materials.Name(i));
+    QAction* item = material_menu_->addAction(name);
+    item->setCheckable(true);
+    Wire(item, &QAction::triggered, [this, item] { PickFromMenu(item); });
+    material_box_->addItem(name);
+  }
+  material_box_->setCurrentIndex(0);
+}
+
+void EditPage::Opened() {
+  if (texture_list_->topLevelItemCount() == 0) return;
+  texture_list_->setCurrentItem(texture_list_->topLevelItem(0));
+  texture_list_->setFocus();
+}
+
+void EditPage::ShowModel() {
+  if (model_.rows.Generation() != shown_generation_) {
+    ShowRows(texture_list_, model_.rows);
+    shown_generation_ = model_.rows.Generation();
+  } else {
+    ShowMaterials(texture_list_, model_.rows);
+  }
+  const SortOrder& sort = model_.sort;
+  QTreeWidgetItem* header = texture_list_->headerItem();
+  header->setText(kTextureColumn,
+                  ColumnCaption(kTextureColumn, sort.column == kTextureColumn,
+                                sort.texture_direction));
+  header->setText(kMaterialColumn,
+                  ColumnCaption(kMaterialColumn, sort.column == kMaterialColumn,
+                                sort.material_direction));
+}
+
+int EditPage::SelectedRow() const {
+  const QList<QTreeWidgetItem*> selected = texture_list_->selectedItems();
+  if (selected.size() != 1) return -1;
+  const int row = texture_list_->indexOfTopLevelItem(selected.first());
+  return row >= 0 && static_cast<std::size_t>(row) < model_.rows.Count() ? row : -1;
+}
+
+void EditPage::FollowSelection() {
+  const int row = SelectedRow();
+  if (row < 0) return;
+  const TextureRow& shown = model_.rows[static_cast<std::size_t>(row)];
+  material_box_->setCurrentIndex(FindEntry(material_box_, shown.material));
+  texture_name_label_->setText(AnsiToQt(shown.texture));
+}
+
+void EditPage::SetSelectedRowMaterial(const QString& material) {
+  model_.rows.SetMaterial(static_cast<std::size_t>(SelectedRow()), QtToAnsi(material));
+  ShowMaterials(texture_list_, model_.rows);
+}
+
+void EditPage::SortByColumn(int column) {
+  ShowSortedRows(texture_list_, model_.rows, model_.SortBy(column, true));
+}
+
+void EditPage::PickFromBox() {
+  if (material_box_->currentIndex() < 0 || SelectedRow() < 0) return;
+  SetSelectedRowMaterial(material_box_->currentText());
+  model_.progress.list_changed = true;
+}
+
+void EditPage::ShowMenu(const QPoint& at) {
+  // The right button gives the row under the mouse the focus, as any click
+  // does; the menu then shows for it when it is the one selected row.
+  FollowSelection();
+  if (SelectedRow() < 0) return;
+  material_menu_->popup(texture_list_->viewport()->mapToGlobal(at));
+}
+
+void EditPage::MarkMenu() {
+  const int row = SelectedRow();
+  const QList<QAction*> items = material_menu_->actions();
+  if (row < 0) {
+    for (QAction* item : items) item->setChecked(false);
+    return;
+  }
+  const int position =
+      FindEntry(material_box_, model_.rows[static_cast<std::size_t>(row)].material);
+  if (position >= 0 && position < items.size()) PickFromMenu(items[position]);
+}
+
+void EditPage::PickFromMenu(QAction* clicked) {
+  for (QAction* item : material_menu_->actions()) item->setChecked(item == clicked);
+  material_box_->setCurrentIndex(FindEntry(material_box_, QtToAnsi(clicked->text())));
+  if (SelectedRow() < 0) return;
+  SetSelectedRowMaterial(material_box_->currentText());
+  model_.progress.list_changed = true;
+}
+
+void EditPage::LoadFromLibrary() {
+  if (tarvo::LoadFromLibrary(host_.Files(), LibraryPath(), model_.rows,
+                             model_.settings.LoadUndefinedFromLib, model_.parms)) {
+    model_.progress.list_changed = true;
+  }
+}
+
+void EditPage::UpdateLibrary() {
+  if (!host_.Ask().Confirm(window(),
+                           "Are you sure you want to update the library ?\r"
+                           "     (This will overwrite existing settings)")) {
+    return;
+  }
+  WriteTextureLibrary(host_.Files(), LibraryPath(), model_.rows,
+                      model_.settings.LoadUndefinedFromLib,
+                      model_.settings.SaveUndefinedToLib, model_.parms);
+}
+
+std::string EditPage::LibraryPath() const { return host_.ProgramFolder() + "tarvose.lib"; }
+
+}  // namespace tarvo

@@ -1,0 +1,62 @@
+// Step 2, "Edit": the texture list, where the user gives textures materials
+// through a drop-down box or a right-click menu, sorts either column, reads
+// materials from the library and stores the list in it.
+#ifndef TARVOSE_WIZARD_EDIT_PAGE_H_
+#define TARVOSE_WIZARD_EDIT_PAGE_H_
+
+#include <cstdint>
+
+#include "wizard/wizard_page.h"
+
+class QAction;
+class QComboBox;
+class QMenu;
+class QTreeWidget;
+
+namespace tarvo {
+
+class SkinLabel;
+class SpeedButton;
+
+class EditPage : public WizardPage {
+ public:
+  EditPage(PageHost& host, WizardModel& model);
+
+  // Fills the material menu and box from the definitions.
+  void Start() override;
+  void Next() override { host_.ShowPage(kPageStep3); }
+  void Back() override { host_.ShowPage(kPageStep1); }
+  // Selects the first row and gives the list the focus.
+  void Opened() override;
+  void ShowModel() override;
+
+ private:
+  // The position of the list's only selected row; -1 unless exactly one
+  // row is selected.
+  int SelectedRow() const;
+  // The box and the label follow the selected row.
+  void FollowSelection();
+  void SetSelectedRowMaterial(const QString& material);
+  void SortByColumn(int column);
+  void PickFromBox();
+  void ShowMenu(const QPoint& at);
+  // As the menu opens: as if the user clicked the row's material.
+  void MarkMenu();
+  void PickFromMenu(QAction* item);
+  void LoadFromLibrary();
+  void UpdateLibrary();
+  std::string LibraryPath() const;
+
+  SkinLabel* texture_name_label_;
+  SpeedButton* from_library_button_;
+  SpeedButton* update_library_button_;
+  QTreeWidget* texture_list_;
+  QComboBox* material_box_;
+  QMenu* material_menu_;
+  // The rows' generation the list shows.
+  std::uint64_t shown_generation_ = 0;
+};
+
+}  // namespace tarvo
+
+#endif  // TARVOSE_WIZARD_EDIT_PAGE_H_

@@ -1,0 +1,84 @@
+// Every kind of user action runs through the window's error boundary: an
+// input/output error ends the action with an error box, and the window
+// goes on.
+#include <QPushButton>
+
+#include "wizard/wizard_test_support.h"
+
+namespace tarvo::testing {
+namespace {
+
+enum class Action { kPushButton, kEnterKey, kFlatButton, kTab, kPageKey, kLink, kClose };
+
+struct ActionCase {
+  const char* name;
+  Action action;
+};
+
+class ErrorBoundaryTest : public WizardTest,
+                          public ::testing::WithParamInterface<ActionCase> {
+ protected:
+  // Brings the window where the action can be taken.
+  void Prepare(Action action) {
+    if (action == Action::kFlatButton || action == Action::kLink) {
+      Click(Control<SkinLabel>("ToOptions"));
+    }
+    if (action == Action::kClose) {
+      // A changed list: closing asks first.
+      ProcessMap(WriteSampleMap(dir.File("m1.bsp")));
+      PickMaterialOfFirstRow(1);
+    }
+  }
+
+  void Take(Action action) {
+    switch (action) {
+      case Action::kPushButton:
+        return Click(Control<QPushButton>("btnNext"));  // the map dialog
+      case Action::kEnterKey:
+        return PressKey(Qt::Key_Return);
+      case Action::kFlatButton:
+        return Click(Control<SpeedButton>("btnLocateQ3"));
+      case Action::kTab:
+        return Click(Control<SkinLabel>("ToStep2"));  // refused with a beep
+      case Action::kPageKey:
+        return AltKey(Qt::Key_3);
+      case Action::kLink:
+        return Click(Control<SkinLabel>("GotoTarvo"));
+      case Action::kClose:
+        return Click(Control<QPushButton>("btnQuit"));  // the question
+    }
+  }
+};
+
+TEST_P(ErrorBoundaryTest, AnIoErrorShowsTheErrorBoxAndTheWindowGoesOn) {
+  InstallGame();
+  Start();
+  Prepare(GetParam().action);
+  const int page = Page();
+  dialogs.fail = true;
+  launcher.fail = true;
+  Take(GetParam().action);
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_TRUE(dialogs.errors[0].contains("injected failure"))
+      << dialogs.errors[0].toStdString();
+  // The action was abandoned: the window stays open where it was.
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(Page(), page);
+  dialogs.fail = false;
+  Click(Control<SkinLabel>("ToOptions"));
+  EXPECT_EQ(Page(), kPageOptions);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, ErrorBoundaryTest,
+    ::testing::Values(ActionCase{"PushButton", Action::kPushButton},
+                      ActionCase{"EnterKey", Action::kEnterKey},
+                      ActionCase{"FlatButton", Action::kFlatButton},
+                      ActionCase{"Tab", Action::kTab},
+                      ActionCase{"PageKey", Action::kPageKey},
+                      ActionCase{"Link", Action::kLink},
+                      ActionCase{"Close", Action::kClose}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tarvo::testing

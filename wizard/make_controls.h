@@ -1,0 +1,54 @@
+// Making the window's controls as the layout places them: the wizard's
+// face and colours, captions, flat and push buttons, path fields,
+// drop-down lists and page backgrounds. Each control gets its layout name
+// as objectName, by which tests and tools find it.
+#ifndef TARVOSE_WIZARD_MAKE_CONTROLS_H_
+#define TARVOSE_WIZARD_MAKE_CONTROLS_H_
+
+#include <QColor>
+#include <QComboBox>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRect>
+#include <QString>
+
+#include "wizard/controls.h"
+
+namespace tarvo {
+
+const QColor kSilverText(192, 192, 192);
+const QColor kAquaText(0, 255, 255);
+const QColor kWhiteText(255, 255, 255);
+const QColor kBlackText(0, 0, 0);
+
+// "MS Sans Serif" at 8 points (11 pixels), or the nearest sans-serif face
+// this system has.
+QFont WizardFont();
+
+enum class Sizing { kFixed, kAuto };
+
+// A caption; an automatically sized one is as wide as its text.
+SkinLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption,
+                     const QRect& place, const QColor& color,
+                     Sizing sizing = Sizing::kAuto);
+SpeedButton* MakeSpeedButton(QWidget* parent, const char* name,
+                             const QString& caption, const QRect& place,
+                             const QColor& color);
+QPushButton* MakePushButton(QWidget* parent, const char* name,
+                            const QString& caption, const QRect& place);
+// A read-only path field showing "[Click Browse...]".
+QLineEdit* MakePathEdit(QWidget* parent, const char* name, const QRect& place);
+QComboBox* MakeDropDown(QWidget* parent, const char* name, const QRect& place);
+// A page's background, laid out small; the window gives it its picture.
+QLabel* MakePageBackground(QWidget* page, const char* name);
+
+// The text of a path field as a path, and a path into it (shown from its
+// start).
+std::string PathIn(const QLineEdit* edit);
+void ShowPath(QLineEdit* edit, const std::string& path);
+
+}  // namespace tarvo
+
+#endif  // TARVOSE_WIZARD_MAKE_CONTROLS_H_

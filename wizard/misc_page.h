@@ -1,0 +1,54 @@
+// The Misc page: where the game and the map compiler are, the fade and
+// library switches, the version and the two links.
+#ifndef TARVOSE_WIZARD_MISC_PAGE_H_
+#define TARVOSE_WIZARD_MISC_PAGE_H_
+
+#include "wizard/wizard_page.h"
+
+class QFrame;
+class QLineEdit;
+
+namespace tarvo {
+
+class SkinLabel;
+class SpeedButton;
+
+class MiscPage : public WizardPage {
+ public:
+  MiscPage(PageHost& host, WizardModel& model);
+
+  // Back to Step 3 while a start is pending after the write, else Step 1.
+  void Back() override;
+  // The fade switch can be used only on a screen of more than 15 bits.
+  void Opened() override;
+  void ShowModel() override;
+
+  // Chooses the map compiler; does nothing unless this page is shown.
+  void LocateCompiler();
+
+ private:
+  // Chooses and checks the game, and reads its mods; does nothing unless
+  // this page is shown.
+  void LocateGame();
+
+  SkinLabel* project_link_;
+  SkinLabel* beta_label_;
+  SkinLabel* version_label_;
+  SkinLabel* credit_link_;
+  QFrame* separator_;
+  SkinLabel* visual_heading_;
+  SpeedButton* fade_toggle_;
+  SkinLabel* library_heading_;
+  SpeedButton* save_undefined_toggle_;
+  SpeedButton* load_undefined_toggle_;
+  SkinLabel* game_label_;
+  QLineEdit* game_path_edit_;
+  SpeedButton* game_browse_button_;
+  SkinLabel* compiler_label_;
+  QLineEdit* compiler_path_edit_;
+  SpeedButton* compiler_browse_button_;
+};
+
+}  // namespace tarvo
+
+#endif  // TARVOSE_WIZARD_MISC_PAGE_H_

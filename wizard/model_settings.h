@@ -1,0 +1,36 @@
+// The settings file tarvose2.ini and the command line as the model takes
+// them in at start, and the model's values written back at close.
+#ifndef TARVOSE_WIZARD_MODEL_SETTINGS_H_
+#define TARVOSE_WIZARD_MODEL_SETTINGS_H_
+
+#include <string>
+#include <vector>
+
+#include "platform/env.h"
+#include "wizard/wizard_model.h"
+
+namespace tarvo {
+
+// What the program was started with.
+struct StartCommand {
+  // The command line without the program's name.
+  std::vector<std::string> arguments;
+  // Where a relative map on the command line is looked up, ending with "/".
+  std::string current_folder;
+  // The time of the start as the log shows it.
+  std::string time_text;
+};
+
+// Debug mode and a map from the command line, the first lines of the log,
+// then the values of the settings file at `settings_path` when there is one
+// (its "LastMap" replacing the command line's map). Without a file the
+// start values stay. A file that cannot be read is an IoError.
+void LoadSettings(Env& env, const std::string& settings_path,
+                  const StartCommand& command, WizardModel& model);
+
+// Logs "> Saving settings..." and writes the whole settings file anew.
+void SaveSettings(Env& env, const std::string& settings_path, WizardModel& model);
+
+}  // namespace tarvo
+
+#endif  // TARVOSE_WIZARD_MODEL_SETTINGS_H_

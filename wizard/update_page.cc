@@ -1,0 +1,158 @@
+#include "wizard/update_page.h"
+
+#include <QComboBox>
+
+#include "bsp/map_updater.h"
+#include "effects/fade.h"
+#include "wizard/ansi_text.h"
+#include "wizard/make_controls.h"
+#include "wizard/pending_action.h"
+#include "wizard/time_text.h"
+
+namespace tarvo {
+
+UpdatePage::UpdatePage(PageHost& host, WizardModel& model,
+                       std::function<void()> locate_compiler)
+    : WizardPage(host, model, "Step3", "Back2"),
+      locate_compiler_(std::move(locate_compiler)) {
+  hint_label_ = MakeLabel(this, "Label6", "Click Next to update your map...",
+                          {16, 32, 151, 13}, kWhiteText);
+  rebuild_aas_toggle_ = MakeSpeedButton(this, "btnToggleRunBspc",
+                                        "&Also update .aas (bot navigation) file",
+                                        {32, 56, 345, 17}, kAquaText);
+  rebuild_aas_toggle_->SetGlyphLayout(SpeedButton::GlyphSide::kLeft, 4);
+  Wire(rebuild_aas_toggle_, &QAbstractButton::clicked, [this] { ToggleRebuildAas(); });
+  run_game_toggle_ = MakeSpeedButton(this, "btnToggleRunQ3",
+                                     "When done updating load &the map in",
+                                     {32, 88, 201, 17}, kAquaText);
+  run_game_toggle_->SetGlyphLayout(SpeedButton::GlyphSide::kLeft, 4);
+  Wire(run_game_toggle_, &QAbstractButton::clicked, [this] { ToggleRunGame(); });
+  mod_box_ = MakeDropDown(this, "cmbModList", {240, 88, 137, 21});
+  Wire(mod_box_, &QComboBox::activated, [this] { ShowPendingAction(); });
+  updated_caption_ = MakeLabel(this, "EndStep3",
+                               "Your map has been updated to include the new surface "
+                               "flags. Click Next...",
+                               {16, 144, 449, 13}, kWhiteText, Sizing::kFixed);
+  updated_caption_->setWordWrap(true);
+  updated_caption_->hide();
+  for (QWidget* control : {static_cast<QWidget*>(hint_label_),
+                           static_cast<QWidget*>(updated_caption_)}) {
+    host_.DragsWindow(control);
+  }
+}
+
+void UpdatePage::Next() {
+  if (model_.progress.map == MapProgress::kWritten) {
+    CarryOutPendingAction();
+    ShowPendingAction();
+  } else {
+    WriteMap();
+  }
+}
+
+void UpdatePage::Opened() {
+  const bool have_mods = !model_.mods.empty();
+  model_.game_offered = have_mods;
+  run_game_toggle_->setVisible(have_mods);
+  mod_box_->setVisible(have_mods);
+  if (!have_mods) return;
+  mod_box_->setCurrentIndex(model_.ModForMap());
+  if (model_.GameUsable()) mod_box_->setFocus();
+}
+
+void UpdatePage::ShowModel() {
+  if (model_.mods_generation != shown_mods_) {
+    mod_box_->clear();
+    for (std::size_t i = 0; i < model_.mods.size(); ++i) {
+      mod_box_->addItem(AnsiToQt(model_.mods.Name(i)));
+    }
+    shown_mods_ = model_.mods_generation;
+  }
+  run_game_toggle_->setVisible(model_.game_offered);
+  mod_box_->setVisible(model_.game_offered);
+  mod_box_->setEnabled(model_.settings.LoadMap);
+  rebuild_aas_toggle_->SetGlyph(host_.ToggleGlyph(model_.settings.UpdateAAS));
+  run_game_toggle_->SetGlyph(host_.ToggleGlyph(model_.settings.LoadMap));
+  updated_caption_->setVisible(model_.progress.map == MapProgress::kWritten);
+}
+
+void UpdatePage::WriteMap() {
+  const std::string path = model_.settings.LastMap;
+  model_.log.Add("> Saving map file " + path + "... [" + LongTimeText() + "]");
+  // A failure ends the action here: the map stays as it was, and so does
+  // the page, so the next Next tries again.
+  UpdateMapFlags(host_.Files(), path, model_.rows, model_.parms);
+  model_.log.Add("  Done. [" + LongTimeText() + "]");
+  model_.MarkWritten();
+  // Invisible until the first tick of its fade.
+  SetFontColor(updated_caption_, BackgroundColor);
+  ShowPendingAction();
+  updated_caption_->show();
+  host_.FadeInCaption(updated_caption_);
+}
+
+void UpdatePage::ShowPendingAction() {
+  updated_caption_->setText(PathToQt(
+      EndStep3Text(model_.NextLaunch(), MapNameOf(model_.settings.LastMap),
+                   QtToPath(mod_box_->currentText()))));
+}
+
+void UpdatePage::CarryOutPendingAction() {
+  const std::string map = model_.settings.LastMap;
+  switch (model_.NextLaunch()) {
+    case PendingAction::kRebuildAas: {
+      const std::string compiler = model_.settings.PathToBspc;
+      if (host_.Files().FileExists(compiler)) {
+        Launch(CompilerCommand(compiler, map), true);
+        model_.progress.aas_built = true;
+      } else {
+        host_.ShowPage(kPageOptions);
+        host_.SetStatus("Invalid path to bspc.exe");
+        locate_compiler_();
+      }
+      break;
+    }
+    case PendingAction::kStartGame: {
+      const int mod = mod_box_->currentIndex();
+      const std::string folder =
+          mod >= 0 && static_cast<std::size_t>(mod) < model_.mods.size()
+              ? std::string(StringList::ValueOf(model_.mods[static_cast<std::size_t>(mod)]))
+              : std::string();
+      const std::string map_name = MapNameOf(map);
+      Launch(GameCommand(model_.settings.PathToQuake3, folder, map_name),
+             IsPlainGameWord(folder) && IsPlainGameWord(map_name));
+      model_.progress.game_started = true;
+      break;
+    }
+    case PendingAction::kNone:
+      host_.ShowPage(kPageStep1);
+      model_.rows.Clear();
+      break;
+  }
+}
+
+void UpdatePage::Launch(const LaunchCommand& command, bool safe) {
+  model_.log.Add(RunningLogLine(command));
+  // A word that the game would read as a command of its own is never
+  // handed over.
+  const int result = safe ? host_.Programs().Start(command.program, command.arguments,
+                                                   command.working_folder)
+                          : kStartInvalidData;
+  model_.log.Add(ResultLogLine(result));
+}
+
+void UpdatePage::ToggleRebuildAas() {
+  model_.settings.UpdateAAS = !model_.settings.UpdateAAS;
+  rebuild_aas_toggle_->SetGlyph(host_.ToggleGlyph(model_.settings.UpdateAAS));
+  ShowPendingAction();
+}
+
+void UpdatePage::ToggleRunGame() {
+  model_.settings.LoadMap = !model_.settings.LoadMap;
+  mod_box_->setEnabled(model_.settings.LoadMap);
+  run_game_toggle_->SetGlyph(host_.ToggleGlyph(model_.settings.LoadMap));
+  if (host_.CurrentPage() == kPageStep3 && model_.GameUsable()) mod_box_->setFocus();
+  ShowPendingAction();
+}
+
+}  // namespace tarvo

@@ -1,0 +1,58 @@
+// Step 3, "Update": writing the materials into the map, then starting the
+// map compiler to rebuild the map's .aas file and the game on the map, as
+// the two toggles ask, one press of Next each, and back to Step 1.
+#ifndef TARVOSE_WIZARD_UPDATE_PAGE_H_
+#define TARVOSE_WIZARD_UPDATE_PAGE_H_
+
+#include <cstdint>
+#include <functional>
+
+#include "wizard/launch_command.h"
+#include "wizard/wizard_page.h"
+
+class QComboBox;
+
+namespace tarvo {
+
+class SkinLabel;
+class SpeedButton;
+
+class UpdatePage : public WizardPage {
+ public:
+  // `locate_compiler` lets the user choose the map compiler (on the Misc
+  // page) when its path names no file.
+  UpdatePage(PageHost& host, WizardModel& model, std::function<void()> locate_compiler);
+
+  // The caption of what Next will do.
+  void Start() override { ShowPendingAction(); }
+  // The first press writes the map; later ones carry out what is pending.
+  void Next() override;
+  void Back() override { host_.ShowPage(kPageStep2); }
+  // Offers the game when there are mods, and picks the map's mod.
+  void Opened() override;
+  void ShowModel() override;
+
+ private:
+  void WriteMap();
+  // The caption says what the next press of Next does.
+  void ShowPendingAction();
+  void CarryOutPendingAction();
+  // Starts the program of `command` and logs the result; an unsafe
+  // command is refused instead.
+  void Launch(const LaunchCommand& command, bool safe);
+  void ToggleRebuildAas();
+  void ToggleRunGame();
+
+  std::function<void()> locate_compiler_;
+  SkinLabel* hint_label_;
+  SpeedButton* rebuild_aas_toggle_;
+  SpeedButton* run_game_toggle_;
+  QComboBox* mod_box_;
+  SkinLabel* updated_caption_;
+  // The mods' generation the box shows.
+  std::uint64_t shown_mods_ = 0;
+};
+
+}  // namespace tarvo
+
+#endif  // TARVOSE_WIZARD_UPDATE_PAGE_H_

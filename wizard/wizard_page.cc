@@ -1,0 +1,14 @@
+#include "wizard/wizard_page.h"
+
+#include "wizard/make_controls.h"
+
+namespace tarvo {
+
+WizardPage::WizardPage(PageHost& host, WizardModel& model, const char* page_name,
+                       const char* background_name)
+    : host_(host), model_(model) {
+  setObjectName(page_name);
+  background_ = MakePageBackground(this, background_name);
+}
+
+}  // namespace tarvo

@@ -1,0 +1,467 @@
+#include "wizard/wizard_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTimer>
+
+#include "common/paths.h"
+#include "common/text.h"
+#include "effects/fade.h"
+#include "effects/outline.h"
+#include "platform/io_error.h"
+#include "platform/text_file.h"
+#include "wizard/ansi_text.h"
+#include "wizard/edit_page.h"
+#include "wizard/import_page.h"
+#include "wizard/launch_command.h"
+#include "wizard/make_controls.h"
+#include "wizard/misc_page.h"
+#include "wizard/model_settings.h"
+#include "wizard/project_info.h"
+#include "wizard/settings.h"
+#include "wizard/skin.h"
+#include "wizard/tex_list.h"
+#include "wizard/time_text.h"
+#include "wizard/update_page.h"
+
+namespace tarvo {
+
+namespace {
+
+// Shows the window every key of its controls first.
+class KeyPreview : public QObject {
+ public:
+  explicit KeyPreview(WizardWindow* window) : QObject(window), window_(window) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+      return window_->PreviewKey(watched, event);
+    }
+    return false;
+  }
+
+ private:
+  WizardWindow* window_;
+};
+
+std::optional<QRegion> WindowRegion() {
+  try {
+    return MakeRegion(WindowOutline);
+  } catch (const OutlineError&) {
+    // A window without an outline keeps its rectangular shape.
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+WizardWindow::WizardWindow(const WizardContext& context, QWidget* parent)
+    : QWidget(parent),
+      env_(context.env),
+      executable_path_(context.executable_path),
+      arguments_(context.arguments),
+      dialogs_(context.dialogs),
+      launcher_(context.launcher),
+      current_folder_(context.current_folder),
+      model_(CollateAnsi) {
+  SetColorDepthSource(context.color_depth);
+  CreateFrame();
+  CreatePages();
+  // A mouse event goes to the control under the mouse only, never on to
+  // the control's parent: only the controls that drag the window do.
+  for (QWidget* control : findChildren<QWidget*>()) {
+    control->setAttribute(Qt::WA_NoMousePropagation);
+  }
+  // The window sees every key before the focused control does.
+  qApp->installEventFilter(new KeyPreview(this));
+  Start();
+}
+
+WizardWindow::~WizardWindow() { SetColorDepthSource({}); }
+
+void WizardWindow::CreateFrame() {
+  setObjectName("Form1");
+  setWindowTitle(QString::fromLatin1(kApplicationTitle));
+  setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+  setFont(WizardFont());
+  // Laid out at this size; the start sizes the window to its picture.
+  resize(591, 358);
+
+  background_image_ = new QLabel(this);
+  background_image_->setObjectName("MainBackImg");
+  background_image_->move(0, 0);
+  const QRegion shape = WindowRegion().value_or(
+      QRegion(0, 0, kBackgroundWidth, kBackgroundHeight));
+  background_image_->setPixmap(QPixmap::fromImage(PaintBackground(shape)));
+  background_image_->resize(background_image_->pixmap().size());
+
+  struct Tab {
+    const char* name;
+    const char* caption;
+    QRect place;
+  };
+  const Tab tabs[kPageCount] = {
+      {"ToStep1", "Step &1: Import", {16, 0, 89, 25}},
+      {"ToStep2", "Step &2: Edit", {120, 0, 81, 25}},
+      {"ToStep3", "Step &3: Update", {216, 0, 97, 25}},
+      {"ToOptions", "&Misc", {320, 0, 81, 25}},
+  };
+  for (int page = 0; page < kPageCount; ++page) {
+    const Tab& t = tabs[page];
+    SkinLabel* tab = MakeLabel(this, t.name, t.caption, t.place, kBlackText,
+                               Sizing::kFixed);
+    QFont bold = tab->font();
+    bold.setBold(true);
+    tab->setFont(bold);
+    tab->setAlignment(Qt::AlignCenter);
+    tab->setCursor(Qt::PointingHandCursor);
+    tab->SetOnClick([this, page] { RunAction([this, page] { ShowPage(page); }); });
+    tabs_[static_cast<std::size_t>(page)] = tab;
+  }
+
+  minimize_button_ = MakeSpeedButton(this, "btnMini", "_", {24, 248, 17, 17}, kWhiteText);
+  minimize_button_->setToolTip("Minimize");
+  connect(minimize_button_, &QAbstractButton::clicked, this,
+          [this] { RunAction([this] { showMinimized(); }); });
+  close_button_ = MakeSpeedButton(this, "btnClose", "X", {40, 256, 17, 17}, kWhiteText);
+  close_button_->setToolTip("Close (Alt+F4)");
+  connect(close_button_, &QAbstractButton::clicked, this,
+          [this] { RunAction([this] { close(); }); });
+
+  glyph_on_ = new QLabel(this);
+  glyph_on_->setObjectName("img_on");
+  glyph_on_->setGeometry(24, 304, 17, 17);
+  glyph_on_->setPixmap(CheckGlyph(true));
+  glyph_on_->hide();
+  glyph_off_ = new QLabel(this);
+  glyph_off_->setObjectName("img_off");
+  glyph_off_->setGeometry(40, 304, 17, 17);
+  glyph_off_->setPixmap(CheckGlyph(false));
+  glyph_off_->hide();
+
+  status_line_ = MakeLabel(this, "StatusBar", "", {64, 252, 209, 17}, kSilverText,
+                           Sizing::kFixed);
+  status_line_->setAlignment(Qt::AlignCenter);
+
+  back_button_ = MakePushButton(this, "btnBack", "&< Back", {280, 248, 73, 25});
+  back_button_->setEnabled(false);
+  connect(back_button_, &QPushButton::clicked, this,
+          [this] { RunAction([this] { Back(); }); });
+  next_button_ = MakePushButton(this, "btnNext", "Next &>", {352, 248, 73, 25});
+  next_button_->setDefault(true);
+  connect(next_button_, &QPushButton::clicked, this,
+          [this] { RunAction([this] { Next(); }); });
+  quit_button_ = MakePushButton(this, "btnQuit", "&Quit...", {424, 248, 73, 25});
+  connect(quit_button_, &QPushButton::clicked, this,
+          [this] { RunAction([this] { close(); }); });
+
+  page_stack_ = new QStackedWidget(this);
+  page_stack_->setObjectName("Note1");
+  page_stack_->setGeometry(16, 40, 481, 201);
+  page_stack_->setFrameShape(QFrame::NoFrame);
+
+  caption_fade_timer_ = new QTimer(this);
+  caption_fade_timer_->setObjectName("Fade_Timer1");
+  connect(caption_fade_timer_, &QTimer::timeout, this,
+          [this] { RunAction([this] { FadeTick(1, caption_fade_timer_); }); });
+  tab_fade_timer_ = new QTimer(this);
+  tab_fade_timer_->setObjectName("Fade_Timer2");
+  connect(tab_fade_timer_, &QTimer::timeout, this,
+          [this] { RunAction([this] { FadeTick(2, tab_fade_timer_); }); });
+
+  for (QWidget* control : {static_cast<QWidget*>(this),
+                           static_cast<QWidget*>(background_image_),
+                           static_cast<QWidget*>(status_line_),
+                           static_cast<QWidget*>(page_stack_)}) {
+    DragsWindow(control);
+  }
+}
+
+void WizardWindow::CreatePages() {
+  auto* misc = new MiscPage(*this, model_);
+  pages_ = {new ImportPage(*this, model_), new EditPage(*this, model_),
+            new UpdatePage(*this, model_, [misc] { misc->LocateCompiler(); }), misc};
+  for (WizardPage* page : pages_) page_stack_->addWidget(page);
+}
+
+void WizardWindow::Start() {
+  // The surface definitions.
+  const std::string definitions = ProgramFolder() + "surfaceflags.ini";
+  if (!env_.FileExists(definitions)) {
+    dialogs_.Beep(BeepKind::kError);
+    dialogs_.Error(this,
+                   "Fatal: surface flags definition file not found\r"
+                   "(surfaceflags.ini). You need to reinstall this program.");
+    // The rest of the start-up still runs; the program ends as soon as its
+    // event loop takes up this request.
+    terminate_requested_ = true;
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+  } else {
+    RunAction([this, &definitions] { LoadSurfaceParms(env_, definitions, model_.parms); });
+  }
+
+  // The window's colour.
+  for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(page_stack_)}) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, ToQColor(BackgroundColor));
+    w->setPalette(pal);
+  }
+  setAutoFillBackground(true);
+
+  // The window takes the size of its picture, in the middle of the screen.
+  background_image_->move(0, 0);
+  resize(background_image_->size());
+  setFixedSize(background_image_->size());
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    move(screen->availableGeometry().center() - rect().center());
+  }
+
+  // Each page shows the part of the picture that lies behind the notebook.
+  for (WizardPage* page : pages_) {
+    QLabel* back = page->Background();
+    back->setPixmap(background_image_->pixmap());
+    back->resize(background_image_->pixmap().size());
+    back->move(-page_stack_->x(), -page_stack_->y());
+    DragsWindow(back);
+  }
+
+  if (std::optional<QRegion> region = WindowRegion()) setMask(*region);
+
+  // The command line and the settings, then the mods of the game.
+  RunAction([this] {
+    LoadSettings(env_, SettingsPath(),
+                 StartCommand{arguments_, CurrentFolder(), LongTimeText()}, model_);
+  });
+  model_.mods.Clear();
+  const std::string game = model_.settings.PathToQuake3;
+  if (IsQuake3Exe(env_, game)) RunAction([this, &game] { model_.ReadMods(env_, game); });
+
+  ShowModel();
+  for (WizardPage* page : pages_) page->Start();
+
+  // The first page, set directly: the buttons keep their states.
+  const int first = IsQuake3Exe(env_, model_.settings.PathToQuake3) ? kPageStep1
+                                                                     : kPageOptions;
+  page_stack_->setCurrentIndex(first);
+  HighlightTab(first, true, false);
+  if (first == kPageOptions) SetStatus("Invalid quake3 path");
+}
+
+void WizardWindow::ShowModel() {
+  ++running_actions_;
+  FadesEnabled = model_.settings.EnableFading;
+  for (WizardPage* page : pages_) page->ShowModel();
+  --running_actions_;
+}
+
+void WizardWindow::RunAction(const std::function<void()>& action) {
+  ++running_actions_;
+  try {
+    action();
+  } catch (const IoError& error) {
+    dialogs_.Error(this, PathToQt(error.what()));
+  } catch (const std::exception& error) {
+    dialogs_.Error(this, QString::fromLocal8Bit(error.what()));
+  }
+  if (--running_actions_ == 0) ShowModel();
+}
+
+void WizardWindow::ShowPage(int page) {
+  ShowModel();
+  if (!model_.MayShow(page)) {
+    SetStatus("You must select a map and process it first");
+    dialogs_.Beep(BeepKind::kInformation);
+    return;
+  }
+  back_button_->setEnabled(page != kPageStep1);
+  next_button_->setEnabled(page != kPageOptions);
+  SetStatus("");
+  const int old_page = CurrentPage();
+  HighlightTab(page, true, false);
+  page_stack_->setCurrentIndex(page);
+  HighlightTab(old_page, false, true);
+  pages_[static_cast<std::size_t>(page)]->Opened();
+}
+
+void WizardWindow::HighlightTab(int page, bool activate, bool skip_if_current) {
+  if (skip_if_current && page == CurrentPage()) return;
+  SkinLabel* tab = tabs_[static_cast<std::size_t>(page)];
+  QFont font = tab->font();
+  font.setBold(true);
+  tab->setFont(font);
+  if (activate) {
+    StartFade(tab, tab, tab->text(), 10, 25, kBlack, kWhite, tab_fade_timer_, 2);
+  } else {
+    SetFontColor(tab, kBlack);
+  }
+}
+
+void WizardWindow::FadeInCaption(SkinLabel* caption) {
+  StartFade(caption, caption, caption->text(), 20, 25, BackgroundColor, kWhite,
+            caption_fade_timer_, 1);
+}
+
+int WizardWindow::CurrentPage() const { return page_stack_->currentIndex(); }
+
+void WizardWindow::SetStatus(const QString& text) { status_line_->setText(text); }
+
+void WizardWindow::Next() {
+  SetStatus("");
+  pages_[static_cast<std::size_t>(CurrentPage())]->Next();
+}
+
+void WizardWindow::Back() { pages_[static_cast<std::size_t>(CurrentPage())]->Back(); }
+
+QPixmap WizardWindow::ToggleGlyph(bool on) const {
+  return on ? glyph_on_->pixmap() : glyph_off_->pixmap();
+}
+
+std::optional<std::string> WizardWindow::ChooseFile(OpenFileRequest request,
+                                                    const std::string& current_path) {
+  const std::string folder = FolderOf(current_path);
+  if (PathExists(env_, folder)) dialog_folder_ = folder;
+  request.folder = dialog_folder_;
+  return dialogs_.OpenFile(this, request);
+}
+
+void WizardWindow::DragsWindow(QWidget* control) { control->installEventFilter(this); }
+
+void WizardWindow::closeEvent(QCloseEvent* event) {
+  // A close whose question fails is abandoned like any other action.
+  bool may_close = false;
+  RunAction([this, &may_close] { may_close = MayClose(); });
+  if (may_close) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+bool WizardWindow::MayClose() {
+  if (model_.progress.list_changed) {
+    const std::string text = ReplaceAll(
+        "Texture list for %mapname%.bsp has changed\r"
+        "Do you want to save the changes ?",
+        "%mapname%", MapNameOf(model_.settings.LastMap));
+    if (dialogs_.Confirm(this, PathToQt(text))) {
+      // The map is still to be written: Next on Step 3 does it.
+      if (CurrentPage() != kPageStep3) ShowPage(kPageStep3);
+      return false;
+    }
+  }
+  // A file that cannot be written is reported, and the window closes all
+  // the same: the user must always be able to end the program.
+  RunAction([this] { SaveSettings(env_, SettingsPath(), model_); });
+  model_.log.Add("> Closing log at " + LongTimeText());
+  if (model_.log.debug) {
+    RunAction([this] { WriteTextFile(env_, LogPath(), model_.log.lines); });
+  }
+  return true;
+}
+
+bool WizardWindow::PreviewKey(QObject* watched, QEvent* event) {
+  if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != this) {
+    return false;
+  }
+  auto* key_event = static_cast<QKeyEvent*>(event);
+  if (event->type() == QEvent::KeyRelease) {
+    // The page keys act on the release of the key while Alt is held.
+    if (key_event->isAutoRepeat() || (key_event->modifiers() & Qt::KeypadModifier) ||
+        !(key_event->modifiers() & Qt::AltModifier)) {
+      return false;
+    }
+    int page = -1;
+    switch (key_event->key()) {
+      case Qt::Key_1:
+        page = kPageStep1;
+        break;
+      case Qt::Key_2:
+        page = kPageStep2;
+        break;
+      case Qt::Key_3:
+        page = kPageStep3;
+        break;
+      case Qt::Key_4:
+      case Qt::Key_M:
+        page = kPageOptions;
+        break;
+      default:
+        return false;
+    }
+    RunAction([this, page] { ShowPage(page); });
+    return true;
+  }
+  if (event->type() == QEvent::KeyPress) {
+    switch (key_event->key()) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter: {
+        // Enter presses the focused push button, or else the default one.
+        auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        (focused != nullptr && focused->window() == this ? focused : next_button_)->click();
+        return true;
+      }
+      case Qt::Key_Escape:
+        quit_button_->click();
+        return true;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
+bool WizardWindow::eventFilter(QObject* watched, QEvent* event) {
+  // The controls that drag the window.
+  switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      if (mouse->button() == Qt::LeftButton) {
+        dragging_ = true;
+        drag_start_ = mouse->position().toPoint();
+      }
+      break;
+    }
+    case QEvent::MouseMove:
+      if (dragging_) {
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        move(pos() + at - drag_start_);
+      }
+      break;
+    case QEvent::MouseButtonRelease:
+      dragging_ = false;
+      break;
+    default:
+      break;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+std::string WizardWindow::ProgramFolder() const {
+  return executable_path_.substr(0, executable_path_.rfind('/') + 1);
+}
+
+std::string WizardWindow::SettingsPath() const {
+  return ProgramFolder() + kSettingsFileName;
+}
+
+std::string WizardWindow::LogPath() const {
+  return ChangeFileExt(executable_path_, ".log");
+}
+
+std::string WizardWindow::CurrentFolder() {
+  if (!current_folder_.empty()) return current_folder_;
+  try {
+    std::string folder = env_.CurrentFolder();
+    return folder.ends_with('/') ? folder : folder + "/";
+  } catch (const IoError&) {
+    // A current folder that no longer exists: relative maps are not found.
+    return std::string();
+  }
+}
+
+}  // namespace tarvo

@@ -1,0 +1,121 @@
+// The wizard's one window: a borderless, skinned frame around four pages
+// (Step 1 "Import", Step 2 "Edit", Step 3 "Update" and "Misc") behind four
+// tab captions, with a status line and the Back, Next and Quit buttons.
+//
+// The window owns the navigation and nothing page-specific: the outline
+// and background, the tabs and their fades, the buttons and keys, dragging,
+// the start-up and the close. What Next and Back do on a page, the page
+// says (wizard_page.h); the state lives in the model (wizard_model.h).
+#ifndef TARVOSE_WIZARD_WIZARD_WINDOW_H_
+#define TARVOSE_WIZARD_WIZARD_WINDOW_H_
+
+#include <QPoint>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "wizard/wizard_context.h"
+#include "wizard/wizard_model.h"
+#include "wizard/wizard_page.h"
+
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QTimer;
+
+namespace tarvo {
+
+class SkinLabel;
+class SpeedButton;
+
+class WizardWindow : public QWidget, private PageHost {
+ public:
+  explicit WizardWindow(const WizardContext& context, QWidget* parent = nullptr);
+  ~WizardWindow() override;
+
+  // Set when start-up found no definitions file: the program is to end as
+  // soon as its event loop runs.
+  bool TerminateRequested() const { return terminate_requested_; }
+  const WizardModel& Model() const { return model_; }
+
+  // What Back does on the page shown now (the Back button runs it).
+  void Back();
+
+  // Key preview: every key event of the window's controls comes here
+  // before the control sees it. True when the key was used.
+  bool PreviewKey(QObject* watched, QEvent* event);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  // PageHost
+  Env& Files() override { return env_; }
+  Dialogs& Ask() override { return dialogs_; }
+  ProgramLauncher& Programs() override { return launcher_; }
+  std::string ProgramFolder() const override;
+  void ShowPage(int page) override;
+  int CurrentPage() const override;
+  void SetStatus(const QString& text) override;
+  std::optional<std::string> ChooseFile(OpenFileRequest request,
+                                        const std::string& current_path) override;
+  QPixmap ToggleGlyph(bool on) const override;
+  void FadeInCaption(SkinLabel* caption) override;
+  void DragsWindow(QWidget* control) override;
+  void RunAction(const std::function<void()>& action) override;
+
+  void CreateFrame();
+  void CreatePages();
+  void Start();
+  void Next();
+  // Light up or darken the tab of `page`.
+  void HighlightTab(int page, bool activate, bool skip_if_current);
+  // Every page shows the model.
+  void ShowModel();
+  // The close question; false keeps the window open.
+  bool MayClose();
+  std::string SettingsPath() const;
+  std::string LogPath() const;
+  std::string CurrentFolder();
+
+  Env& env_;
+  std::string executable_path_;
+  std::vector<std::string> arguments_;
+  Dialogs& dialogs_;
+  ProgramLauncher& launcher_;
+  std::string current_folder_;
+  WizardModel model_;
+
+  QLabel* background_image_;
+  std::array<SkinLabel*, kPageCount> tabs_{};
+  SpeedButton* minimize_button_;
+  SpeedButton* close_button_;
+  QLabel* glyph_on_;
+  QLabel* glyph_off_;
+  SkinLabel* status_line_;
+  QPushButton* back_button_;
+  QPushButton* next_button_;
+  QPushButton* quit_button_;
+  QStackedWidget* page_stack_;
+  std::array<WizardPage*, kPageCount> pages_{};
+  // Fade slot 1 (end-of-step captions) and fade slot 2 (tabs).
+  QTimer* caption_fade_timer_;
+  QTimer* tab_fade_timer_;
+
+  // The folder the file dialog opens in; kept from one showing to the next.
+  std::string dialog_folder_;
+  // Actions running now, one inside another; the pages show the model once
+  // the outermost one ends.
+  int running_actions_ = 0;
+  bool dragging_ = false;
+  QPoint drag_start_;
+  bool terminate_requested_ = false;
+};
+
+}  // namespace tarvo
+
+#endif  // TARVOSE_WIZARD_WIZARD_WINDOW_H_

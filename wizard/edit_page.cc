@@ -10,7 +10,7 @@
 #include "platform/text_compare.h"
 #include "wizard/ansi_text.h"
 #include "wizard/make_controls.h"
-#include "wizard/tex_list.h"
+#include "wizard/texture_list_view.h"
 
 namespace tarvo {
 

@@ -25,7 +25,7 @@
 #include "wizard/project_info.h"
 #include "wizard/settings.h"
 #include "wizard/skin.h"
-#include "wizard/tex_list.h"
+#include "wizard/texture_list_view.h"
 #include "wizard/time_text.h"
 #include "wizard/update_page.h"
 

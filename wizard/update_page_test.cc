@@ -14,7 +14,7 @@
 #include "common/paths.h"
 #include "testing/map_builder.h"
 #include "wizard/launch_command.h"
-#include "wizard/tex_list.h"
+#include "wizard/texture_list_view.h"
 #include "wizard/wizard_test_support.h"
 
 namespace tarvo::testing {

@@ -1,8 +1,8 @@
 // The texture list of Step 2 as a view of the model's rows: the list view
 // shows row i of TextureRows as its item i, with the column captions of the
 // sort order, and sorts by the user's collation.
-#ifndef TARVOSE_WIZARD_TEX_LIST_H_
-#define TARVOSE_WIZARD_TEX_LIST_H_
+#ifndef TARVOSE_WIZARD_TEXTURE_LIST_VIEW_H_
+#define TARVOSE_WIZARD_TEXTURE_LIST_VIEW_H_
 
 #include <QTreeWidget>
 #include <string>
@@ -39,4 +39,4 @@ std::string RowMaterial(const QTreeWidgetItem* item);
 
 }  // namespace tarvo
 
-#endif  // TARVOSE_WIZARD_TEX_LIST_H_
+#endif  // TARVOSE_WIZARD_TEXTURE_LIST_VIEW_H_

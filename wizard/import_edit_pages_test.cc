@@ -15,7 +15,7 @@
 #include <filesystem>
 
 #include "testing/map_builder.h"
-#include "wizard/tex_list.h"
+#include "wizard/texture_list_view.h"
 #include "wizard/wizard_test_support.h"
 
 namespace tarvo::testing {

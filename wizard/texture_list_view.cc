@@ -1,4 +1,4 @@
-#include "wizard/tex_list.h"
+#include "wizard/texture_list_view.h"
 
 #include <QCollator>
 #include <QLocale>

@@ -31,11 +31,14 @@ std::string ReadChars(File& file, std::size_t count) {
 std::int32_t ReadBspHeader(File& file, LumpDirectory& directory) {
   file.Seek(0);
   if (file.Size() < kBspHeaderSize) return kBspTooShort;
-  if (ReadChars(file, 4) != "IBSP") return kBspNoIdString;
-  if (LE4ToInt(ReadChars(file, 4)) != kBspVersion) return kBspWrongVersion;
-  std::string bytes = ReadChars(file, 8 * kLumpCount);
+  // The whole header in one read: magic, version, then the directory.
+  char header[kBspHeaderSize];
+  ReadExactly(file, header, sizeof header);
+  const std::string_view bytes(header, sizeof header);
+  if (bytes.substr(0, 4) != "IBSP") return kBspNoIdString;
+  if (LE4ToInt(bytes.substr(4, 4)) != kBspVersion) return kBspWrongVersion;
   for (int i = 0; i < kLumpCount; ++i) {
-    std::string_view entry = std::string_view(bytes).substr(8 * static_cast<std::size_t>(i), 8);
+    std::string_view entry = bytes.substr(8 + 8 * static_cast<std::size_t>(i), 8);
     directory[static_cast<std::size_t>(i)] = {LE4ToInt(entry.substr(0, 4)),
                                               LE4ToInt(entry.substr(4, 4))};
   }

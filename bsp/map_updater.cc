@@ -1,5 +1,7 @@
 #include "bsp/map_updater.h"
 
+#include <algorithm>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -21,10 +23,10 @@ namespace {
 // memory does not grow with the map.
 constexpr std::size_t kCopyBlock = 1 << 20;
 
-// Materials by folded texture name; the first entry of a name counts. A
-// name without a material leaves its records alone.
-using MaterialTable =
-    std::unordered_map<std::string, std::optional<std::string>>;
+// Materials by texture name in any case; the first entry of a name counts.
+// A name without a material leaves its records alone.
+using MaterialTable = std::unordered_map<std::string, std::optional<std::string>,
+                                         TextAnsiHash, SameTextAnsiEqual>;
 
 // The folder of `path` as the file system sees it, with its separator
 // (on Windows "\", "/" or a drive's ":").
@@ -49,10 +51,12 @@ std::unique_ptr<File> LockTempFile(Env& env, const std::string& temp) {
   }
 }
 
-void CopyBytes(File& from, File& to, std::int64_t limit, char* buffer) {
+// Copies up to `limit` bytes (all that is left when negative) through the
+// `size` bytes at `buffer`.
+void CopyBytes(File& from, File& to, std::int64_t limit, char* buffer, std::size_t size) {
   std::int64_t copied = 0;
   while (limit < 0 || copied < limit) {
-    std::size_t block = kCopyBlock;
+    std::size_t block = size;
     if (limit >= 0 && limit - copied < static_cast<std::int64_t>(block)) {
       block = static_cast<std::size_t>(limit - copied);
     }
@@ -61,6 +65,23 @@ void CopyBytes(File& from, File& to, std::int64_t limit, char* buffer) {
     WriteAll(to, buffer, got);
     copied += static_cast<std::int64_t>(got);
   }
+}
+
+// Gives the record at `bytes` the material that the table names for its
+// key, changing only its flags word; true when it got one.
+bool UpdateRecord(char* bytes, const MaterialTable& table, const SurfaceParms& parms,
+                  const RecordObserver& observer) {
+  std::string key = ShaderKey(std::string_view(bytes, kShaderNameSize));
+  auto chosen = table.find(key);
+  bool updated = chosen != table.end() && chosen->second.has_value();
+  if (updated) {
+    char* flags_word = bytes + kShaderNameSize;
+    std::int32_t flags = LE4ToInt(std::string_view(flags_word, 4));
+    std::string changed = IntToLE4(ApplyMaterial(parms, flags, *chosen->second));
+    std::copy(changed.begin(), changed.end(), flags_word);
+  }
+  if (observer) observer(key, updated);
+  return updated;
 }
 
 // Copies the open map into `out`, rewriting the flags of every record whose
@@ -79,27 +100,28 @@ std::int32_t CopyWithNewFlags(File& map, File& out, const MaterialTable& table,
   const LumpEntry& lump = directory[kTexturesLump];
   CheckTexturesLump(lump, size, map.path());
 
-  std::vector<char> buffer(kCopyBlock);
+  // One buffer for the whole copy, no larger than the map needs: a small
+  // map does not pay for a block it never fills.
+  const auto block = static_cast<std::size_t>(std::clamp<std::int64_t>(
+      size, static_cast<std::int64_t>(kShaderRecordSize), static_cast<std::int64_t>(kCopyBlock)));
+  std::unique_ptr<char[]> buffer(new char[block]);
   map.Seek(0);
-  CopyBytes(map, out, lump.offset, buffer.data());
+  CopyBytes(map, out, lump.offset, buffer.get(), block);
 
+  // The records pass through the same buffer, as many at a time as it
+  // holds, so a large lump costs few reads and writes.
+  const std::int64_t per_block = static_cast<std::int64_t>(block / kShaderRecordSize);
   std::int32_t count = 0;
-  for (std::int64_t i = 0; i < RecordCount(lump); ++i) {
-    std::string bytes = ReadChars(map, kShaderRecordSize);
-    ShaderRecord record = ShaderRecord::Decode(bytes);
-    std::string key = ShaderKey(record.name);
-    auto chosen = table.find(LowerAnsi(key));
-    bool updated = chosen != table.end() && chosen->second.has_value();
-    if (updated) {
-      record.surface_flags = ApplyMaterial(parms, record.surface_flags, *chosen->second);
-      // Only the flags word changes; name and contents go back as read.
-      bytes.replace(64, 4, IntToLE4(record.surface_flags));
-      ++count;
+  for (std::int64_t left = RecordCount(lump); left > 0;) {
+    const auto batch = static_cast<std::size_t>(std::min(left, per_block));
+    ReadExactly(map, buffer.get(), batch * kShaderRecordSize);
+    for (std::size_t r = 0; r < batch; ++r) {
+      if (UpdateRecord(buffer.get() + r * kShaderRecordSize, table, parms, observer)) ++count;
     }
-    if (observer) observer(key, updated);
-    WriteAll(out, bytes.data(), bytes.size());
+    WriteAll(out, buffer.get(), batch * kShaderRecordSize);
+    left -= static_cast<std::int64_t>(batch);
   }
-  CopyBytes(map, out, -1, buffer.data());
+  CopyBytes(map, out, -1, buffer.get(), block);
 
   if (out.Size() != size || map.Size() != size) {
     throw IoError("update", map.path(), "the map changed while it was being updated");
@@ -159,7 +181,7 @@ void UpdateMapFlags(Env& env, const std::string& path, const RowList& rows,
                     const SurfaceParms& parms) {
   MaterialTable table;
   for (std::size_t i = 0; i < rows.Count(); ++i) {
-    table.try_emplace(LowerAnsi(rows.Texture(i)), rows.Material(i));
+    table.try_emplace(rows.Texture(i), rows.Material(i));
   }
   RewriteMap(env, path, kWizardTempName, table, parms, {});
 }
@@ -175,7 +197,7 @@ std::int32_t UpdateMapFlags(Env& env, const std::string& path,
     std::string_view value = StringList::ValueOf(entry);
     std::optional<std::string> material;
     if (!value.empty()) material = std::string(value);
-    table.try_emplace(LowerAnsi(StringList::NameOf(entry)), std::move(material));
+    table.try_emplace(std::string(StringList::NameOf(entry)), std::move(material));
   }
   return RewriteMap(env, path, kBatchTempName, table, parms, observer);
 }

@@ -106,7 +106,9 @@ void SweepEveryFault(Env& base, const std::string& folder, std::size_t filler) {
     std::array<int, kFaultPointCount> calls;
     for (int p = 0; p < kFaultPointCount; ++p) calls[p] = env.Calls(static_cast<FaultPoint>(p));
     ASSERT_GE(calls[static_cast<int>(FaultPoint::kRead)], 4);
-    ASSERT_GE(calls[static_cast<int>(FaultPoint::kWrite)], 4);
+    // At least the bytes before the records, the records and the bytes
+    // after them are written.
+    ASSERT_GE(calls[static_cast<int>(FaultPoint::kWrite)], 3);
 
     for (int p = 0; p < kFaultPointCount; ++p) {
       const FaultPoint point = static_cast<FaultPoint>(p);

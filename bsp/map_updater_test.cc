@@ -92,6 +92,36 @@ TEST_F(MapUpdaterTest, NothingMatchedStillGivesTheSameBytes) {
   EXPECT_EQ(ReadMap(), before);
 }
 
+TEST_F(MapUpdaterTest, RecordsBeyondOneCopyBlockAreEachUpdated) {
+  // 1 MiB holds 14,563 records: 30,000 make three batches, the last one
+  // partial, with bytes on both sides of the lump.
+  constexpr int kRecords = 30000;
+  MapBuilder builder;
+  builder.Lump(0, testing::PseudoRandomBytes(5000, 1)).Lump(2, testing::PseudoRandomBytes(3000, 2));
+  for (int i = 0; i < kRecords; ++i) {
+    builder.Texture("tex/" + std::to_string(i), kManaged | i, i % 2);
+  }
+  const std::string before = builder.Build();
+  WriteMap(before);
+  StringList library;
+  for (int i = 0; i < kRecords; i += 3) library.Add("TEX/" + std::to_string(i) + "=Wood");
+  std::int64_t seen = 0;
+  EXPECT_EQ(UpdateMapFlags(Env::Default(), Map(), library, parms_,
+                           [&](std::string_view key, bool updated) {
+                             EXPECT_EQ(key, "tex/" + std::to_string(seen));
+                             EXPECT_EQ(updated, seen % 3 == 0);
+                             ++seen;
+                           }),
+            kRecords / 3);
+  EXPECT_EQ(seen, kRecords);
+  std::string expected = before;
+  const std::size_t t = builder.TexturesOffset();
+  for (int i = 0; i < kRecords; i += 3) {
+    expected.replace(t + 72 * static_cast<std::size_t>(i) + 64, 4, testing::Le32(kBit21 | i));
+  }
+  EXPECT_TRUE(ReadMap() == expected);
+}
+
 TEST_F(MapUpdaterTest, RowFormTakesTheTopmostRowOfAName) {
   MapBuilder builder;
   builder.Texture("tex/a", kBit20)

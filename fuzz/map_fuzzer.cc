@@ -6,6 +6,7 @@
 // else fails with an IoError that leaves the file byte for byte.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "bsp/bsp_file.h"
@@ -23,7 +24,7 @@ namespace {
 const char* const kMap = "/maps/m.bsp";
 const char* const kMaterials[] = {"None", "Metal", "Wood", "Stone", "Hollow"};
 
-SurfaceParms Parms() {
+SurfaceParms MakeParms() {
   SurfaceParms p;
   p.FlagList = {"1048576", "2097152", "4194304"};
   const char* values[] = {"0", "1", "2", "4", "3"};
@@ -104,7 +105,7 @@ void CheckFiles(MemoryEnv& env, const std::string& expected) {
 }
 
 void FuzzOne(const std::string& map) {
-  const SurfaceParms parms = Parms();
+  static const SurfaceParms parms = MakeParms();
   MemoryEnv env;
   env.PutFile(kMap, map);
   const Layout layout = ReadLayout(map);
@@ -148,12 +149,13 @@ void FuzzOne(const std::string& map) {
   // The wizard's form: every listed row gets a material of its own.
   for (std::size_t i = 0; i < rows.Count(); ++i) rows.SetMaterial(i, kMaterials[i % 5]);
   std::string expected = map;
+  // The first row of a name, by the name in lower case.
+  std::unordered_map<std::string, std::size_t> first_row;
+  for (std::size_t i = 0; i < rows.Count(); ++i) first_row.try_emplace(LowerAnsi(rows.Texture(i)), i);
   for (const Record& r : records) {
-    for (std::size_t i = 0; i < rows.Count(); ++i) {
-      if (!SameTextAnsi(rows.Texture(i), r.key)) continue;
-      expected.replace(r.flags_at, 4, Le32Bytes(ApplyMaterial(parms, r.flags, rows.Material(i))));
-      break;
-    }
+    auto row = first_row.find(LowerAnsi(r.key));
+    if (row == first_row.end()) continue;
+    expected.replace(r.flags_at, 4, Le32Bytes(ApplyMaterial(parms, r.flags, rows.Material(row->second))));
   }
   bool updated = false;
   try {

@@ -2,17 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/text_compare.h"
-
 namespace tarvo {
-
-std::size_t StringList::NameHash::operator()(std::string_view name) const {
-  return HashTextAnsi(name);
-}
-
-bool StringList::SameName::operator()(std::string_view a, std::string_view b) const {
-  return SameTextAnsi(a, b);
-}
 
 std::size_t StringList::Add(std::string text) {
   if (!sorted_) {

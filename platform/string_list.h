@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/text_compare.h"
+
 namespace tarvo {
 
 // Names and whole entries are compared without regard to case
@@ -60,16 +62,9 @@ class StringList {
     std::size_t first;
     std::size_t count;
   };
-  struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view name) const;
-  };
-  struct SameName {
-    using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const;
-  };
   // Keyed by a name as one of its entries spells it; found in any case.
-  using NameIndex = std::unordered_map<std::string, NameSlot, NameHash, SameName>;
+  using NameIndex =
+      std::unordered_map<std::string, NameSlot, TextAnsiHash, SameTextAnsiEqual>;
 
   // Brings the index in step after an entry was put at `index`.
   void IndexInserted(std::size_t index);

@@ -28,6 +28,17 @@ bool SameTextAnsi(std::string_view a, std::string_view b);
 // equal, without making that form.
 std::size_t HashTextAnsi(std::string_view text);
 
+// Hash and equality for unordered containers keyed by texts in any case;
+// they look up any string_view without making a string of it.
+struct TextAnsiHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const { return HashTextAnsi(text); }
+};
+struct SameTextAnsiEqual {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const { return SameTextAnsi(a, b); }
+};
+
 }  // namespace tarvo
 
 #endif  // TARVOSE_PLATFORM_TEXT_COMPARE_H_

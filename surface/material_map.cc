@@ -26,6 +26,16 @@ std::int32_t Subtract(std::int32_t a, std::int32_t b) {
                                    static_cast<std::uint32_t>(b));
 }
 
+// Position of the entry name + "=" + the value of `name`, or -1: the first
+// entry of the name itself when there is one. Only a name holding "=",
+// which no entry's name does, can still equal a whole entry: "a=b" finds
+// "a=b=" (value "b=").
+int EntryIndexOf(const StringList& materials, std::string_view name) {
+  int index = materials.IndexOfName(name);
+  if (index >= 0 || name.find('=') == std::string_view::npos) return index;
+  return materials.IndexOf(std::string(name) + "=");
+}
+
 }  // namespace
 
 std::int32_t PowerOfTwo(std::uint8_t n) {
@@ -34,8 +44,7 @@ std::int32_t PowerOfTwo(std::uint8_t n) {
 
 std::uint8_t MaterialIndexOf(const SurfaceParms& parms, std::string_view name) {
   const StringList& materials = parms.MaterialList;
-  std::string entry = std::string(name) + "=" + materials.Value(name);
-  auto index = static_cast<std::uint8_t>(materials.IndexOf(entry));  // -1 gives 255
+  auto index = static_cast<std::uint8_t>(EntryIndexOf(materials, name));  // -1 gives 255
   if (static_cast<std::int64_t>(index) > static_cast<std::int64_t>(materials.size()) - 1) {
     return static_cast<std::uint8_t>(parms.DefaultMaterialIndex);
   }

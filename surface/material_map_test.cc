@@ -33,6 +33,17 @@ TEST(MaterialMapTest, MaterialIndexOfFallsBackToTheUndefinedMaterial) {
   EXPECT_EQ(MaterialIndexOf(p, ""), 1);
 }
 
+TEST(MaterialMapTest, MaterialIndexOfFindsTheWholeEntryOfANameWithAnEqualsSign) {
+  // The name plus "=" plus its (empty) value is compared with whole entries.
+  SurfaceParms p;
+  p.MaterialList.Add("None=0");
+  p.MaterialList.Add("a=b=");
+  p.MaterialList.Add("A=B");
+  EXPECT_EQ(MaterialIndexOf(p, "A=B"), 1);
+  EXPECT_EQ(MaterialIndexOf(p, "a"), 1);
+  EXPECT_EQ(MaterialIndexOf(p, "a=c"), 0);
+}
+
 TEST(MaterialMapTest, MaterialFromFlagsTakesTheHighestMatchFromIndexOne) {
   SurfaceParms p = Parms({{"First", 7}, {"None", 0}, {"AB", 3}, {"AB2", 3}, {"C", 4}});
   struct Case {

@@ -23,10 +23,48 @@ namespace {
 // memory does not grow with the map.
 constexpr std::size_t kCopyBlock = 1 << 20;
 
-// Materials by texture name in any case; the first entry of a name counts.
-// A name without a material leaves its records alone.
-using MaterialTable = std::unordered_map<std::string, std::optional<std::string>,
-                                         TextAnsiHash, SameTextAnsiEqual>;
+// The material of a record's key, found in any case; the first entry of a
+// name counts. None leaves the record alone.
+class MaterialTable {
+ public:
+  virtual ~MaterialTable() = default;
+  virtual std::optional<std::string_view> Find(std::string_view key) const = 0;
+};
+
+// The wizard's rows: every row has a material.
+class RowTable : public MaterialTable {
+ public:
+  explicit RowTable(const RowList& rows) {
+    table_.reserve(rows.Count());
+    for (std::size_t i = 0; i < rows.Count(); ++i) table_.try_emplace(rows.Texture(i), rows.Material(i));
+  }
+  std::optional<std::string_view> Find(std::string_view key) const override {
+    auto found = table_.find(key);
+    if (found == table_.end()) return std::nullopt;
+    return found->second;
+  }
+
+ private:
+  std::unordered_map<std::string, std::string, TextAnsiHash, SameTextAnsiEqual> table_;
+};
+
+// The library, through the list's own index. An entry without a value
+// leaves the record alone; a value that names no material gives the
+// undefined one, which ApplyMaterial takes care of.
+class LibraryTable : public MaterialTable {
+ public:
+  explicit LibraryTable(const StringList& library) : library_(library) {}
+  std::optional<std::string_view> Find(std::string_view key) const override {
+    int found = library_.IndexOfName(key);
+    if (found < 0) return std::nullopt;
+    std::string_view value = StringList::ValueOf(library_[static_cast<std::size_t>(found)]);
+    if (value.empty()) return std::nullopt;
+    return value;
+  }
+
+ private:
+  const StringList& library_;
+};
 
 // The folder of `path` as the file system sees it, with its separator
 // (on Windows "\", "/" or a drive's ":").
@@ -72,12 +110,12 @@ void CopyBytes(File& from, File& to, std::int64_t limit, char* buffer, std::size
 bool UpdateRecord(char* bytes, const MaterialTable& table, const SurfaceParms& parms,
                   const RecordObserver& observer) {
   std::string key = ShaderKey(std::string_view(bytes, kShaderNameSize));
-  auto chosen = table.find(key);
-  bool updated = chosen != table.end() && chosen->second.has_value();
+  std::optional<std::string_view> chosen = table.Find(key);
+  bool updated = chosen.has_value();
   if (updated) {
     char* flags_word = bytes + kShaderNameSize;
     std::int32_t flags = LE4ToInt(std::string_view(flags_word, 4));
-    std::string changed = IntToLE4(ApplyMaterial(parms, flags, *chosen->second));
+    std::string changed = IntToLE4(ApplyMaterial(parms, flags, *chosen));
     std::copy(changed.begin(), changed.end(), flags_word);
   }
   if (observer) observer(key, updated);
@@ -110,17 +148,16 @@ std::int32_t CopyWithNewFlags(File& map, File& out, const MaterialTable& table,
 
   // The records pass through the same buffer, as many at a time as it
   // holds, so a large lump costs few reads and writes.
-  const std::int64_t per_block = static_cast<std::int64_t>(block / kShaderRecordSize);
   std::int32_t count = 0;
-  for (std::int64_t left = RecordCount(lump); left > 0;) {
-    const auto batch = static_cast<std::size_t>(std::min(left, per_block));
-    ReadExactly(map, buffer.get(), batch * kShaderRecordSize);
-    for (std::size_t r = 0; r < batch; ++r) {
-      if (UpdateRecord(buffer.get() + r * kShaderRecordSize, table, parms, observer)) ++count;
-    }
-    WriteAll(out, buffer.get(), batch * kShaderRecordSize);
-    left -= static_cast<std::int64_t>(batch);
-  }
+  ReadRecordBlocks(map, RecordCount(lump), buffer.get(), block,
+                   [&](char* records, std::size_t n) {
+                     for (std::size_t r = 0; r < n; ++r) {
+                       if (UpdateRecord(records + r * kShaderRecordSize, table, parms, observer)) {
+                         ++count;
+                       }
+                     }
+                     WriteAll(out, records, n * kShaderRecordSize);
+                   });
   CopyBytes(map, out, -1, buffer.get(), block);
 
   if (out.Size() != size || map.Size() != size) {
@@ -179,27 +216,14 @@ std::int32_t RewriteMap(Env& env, const std::string& map_path,
 
 void UpdateMapFlags(Env& env, const std::string& path, const RowList& rows,
                     const SurfaceParms& parms) {
-  MaterialTable table;
-  for (std::size_t i = 0; i < rows.Count(); ++i) {
-    table.try_emplace(rows.Texture(i), rows.Material(i));
-  }
-  RewriteMap(env, path, kWizardTempName, table, parms, {});
+  RewriteMap(env, path, kWizardTempName, RowTable(rows), parms, {});
 }
 
 std::int32_t UpdateMapFlags(Env& env, const std::string& path,
                             const StringList& library,
                             const SurfaceParms& parms,
                             const RecordObserver& observer) {
-  MaterialTable table;
-  for (const std::string& entry : library.items()) {
-    // An entry without a value leaves the record alone; a value that names
-    // no material gives the undefined one, which ApplyMaterial takes care of.
-    std::string_view value = StringList::ValueOf(entry);
-    std::optional<std::string> material;
-    if (!value.empty()) material = std::string(value);
-    table.try_emplace(std::string(StringList::NameOf(entry)), std::move(material));
-  }
-  return RewriteMap(env, path, kBatchTempName, table, parms, observer);
+  return RewriteMap(env, path, kBatchTempName, LibraryTable(library), parms, observer);
 }
 
 }  // namespace tarvo

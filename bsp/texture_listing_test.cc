@@ -37,6 +37,18 @@ class TextureListingTest : public ::testing::Test {
   VectorRowList rows_;
 };
 
+TEST_F(TextureListingTest, ListsEveryRecordOfALumpLargerThanOneRead) {
+  // 4,096 records go in one read: 10,000 take three, the last one partial.
+  MapBuilder builder;
+  Rows expected;
+  for (int i = 0; i < 10000; ++i) {
+    std::string name = "tex/" + std::to_string(i);
+    builder.Texture(name, i % 3 == 0 ? kBit21 : kBit20, i % 5 == 0 ? 0 : 1);
+    if (i % 5 != 0) expected.push_back({name, i % 3 == 0 ? "Wood" : "Metal"});
+  }
+  EXPECT_EQ(List(builder.Build()), expected);
+}
+
 TEST_F(TextureListingTest, ListsSolidTexturesWithTheirMaterialInFileOrder) {
   std::string stale = std::string("textures/a/stale") + '\0' + "junk=\r\n\x1A";
   Rows rows = List(MapBuilder()

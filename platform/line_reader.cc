@@ -1,5 +1,7 @@
 #include "platform/line_reader.h"
 
+#include <algorithm>
+
 namespace tarvo {
 namespace {
 constexpr std::size_t kBlock = 16384;
@@ -38,12 +40,21 @@ int LineReader::Get() {
 
 bool LineReader::Next(std::string* line) {
   line->clear();
-  int c = Get();
-  if (c < 0) return false;
-  while (c >= 0 && c != '\r' && c != '\n') {
-    line->push_back(static_cast<char>(c));
-    c = Get();
+  if (Peek() < 0) return false;
+  // The bytes up to the line end (or the end of the text) are taken a
+  // buffer at a time.
+  for (;;) {
+    const char* begin = buffer_.data() + pos_;
+    const char* end = buffer_.data() + buffer_.size();
+    const char* stop = std::find_if(begin, end, [](char c) {
+      return c == '\r' || c == '\n' || c == static_cast<char>(kEndOfText);
+    });
+    line->append(begin, stop);
+    pos_ += static_cast<std::size_t>(stop - begin);
+    if (stop != end) break;
+    if (Peek() < 0) return true;
   }
+  int c = Get();
   if (c == '\r' && Peek() == '\n') Get();
   return true;
 }

@@ -36,6 +36,17 @@ TEST(LineReaderTest, LongLinesCrossBufferBoundaries) {
   EXPECT_EQ(Lines(longline + "\r\nend"), (V{longline, "end"}));
 }
 
+TEST(LineReaderTest, LineEndsAndTheMarkerAtTheEdgeOfABlock) {
+  // The file is read in blocks of 16,384 bytes.
+  const std::string a(16383, 'a'), b(16384, 'b');
+  EXPECT_EQ(Lines(a + "\r\nz"), (V{a, "z"}));     // the pair split by the edge
+  EXPECT_EQ(Lines(a + "\rz"), (V{a, "z"}));
+  EXPECT_EQ(Lines(b + "\r\nz"), (V{b, "z"}));     // the line end right after it
+  EXPECT_EQ(Lines(b + "\x1Az"), V{b});             // the marker right after it
+  EXPECT_EQ(Lines(a + "\x1Az"), V{a});
+  EXPECT_EQ(Lines(b + b), V{b + b});
+}
+
 TEST(LineReaderTest, MissingFileIsAnIoError) {
   testing::TempDir dir;
   EXPECT_THROW(LineReader(Env::Default(), dir.File("none")), IoError);

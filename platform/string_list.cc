@@ -80,15 +80,32 @@ std::string StringList::Value(std::string_view name) const {
 }
 
 void StringList::SetValue(std::string_view name, std::string_view value) {
-  int i = IndexOfName(name);
   if (value.empty()) {
+    int i = IndexOfName(name);
     if (i >= 0) Delete(static_cast<std::size_t>(i));
     return;
   }
   std::string entry = std::string(name) + "=" + std::string(value);
+  if (!sorted_) {
+    // One look into the index finds the entry or makes room for a new one
+    // at the end.
+    auto [at, added] = index_.try_emplace(std::string(name), NameSlot{items_.size(), 1});
+    if (added) {
+      try {
+        items_.push_back(std::move(entry));
+      } catch (...) {
+        index_.erase(at);
+        throw;
+      }
+    } else {
+      // The name keeps its place and, but for its case, its text: the
+      // index stays as it is.
+      items_[at->second.first] = std::move(entry);
+    }
+    return;
+  }
+  int i = IndexOfName(name);
   if (i >= 0) {
-    // The name keeps its place and, but for its case, its text: the index
-    // stays as it is.
     items_[static_cast<std::size_t>(i)] = std::move(entry);
   } else {
     Add(std::move(entry));

@@ -1,0 +1,238 @@
+// Benchmark of tarvose_mini as a map-compiling script runs it: the whole
+// program, definitions and library read included, against the least that
+// any safe update of the map costs, a durable replace of the same file.
+//
+//   bench_batch [folder]     (default: the current folder; use one on disk)
+//
+// Prints, each the median of five runs:
+//   - a 256 MiB map with 2,000 texture records, updated with a 2,000- and a
+//     50,000-entry library, next to a durable replace of the map (copy to
+//     a file beside it, flush, rename over the map, flush the folder), the
+//     runs taking turns so that neither has the page cache to itself;
+//   - maps of 2,000 and 20,000 records, each with a library of as many
+//     entries, and how many times the first the second takes;
+//   - a 50,000-entry library on a small map;
+//   - the peak resident memory of a run on a 64 MiB and the 256 MiB map.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/env.h"
+#include "testing/map_builder.h"
+#include "testing/temp_dir.h"
+
+namespace tarvo {
+namespace {
+
+constexpr std::int64_t kMiB = 1 << 20;
+constexpr std::size_t kRounds = 5;
+
+// Texture names as map packs have them: a set folder, a base name with a
+// number, often a variant after it.
+std::string TextureName(int i) {
+  static const char* const kSets[] = {"base_wall", "gothic_block", "gothic_trim", "base_floor",
+                                      "ctf", "sfx", "liquids", "skies", "base_light", "tarvo_metal"};
+  static const char* const kBases[] = {"concrete", "blocks", "panel", "grate", "rustmetal",
+                                       "stone", "trim", "pipe", "tile", "wood", "glass"};
+  static const char* const kVariants[] = {"", "_dark", "_b", "_trans", "_2", "_blue", "_1k"};
+  return std::string("textures/") + kSets[i % 10] + "/" + kBases[(i / 10) % 11] +
+         std::to_string(i) + kVariants[(i / 7) % 7];
+}
+
+// Writes a map of `records` texture records (named TextureName(0) on) and
+// one other lump that fills it to `total` bytes, or of 1 MiB when `total`
+// is 0; written in chunks so the benchmark itself stays small.
+void WriteMap(const std::string& path, int records, std::int64_t total) {
+  std::string lump;
+  for (int i = 0; i < records; ++i) lump += testing::Record(TextureName(i), (i % 7) << 20, 1);
+  const std::int64_t textures_at = 144;
+  const std::int64_t rest_at = textures_at + static_cast<std::int64_t>(lump.size());
+  if (total == 0) total = rest_at + kMiB;
+  std::string header = "IBSP" + testing::Le32(46);
+  for (int i = 0; i < 17; ++i) {
+    std::int64_t offset = i == 1 ? textures_at : rest_at;
+    std::int64_t length = i == 1 ? static_cast<std::int64_t>(lump.size())
+                          : i == 14 ? total - rest_at
+                                    : 0;
+    header += testing::Le32(static_cast<std::int32_t>(offset));
+    header += testing::Le32(static_cast<std::int32_t>(length));
+  }
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  std::fwrite(header.data(), 1, header.size(), f);
+  std::fwrite(lump.data(), 1, lump.size(), f);
+  std::string chunk(kMiB, '\0');
+  for (std::int64_t left = total - rest_at; left > 0;) {
+    for (std::size_t i = 0; i < chunk.size(); i += 4096) chunk[i] = static_cast<char>(left >> 12);
+    std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(left, kMiB));
+    std::fwrite(chunk.data(), 1, n, f);
+    left -= static_cast<std::int64_t>(n);
+  }
+  std::fclose(f);
+}
+
+// A library of `entries` lines naming TextureName(0) on: every map texture
+// below that number has a line, with the three materials in turn.
+void WriteLibrary(const std::string& path, int entries) {
+  static const char* const kMaterials[] = {"Metal", "Wood", "Undefined"};
+  std::string text;
+  for (int i = 0; i < entries; ++i) text += TextureName(i) + " = " + kMaterials[i % 3] + "\r\n";
+  testing::WriteFile(path, text);
+}
+
+double Seconds(std::chrono::steady_clock::duration d) {
+  return std::chrono::duration<double>(d).count();
+}
+
+// Copies the map to a file beside it, flushes the copy, renames it over
+// the map and flushes the folder: what replacing a map safely costs.
+void DurableReplace(const std::string& map, const std::string& folder) {
+  const std::string temp = folder + "replace.tmp";
+  int in = ::open(map.c_str(), O_RDONLY);
+  int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::vector<char> buffer(kMiB);
+  for (ssize_t n; (n = ::read(in, buffer.data(), buffer.size())) > 0;) {
+    if (::write(out, buffer.data(), static_cast<std::size_t>(n)) != n) break;
+  }
+  ::fsync(out);
+  ::close(out);
+  ::close(in);
+  ::rename(temp.c_str(), map.c_str());
+  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  ::fsync(dir);
+  ::close(dir);
+}
+
+struct Run {
+  double seconds = 0;
+  long peak_kib = -1;  // -1 when the program failed
+};
+
+// Runs tarvose_mini on `map` with `library`, its output thrown away.
+Run RunBatch(const std::string& program, const std::string& map, const std::string& library,
+             const std::string& folder) {
+  const std::string lib = "/lib:" + library;
+  const std::string surf = "/surf:" + folder + "surfaceflags.ini";
+  auto start = std::chrono::steady_clock::now();
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 1);
+    ::execl(program.c_str(), program.c_str(), map.c_str(), lib.c_str(), surf.c_str(),
+            static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int status = 0;
+  struct rusage usage {};
+  ::wait4(pid, &status, 0, &usage);
+  Run run;
+  run.seconds = Seconds(std::chrono::steady_clock::now() - start);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) run.peak_kib = usage.ru_maxrss;
+  return run;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// Runs each of `steps` kRounds times, taking turns (each round starting
+// with the next one, so none is always first), and gives the median time
+// of each; false when a run of the program failed.
+bool Measure(const std::vector<std::function<Run()>>& steps, std::vector<double>* medians) {
+  std::vector<std::vector<double>> times(steps.size());
+  for (std::size_t round = 0; round < kRounds; ++round) {
+    for (std::size_t turn = 0; turn < steps.size(); ++turn) {
+      const std::size_t s = (round + turn) % steps.size();
+      Run run = steps[s]();
+      if (run.peak_kib < 0) return false;
+      times[s].push_back(run.seconds);
+    }
+  }
+  medians->clear();
+  for (const auto& t : times) medians->push_back(Median(t));
+  return true;
+}
+
+}  // namespace
+}  // namespace tarvo
+
+int main(int argc, char** argv) {
+  using namespace tarvo;
+  std::string folder = argc > 1 ? std::string(argv[1]) : std::string(".");
+  if (folder.back() != '/') folder += '/';
+  const std::string program = ExecutableFolder(Env::Default()) + "tarvose_mini";
+  const std::string big = folder + "bench_256.bsp", medium = folder + "bench_64.bsp";
+  const std::string small = folder + "bench_2k.bsp", large = folder + "bench_20k.bsp";
+  const std::string lib2k = folder + "bench_2k.lib", lib20k = folder + "bench_20k.lib";
+  const std::string lib50k = folder + "bench_50k.lib";
+
+  std::printf("Building synthetic maps and libraries in %s ...\n", folder.c_str());
+  testing::WriteFile(folder + "surfaceflags.ini",
+                     "[Flags]\r\nCount=3\r\n[Materials]\r\nCount=3\r\n"
+                     "Material1.Name=Undefined\r\nMaterial1.Value=0\r\n"
+                     "Material2.Name=Metal\r\nMaterial2.Value=1\r\n"
+                     "Material3.Name=Wood\r\nMaterial3.Value=2\r\n");
+  WriteMap(big, 2000, 256 * kMiB);
+  WriteMap(medium, 2000, 64 * kMiB);
+  WriteMap(small, 2000, 0);
+  WriteMap(large, 20000, 0);
+  WriteLibrary(lib2k, 2000);
+  WriteLibrary(lib20k, 20000);
+  WriteLibrary(lib50k, 50000);
+  auto batch = [&](const std::string& map, const std::string& lib) {
+    return [&program, &folder, map, lib] { return RunBatch(program, map, lib, folder); };
+  };
+
+  int code = 0;
+  std::vector<double> t;
+  // Warm the page cache first.
+  DurableReplace(big, folder);
+  if (!Measure({[&] {
+                  auto start = std::chrono::steady_clock::now();
+                  DurableReplace(big, folder);
+                  return Run{Seconds(std::chrono::steady_clock::now() - start), 0};
+                },
+                batch(big, lib2k), batch(big, lib50k)},
+               &t)) {
+    std::printf("tarvose_mini failed\n");
+    return 1;
+  }
+  std::printf("256 MiB map, 2,000 texture records (median of %zu runs, taking turns)\n", kRounds);
+  std::printf("  durable replace (copy, flush, rename, flush folder):  %.3f s\n", t[0]);
+  std::printf("  tarvose_mini, 2,000-entry library:                    %.3f s  (%.2f times)\n",
+              t[1], t[1] / t[0]);
+  std::printf("  tarvose_mini, 50,000-entry library:                   %.3f s  (%.2f times)\n",
+              t[2], t[2] / t[0]);
+  std::printf("  goal: at most 1.10 times\n");
+
+  if (!Measure({batch(small, lib2k), batch(large, lib20k), batch(small, lib50k)}, &t)) {
+    std::printf("tarvose_mini failed\n");
+    return 1;
+  }
+  std::printf("tarvose_mini, as many library entries as records, 1 MiB of other lumps\n");
+  std::printf("  2,000:   %.3f s\n", t[0]);
+  std::printf("  20,000:  %.3f s  (%.1f times; goal: within 12)\n", t[1], t[1] / t[0]);
+  std::printf("tarvose_mini, 50,000-entry library, 2,000-record map:  %.3f s  (goal: 0.3 s)\n",
+              t[2]);
+
+  long medium_kib = RunBatch(program, medium, lib2k, folder).peak_kib;
+  long big_kib = RunBatch(program, big, lib2k, folder).peak_kib;
+  std::printf("peak resident memory of tarvose_mini, 2,000-entry library\n");
+  std::printf("  64 MiB map:   %ld KiB\n", medium_kib);
+  std::printf("  256 MiB map:  %ld KiB\n", big_kib);
+  if (medium_kib < 0 || big_kib < 0) code = 1;
+
+  for (const std::string& f : {big, medium, small, large, lib2k, lib20k, lib50k,
+                               folder + "surfaceflags.ini"}) {
+    std::remove(f.c_str());
+  }
+  return code;
+}

@@ -12,7 +12,7 @@
 #include <fstream>
 
 #include "testing/map_builder.h"
-#include "wizard/detached_launcher.h"
+#include "wizard/desktop_launcher.h"
 #include "wizard/wizard_test_support.h"
 
 namespace tarvo::testing {
@@ -60,7 +60,7 @@ class LaunchEndToEndTest : public WizardTest {
   std::string game;
   std::string compiler;
   std::string map;
-  DetachedLauncher real_launcher;
+  DesktopLauncher real_launcher;
 };
 
 TEST_F(LaunchEndToEndTest, WriteThenCompilerThenGameThenBackToStep1) {

@@ -11,7 +11,7 @@
 
 #include "platform/env.h"
 #include "wizard/command_line.h"
-#include "wizard/detached_launcher.h"
+#include "wizard/desktop_launcher.h"
 #include "wizard/project_info.h"
 #include "wizard/qt_dialogs.h"
 #include "wizard/screenshot_tour.h"
@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
 
   tarvo::Env& env = tarvo::Env::Default();
   tarvo::QtDialogs dialogs;
-  tarvo::DetachedLauncher launcher;
+  tarvo::DesktopLauncher launcher;
   tarvo::WizardContext context{env,      env.ExecutablePath(), arguments,
                                dialogs,  launcher,             {},
                                {}};

@@ -1,5 +1,5 @@
-// The real launcher with small stand-in programs that the tests write.
-#include "wizard/detached_launcher.h"
+// Detached starts of small stand-in programs that the tests write.
+#include "platform/detached_process.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,9 +20,9 @@ using testing::WriteFile;
 
 // A program that waits for a word from the test, then tells the test where
 // it runs, who its parent is, and its arguments. Both go through named
-// pipes, so nothing depends on timing: if the launcher waited for the
+// pipes, so nothing depends on timing: if the start waited for the
 // program, Start would never return.
-class DetachedLauncherTest : public ::testing::Test {
+class DetachedProcessTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(::mkfifo(dir.File("go").c_str(), 0600), 0);
@@ -50,11 +50,10 @@ class DetachedLauncherTest : public ::testing::Test {
 
   TempDir dir;
   std::string program = dir.File("tools dir/bspc");
-  DetachedLauncher launcher;
 };
 
-TEST_F(DetachedLauncherTest, StartsWithoutWaitingAndHandsArgumentsOverWhole) {
-  const int result = launcher.Start(
+TEST_F(DetachedProcessTest, StartsWithoutWaitingAndHandsArgumentsOverWhole) {
+  const int result = StartDetached(
       program, {"-bsp2aas", dir.File("my maps/m 1.bsp"), "; rm -rf x", "$(echo no)"},
       dir.File("tools dir"));
   EXPECT_EQ(result, kStartOk);
@@ -70,8 +69,8 @@ TEST_F(DetachedLauncherTest, StartsWithoutWaitingAndHandsArgumentsOverWhole) {
   EXPECT_EQ(said[6], "[$(echo no)]");
 }
 
-TEST_F(DetachedLauncherTest, AnEmptyArgumentStaysAnArgument) {
-  ASSERT_EQ(launcher.Start(program, {"+set", "fs_game", "", "+devmap", "m1"},
+TEST_F(DetachedProcessTest, AnEmptyArgumentStaysAnArgument) {
+  ASSERT_EQ(StartDetached(program, {"+set", "fs_game", "", "+devmap", "m1"},
                            dir.File("tools dir")),
             kStartOk);
   std::vector<std::string> said = Hear();
@@ -79,7 +78,7 @@ TEST_F(DetachedLauncherTest, AnEmptyArgumentStaysAnArgument) {
   EXPECT_EQ(said[5], "[]");
 }
 
-TEST_F(DetachedLauncherTest, FailedStartsGiveErrorCodes) {
+TEST_F(DetachedProcessTest, FailedStartsGiveErrorCodes) {
   WriteFile(dir.File("plain"), "not a program\n");
   ::chmod(dir.File("plain").c_str(), 0644);
   WriteFile(dir.File("garbage"), std::string("\x7f" "ELF\x01\x02", 6));
@@ -96,7 +95,7 @@ TEST_F(DetachedLauncherTest, FailedStartsGiveErrorCodes) {
       {dir.File("garbage"), dir.path(), kStartBadFormat},
   };
   for (const Case& c : cases) {
-    const int result = launcher.Start(c.program, {}, c.folder);
+    const int result = StartDetached(c.program, {}, c.folder);
     EXPECT_EQ(result, c.result) << c.program << " in " << c.folder;
     EXPECT_LE(result, kStartFailedLimit);
   }

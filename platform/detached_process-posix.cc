@@ -1,4 +1,5 @@
-#include "wizard/detached_launcher.h"
+// The POSIX start: fork, a new session, a second fork, exec.
+#include "platform/detached_process.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -6,9 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QDesktopServices>
-#include <QString>
-#include <QUrl>
 
 namespace tarvo {
 
@@ -68,9 +66,8 @@ int StartErrorOf(int err, bool in_working_folder) {
   }
 }
 
-int DetachedLauncher::Start(const std::string& program,
-                            const std::vector<std::string>& arguments,
-                            const std::string& working_folder) {
+int StartDetached(const std::string& program, const std::vector<std::string>& arguments,
+                  const std::string& working_folder) {
   // Everything the children need is built before the fork.
   std::vector<std::string> words;
   words.reserve(arguments.size() + 1);
@@ -122,10 +119,6 @@ int DetachedLauncher::Start(const std::string& program,
     return kStartGeneralFailure;
   }
   return kStartOk;
-}
-
-void DetachedLauncher::OpenAddress(const std::string& address) {
-  QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
 }
 
 }  // namespace tarvo

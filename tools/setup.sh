@@ -7,6 +7,7 @@ packages=(
   cmake g++ make pkg-config
   libgtest-dev libgmock-dev
   qt6-base-dev libgl-dev fonts-dejavu-core fonts-dejavu-extra
+  libzip-dev qt6-image-formats-plugins
   clang libclang-rt-14-dev
   xvfb xauth x11-apps
 )

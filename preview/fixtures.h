@@ -1,0 +1,37 @@
+// Archives and pictures made for the tests, the benchmark and the sample
+// game installation: zip files written with libzip, pictures drawn with Qt.
+#ifndef TARVOSE_PREVIEW_FIXTURES_H_
+#define TARVOSE_PREVIEW_FIXTURES_H_
+
+#include <QImage>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarvo::testing {
+
+struct ZipEntry {
+  std::string name;
+  std::string bytes;
+  bool compressed = true;  // deflated; else stored as it is
+};
+
+// Writes the zip archive `path` holding `entries`, in their order, through
+// libzip; throws std::runtime_error when libzip fails. The bytes of each
+// entry are only referred to until the function returns.
+void WriteZip(const std::string& path, const std::vector<ZipEntry>& entries);
+
+// A `width` x `height` picture whose colours depend on `seed`: a gradient
+// with a checker pattern, so that every seed looks different and scaling
+// shows.
+QImage TestPicture(int width, int height, int seed);
+
+// `picture` as the bytes of a picture file: "tga" (uncompressed 32-bit
+// with the footer of the format's second version, written here since Qt
+// reads TGA but does not write it), or any format Qt writes ("png",
+// "jpg").
+std::string PictureBytes(const QImage& picture, std::string_view format);
+
+}  // namespace tarvo::testing
+
+#endif  // TARVOSE_PREVIEW_FIXTURES_H_

@@ -1,0 +1,100 @@
+#include "preview/texture_previews.h"
+
+#include <QMetaObject>
+#include <climits>
+#include <optional>
+
+#include "preview/game_file.h"
+#include "preview/picture_lookup.h"
+#include "preview/texture_name.h"
+#include "preview/thumbnail.h"
+
+namespace tarvo {
+namespace {
+
+// The index build and one decode at a time beside it.
+constexpr int kWorkerThreads = 2;
+
+QImage LoadThumbnail(Env& env, const TextureIndex& index, const std::string& name) {
+  const std::optional<PictureFile> picture = FindPicture(env, index, name);
+  if (!picture) return {};
+  const std::optional<std::string> bytes =
+      ReadGameFile(env, picture->file, kMaxPictureFileBytes);
+  if (!bytes) return {};
+  return DecodeThumbnail(QByteArray::fromStdString(*bytes), picture->name);
+}
+
+}  // namespace
+
+TexturePreviews::TexturePreviews(Env& env, std::size_t cache_bytes, QObject* parent)
+    : QObject(parent), env_(env), cache_(cache_bytes) {
+  pool_.setMaxThreadCount(kWorkerThreads);
+}
+
+TexturePreviews::~TexturePreviews() {
+  if (stop_build_) stop_build_->store(true);
+  pool_.clear();
+  pool_.waitForDone();
+}
+
+void TexturePreviews::SetSearchFolders(std::vector<std::string> search_folders) {
+  if (stop_build_) stop_build_->store(true);
+  pool_.clear();
+  stop_build_ = std::make_shared<std::atomic<bool>>(false);
+  const int generation = ++generation_;
+  index_.reset();
+  cache_.Clear();
+  std::shared_ptr<std::atomic<bool>> stop = stop_build_;
+  pool_.start(
+      [this, generation, stop, folders = std::move(search_folders)] {
+        auto index = std::make_shared<const TextureIndex>(
+            BuildTextureIndex(env_, folders, stop.get()));
+        QMetaObject::invokeMethod(
+            this, [this, generation, index] { IndexBuilt(generation, index); },
+            Qt::QueuedConnection);
+      },
+      INT_MAX);
+}
+
+TexturePreviews::Preview TexturePreviews::Find(const std::string& name) {
+  const std::string key = NameKey(name);
+  if (const QImage* thumbnail = cache_.Find(key)) {
+    return {thumbnail->isNull() ? State::kNoPicture : State::kPicture, *thumbnail};
+  }
+  if (waiting_.emplace(key, name).second && index_) StartLookup(key, name);
+  return {};
+}
+
+void TexturePreviews::StartLookup(const std::string& key, const std::string& name) {
+  const int generation = generation_;
+  std::shared_ptr<const TextureIndex> index = index_;
+  if (next_priority_ < INT_MAX - 1) ++next_priority_;
+  pool_.start(
+      [this, generation, index, key, name] {
+        QImage thumbnail = LoadThumbnail(env_, *index, name);
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, key, name, thumbnail = std::move(thumbnail)] {
+              PictureDecoded(generation, key, name, thumbnail);
+            },
+            Qt::QueuedConnection);
+      },
+      next_priority_);
+}
+
+void TexturePreviews::IndexBuilt(int generation, std::shared_ptr<const TextureIndex> index) {
+  if (generation != generation_) return;
+  index_ = std::move(index);
+  if (on_index_ready_) on_index_ready_();
+  for (const auto& [key, name] : waiting_) StartLookup(key, name);
+}
+
+void TexturePreviews::PictureDecoded(int generation, const std::string& key,
+                                     const std::string& name, QImage thumbnail) {
+  if (generation != generation_) return;
+  waiting_.erase(key);
+  cache_.Insert(key, std::move(thumbnail));
+  if (on_picture_ready_) on_picture_ready_(name);
+}
+
+}  // namespace tarvo

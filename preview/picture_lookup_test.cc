@@ -44,11 +44,16 @@ class Installation {
       WriteFile(folder + f.name, f.tag);
     }
     for (const auto& [path, entries] : archives) WriteZip(path, entries);
-    index_ = BuildTextureIndex(Env::Default(), SearchFolders(Folders()));
+    index_ = BuildTextureIndex(Env::Default(), Folders());
   }
 
-  PictureFolders Folders() const {
-    return {dir_.path() + "base", dir_.path() + "home", "baseq3", "tarvo"};
+  // The folders the engine searches for the mod "tarvo".
+  std::vector<std::string> Folders() const {
+    GameInstallation installation;
+    installation.base_path = dir_.path() + "base";
+    installation.home_path = dir_.path() + "home";
+    installation.base_game = "baseq3";
+    return SearchFolders(installation, "tarvo");
   }
   const TextureIndex& index() const { return index_; }
   const std::string& root() const { return dir_.path(); }
@@ -207,7 +212,7 @@ TEST(FindPictureTest, DamagedArchivesHideNothingOfTheOthers) {
   WriteFile(game.root() + "base/baseq3/pak8.pk3", bytes.substr(0, bytes.size() - 30));
   WriteFile(game.root() + "base/baseq3/pak9.pk3", "not a zip file");
   WriteFile(game.root() + "home/baseq3/zz.pk3", "");
-  const TextureIndex index = BuildTextureIndex(Env::Default(), SearchFolders(game.Folders()));
+  const TextureIndex index = BuildTextureIndex(Env::Default(), game.Folders());
   ASSERT_EQ(index.folders.size(), 4u);  // the mod's two folders are missing
   EXPECT_EQ(index.folders[2].folder, game.root() + "home/baseq3/");
   EXPECT_EQ(index.folders[2].unreadable_archives, 0u);  // an empty file is an empty archive
@@ -224,7 +229,7 @@ TEST(FindPictureTest, DamagedArchivesHideNothingOfTheOthers) {
 TEST(FindPictureTest, StopsEarlyWhenAsked) {
   Installation game({{"base/baseq3", "pak0.pk3", "textures/a/b.tga", "b"}});
   std::atomic<bool> stop = true;
-  EXPECT_EQ(BuildTextureIndex(Env::Default(), SearchFolders(game.Folders()), &stop).ArchivedFileCount(), 0u);
+  EXPECT_EQ(BuildTextureIndex(Env::Default(), game.Folders(), &stop).ArchivedFileCount(), 0u);
 }
 
 }  // namespace

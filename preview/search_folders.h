@@ -3,22 +3,19 @@
 #define TARVOSE_PREVIEW_SEARCH_FOLDERS_H_
 
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "common/game_installation.h"
 
 namespace tarvo {
 
-// Where the game's files lie: the installation and the mod of the map.
-struct PictureFolders {
-  std::string base_path;  // the folder that holds the base game folder
-  std::string home_path;  // the user's own game folder; may be empty
-  std::string base_game;  // "baseq3", "baseoa"
-  std::string mod;        // the map's mod folder; empty for the base game
-};
-
-// The mod folder before the base game folder, each first in the home path,
-// then in the base path: each folder once, each ending with "/". Empty
-// paths and folder names are left out.
-std::vector<std::string> SearchFolders(const PictureFolders& folders);
+// The folders of the mod `mod`, then those of the base game, each in the
+// home path before the base path (GameInstallation::ModFolders): each
+// folder once, each ending with "/". An empty `mod` stands for the base
+// game.
+std::vector<std::string> SearchFolders(const GameInstallation& installation,
+                                       std::string_view mod);
 
 }  // namespace tarvo
 

@@ -22,31 +22,19 @@ using testing::WriteFile;
 using testing::WriteZip;
 using State = TexturePreviews::State;
 
-// The real file system, with every folder listing held up until Open()
+// The real file system, with every folder listing held up until OpenGate()
 // is called: the index build cannot finish before the test allows it.
-class GatedEnv : public Env {
+class GatedEnv : public EnvWrapper {
  public:
+  GatedEnv() : EnvWrapper(Env::Default()) {}
   void OpenGate() { gate_.set_value(); }
 
-  std::unique_ptr<File> Open(const std::string& path, OpenMode mode) override {
-    return base().Open(path, mode);
-  }
-  bool FileExists(const std::string& path) override { return base().FileExists(path); }
-  bool DirectoryExists(const std::string& path) override { return base().DirectoryExists(path); }
-  std::optional<FileIdentity> IdentityOf(const std::string& path) override {
-    return base().IdentityOf(path);
-  }
-  void Remove(const std::string& path) override { base().Remove(path); }
-  void Rename(const std::string& from, const std::string& to) override { base().Rename(from, to); }
-  void SyncFolder(const std::string& folder) override { base().SyncFolder(folder); }
   std::vector<DirEntry> Find(const std::string& pattern) override {
     opened_.wait();
-    return base().Find(pattern);
+    return EnvWrapper::Find(pattern);
   }
-  std::string ExecutablePath() override { return base().ExecutablePath(); }
 
  private:
-  static Env& base() { return Env::Default(); }
   std::promise<void> gate_;
   std::shared_future<void> opened_ = gate_.get_future().share();
 };
@@ -70,9 +58,13 @@ class TexturePreviewsTest : public ::testing::Test {
     WriteZip(dir_.File("base/baseq3/pak0.pk3"),
              {{"textures/a/archived.png", PictureBytes(archived_, "png")}});
   }
-  std::vector<std::string> Folders() const {
-    return SearchFolders({dir_.path() + "base", "", "baseq3", ""});
+  static std::vector<std::string> FoldersOf(const TempDir& dir) {
+    GameInstallation installation;
+    installation.base_path = dir.path() + "base";
+    installation.base_game = "baseq3";
+    return SearchFolders(installation, "");
   }
+  std::vector<std::string> Folders() const { return FoldersOf(dir_); }
 
   TempDir dir_;
   const QImage loose_ = TestPicture(64, 64, 1);
@@ -137,7 +129,7 @@ TEST_F(TexturePreviewsTest, OtherFoldersForgetThePicturesOfTheFormer) {
   std::filesystem::create_directories(other.File("base/baseq3/textures/a"));
   const QImage replacement = TestPicture(32, 32, 9);
   WriteFile(other.File("base/baseq3/textures/a/loose.png"), PictureBytes(replacement, "png"));
-  previews.SetSearchFolders(SearchFolders({other.path() + "base", "", "baseq3", ""}));
+  previews.SetSearchFolders(FoldersOf(other));
   EXPECT_EQ(previews.cache().size(), 0u);
   ASSERT_TRUE(WaitFor([&] { return previews.Find("textures/a/loose").state != State::kPending; }));
   EXPECT_EQ(previews.Find("textures/a/loose").thumbnail,

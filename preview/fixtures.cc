@@ -45,6 +45,13 @@ std::string TgaBytes(const QImage& picture) {
 }  // namespace
 
 void WriteZip(const std::string& path, const std::vector<ZipEntry>& entries) {
+  WriteZip(path, entries.size(), [&entries](std::size_t i) {
+    return ZipEntryView{entries[i].name, entries[i].bytes, entries[i].compressed};
+  });
+}
+
+void WriteZip(const std::string& path, std::size_t count,
+              const std::function<ZipEntryView(std::size_t)>& make_entry) {
   zip_error_t error;
   zip_error_init(&error);
   int code = 0;
@@ -53,7 +60,8 @@ void WriteZip(const std::string& path, const std::vector<ZipEntry>& entries) {
     zip_error_init_with_code(&error, code);
     Fail(path, &error);
   }
-  for (const ZipEntry& entry : entries) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const ZipEntryView entry = make_entry(i);
     zip_source_t* source = zip_source_buffer(archive, entry.bytes.data(), entry.bytes.size(), 0);
     const zip_int64_t index =
         source == nullptr ? -1

@@ -4,6 +4,8 @@
 #define TARVOSE_PREVIEW_FIXTURES_H_
 
 #include <QImage>
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,9 +19,19 @@ struct ZipEntry {
 };
 
 // Writes the zip archive `path` holding `entries`, in their order, through
-// libzip; throws std::runtime_error when libzip fails. The bytes of each
-// entry are only referred to until the function returns.
+// libzip; throws std::runtime_error when libzip fails.
 void WriteZip(const std::string& path, const std::vector<ZipEntry>& entries);
+
+// The same for `count` entries made by `entry(i)`, whose bytes must stay
+// valid until the function returns (large archives of a few shared
+// contents, without copies).
+struct ZipEntryView {
+  std::string name;
+  std::string_view bytes;
+  bool compressed = true;
+};
+void WriteZip(const std::string& path, std::size_t count,
+              const std::function<ZipEntryView(std::size_t)>& entry);
 
 // A `width` x `height` picture whose colours depend on `seed`: a gradient
 // with a checker pattern, so that every seed looks different and scaling

@@ -6,6 +6,7 @@
 #include "bsp/bsp_file.h"
 #include "bsp/map_updater.h"
 #include "bsp/textures_lump.h"
+#include "common/file_locations.h"
 #include "common/info_request.h"
 #include "common/paths.h"
 #include "common/text.h"
@@ -24,7 +25,7 @@ class BatchRun {
  public:
   BatchRun(Env& env, const std::vector<std::string>& args, std::ostream& out,
            std::istream& in)
-      : env_(env), args_(args), out_(out), in_(in) {}
+      : env_(env), args_(args), out_(out), in_(in), files_(FileLocations::OfProcess(env)) {}
 
   void Main();
 
@@ -41,6 +42,7 @@ class BatchRun {
   const std::vector<std::string>& args_;
   std::ostream& out_;
   std::istream& in_;
+  FileLocations files_;
   RunSettings settings_;
   SurfaceParms parms_;
   StringList library_;
@@ -48,7 +50,7 @@ class BatchRun {
 };
 
 void BatchRun::Main() {
-  settings_ = ParseCommandLine(args_, ExecutableFolder(env_), out_);
+  settings_ = ParseCommandLine(args_, {files_.Library(), files_.Definitions()}, out_);
   if (args_.empty()) ReportError(1);
   if (!env_.FileExists(settings_.MapFile)) ReportError(2);
   LoadDefinitions();
@@ -76,6 +78,8 @@ void BatchRun::LoadDefinitions() {
 
 void BatchRun::LoadLibrary() {
   out_ << "> Using library " << settings_.LibraryFile << "\n";
+  // The user's own library begins as a copy of the bundled one.
+  if (settings_.LibraryFile == files_.Library()) files_.StartLibrary();
   if (!env_.FileExists(settings_.LibraryFile)) ReportError(4);
   LibraryObserver listing;
   if (settings_.DebugMode) {
@@ -167,10 +171,13 @@ int RunBatch(Env& env, const std::vector<std::string>& args, std::ostream& out,
              std::istream& in) {
   try {
     switch (FindInfoRequest(args)) {
-      case InfoRequest::kHelp:
-        PrintHelp(FileNamePart(env.ExecutablePath()), out);
+      case InfoRequest::kHelp: {
+        const FileLocations files = FileLocations::OfProcess(env);
+        PrintHelp(FileNamePart(env.ExecutablePath()), {files.Library(), files.Definitions()},
+                  out);
         out.flush();
         return kExitSuccess;
+      }
       case InfoRequest::kVersion:
         PrintVersion(out);
         out.flush();

@@ -17,13 +17,18 @@ std::string UsageLine(const std::string& program_name) {
   return program_name + " <mapname.bsp> [/lib:libname.lib] [/surf:surfacename.ini] [/pause]";
 }
 
-void PrintHelp(const std::string& program_name, std::ostream& out) {
+void PrintHelp(const std::string& program_name, const DefaultFiles& defaults,
+               std::ostream& out) {
   out << "Usage: \n"
       << UsageLine(program_name) << "\n\n"
       << "Applies the texture library to the surface flags of the map.\n"
-         "  /lib:FILE     the texture library (default: tarvose.lib)\n"
-         "  /surf:FILE    the surface definitions (default: surfaceflags.ini)\n"
-         "  /pause        waits for Enter before the program ends\n"
+         "  /lib:FILE     the texture library, by default\n"
+         "                "
+      << defaults.LibraryFile << "\n"
+      << "  /surf:FILE    the surface definitions, by default\n"
+         "                "
+      << defaults.SurfaceParmFile << "\n"
+      << "  /pause        waits for Enter before the program ends\n"
          "  /debug        lists the materials, the library and every texture of the map\n"
          "  --help, -h    prints this text\n"
          "  --version     prints the program's name and version\n"
@@ -51,14 +56,13 @@ bool IsAbsoluteMapPath(const std::string& arg) {
 }
 
 RunSettings ParseCommandLine(const std::vector<std::string>& args,
-                             const std::string& program_folder,
-                             std::ostream& out) {
+                             const DefaultFiles& defaults, std::ostream& out) {
   out << "\n" << kTitle << " " << kVersion << "\n" << kCredit << "\n("
       << kContact << ")\n\n\n";
 
   RunSettings settings;
-  settings.LibraryFile = program_folder + "tarvose.lib";
-  settings.SurfaceParmFile = program_folder + "surfaceflags.ini";
+  settings.LibraryFile = defaults.LibraryFile;
+  settings.SurfaceParmFile = defaults.SurfaceParmFile;
   for (const std::string& arg : args) {
     if (arg.empty()) continue;
     if (arg[0] != '/' || IsAbsoluteMapPath(arg)) {

@@ -17,6 +17,12 @@ struct RunSettings {
   bool PauseAtEnd = false;
 };
 
+// The files a run takes when its command line names none.
+struct DefaultFiles {
+  std::string LibraryFile;
+  std::string SurfaceParmFile;
+};
+
 // True when `arg`, which begins with "/", is an absolute map path rather
 // than a switch: no switch key holds a "/", so a second "/" before the
 // first ":" (or anywhere, when there is no ":") makes it a path. Never on
@@ -27,19 +33,19 @@ bool IsAbsoluteMapPath(const std::string& arg);
 // [/pause]", the line of the usage text that shows the arguments.
 std::string UsageLine(const std::string& program_name);
 
-// The answer to "--help": the usage text, what each switch does and the
-// exit codes.
-void PrintHelp(const std::string& program_name, std::ostream& out);
+// The answer to "--help": the usage text, what each switch does (with
+// the default files) and the exit codes.
+void PrintHelp(const std::string& program_name, const DefaultFiles& defaults,
+               std::ostream& out);
 
 // The answer to "--version": the program's name and version.
 void PrintVersion(std::ostream& out);
 
 // Prints the banner, then reads the arguments (program name not included)
-// into `settings`; `program_folder` ends with its separator. "/debug"
-// prints "* Debugging mode on" where it stands.
+// into settings that start from `defaults`. "/debug" prints "* Debugging
+// mode on" where it stands.
 RunSettings ParseCommandLine(const std::vector<std::string>& args,
-                             const std::string& program_folder,
-                             std::ostream& out);
+                             const DefaultFiles& defaults, std::ostream& out);
 
 }  // namespace tarvo
 

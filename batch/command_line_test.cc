@@ -9,7 +9,8 @@ namespace {
 
 RunSettings Parse(const std::vector<std::string>& args, std::string* printed = nullptr) {
   std::ostringstream out;
-  RunSettings s = ParseCommandLine(args, "/opt/tarvo/", out);
+  RunSettings s = ParseCommandLine(args, {"/opt/tarvo/tarvose.lib", "/opt/tarvo/surfaceflags.ini"},
+                                   out);
   if (printed) *printed = out.str();
   return s;
 }

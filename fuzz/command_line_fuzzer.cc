@@ -81,7 +81,9 @@ void FuzzOne(const std::string& text) {
   }
 
   std::ostringstream out;
-  RunSettings settings = ParseCommandLine(args, kFolder, out);
+  RunSettings settings = ParseCommandLine(
+      args, {std::string(kFolder) + "tarvose.lib", std::string(kFolder) + "surfaceflags.ini"},
+      out);
   FUZZ_CHECK(out.str() == printed);
   FUZZ_CHECK(settings.MapFile == model.MapFile);
   FUZZ_CHECK(settings.LibraryFile == model.LibraryFile);

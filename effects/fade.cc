@@ -7,33 +7,27 @@
 
 namespace tarvo {
 
-std::array<TFX_FadeInfo, 2> FadeSlots;
-bool FadesEnabled = true;
-
-namespace {
-
-std::function<int()>& DepthSource() {
-  static std::function<int()> source;
-  return source;
-}
-
-bool FadesPossible() { return ColorDepth() > 15 && FadesEnabled; }
-
-}  // namespace
-
-TFX_FadeInfo& FadeSlot(int slot) {
-  return FadeSlots.at(static_cast<std::size_t>(slot - 1));
-}
-
-int ColorDepth() {
-  if (DepthSource()) return DepthSource()();
+int ScreenColorDepth() {
   QScreen* screen = QGuiApplication::primaryScreen();
   return screen != nullptr ? screen->depth() : 0;
 }
 
-void SetColorDepthSource(std::function<int()> source) {
-  DepthSource() = std::move(source);
+Fader::Fader(std::function<bool()> enabled, std::function<int()> color_depth)
+    : enabled_(std::move(enabled)), color_depth_(std::move(color_depth)) {}
+
+int Fader::ColorDepth() const {
+  return color_depth_ ? color_depth_() : ScreenColorDepth();
 }
+
+TFX_FadeInfo& Fader::Slot(int slot) {
+  return slots_.at(static_cast<std::size_t>(slot - 1));
+}
+
+const TFX_FadeInfo& Fader::Slot(int slot) const {
+  return slots_.at(static_cast<std::size_t>(slot - 1));
+}
+
+bool Fader::FadesPossible() const { return ColorDepth() > 15 && enabled_(); }
 
 void SetCaption(QWidget* control, const QString& text) {
   if (auto* label = qobject_cast<QLabel*>(control)) label->setText(text);
@@ -59,10 +53,10 @@ Color FromQColor(const QColor& color) {
   return PackRGB(color.red(), color.green(), color.blue());
 }
 
-void StartFade(QWidget* control, QWidget* font, const QString& text,
-               std::int32_t steps, int interval, Color from_color,
-               Color to_color, QTimer* timer, int slot) {
-  TFX_FadeInfo& fade = FadeSlot(slot);
+void Fader::Start(QWidget* control, QWidget* font, const QString& text,
+                  std::int32_t steps, int interval, Color from_color,
+                  Color to_color, QTimer* timer, int slot) {
+  TFX_FadeInfo& fade = Slot(slot);
   if (fade.Step < fade.Steps) {
     SetFontColor(fade.Font, fade.ToColor);
     SetCaption(fade.Control, fade.Text);
@@ -83,8 +77,8 @@ void StartFade(QWidget* control, QWidget* font, const QString& text,
   }
 }
 
-void FadeTick(int slot, QTimer* timer) {
-  TFX_FadeInfo& fade = FadeSlot(slot);
+void Fader::Tick(int slot, QTimer* timer) {
+  TFX_FadeInfo& fade = Slot(slot);
   SetCaption(fade.Control, fade.Text);
   SetFontColor(fade.Font,
                BlendColor(fade.FromColor, fade.ToColor, fade.Step, fade.Steps));

@@ -1,9 +1,9 @@
 // Caption fades: a caption's text colour moves from one colour to another
-// in timed steps. Two process-wide slots, numbered 1 and 2, each driven by
-// its own timer, let two fades run side by side.
+// in timed steps. A window's two slots, each driven by its own timer, let
+// two fades run side by side.
 //
-// Fades run only when the screen has more than 15 bits per pixel and
-// FadesEnabled is on; otherwise a caption gets its final colour and text at
+// Fades run only when the screen has more than 15 bits per pixel and the
+// fade switch is on; otherwise a caption gets its final colour and text at
 // once.
 #ifndef TARVOSE_EFFECTS_FADE_H_
 #define TARVOSE_EFFECTS_FADE_H_
@@ -43,19 +43,8 @@ struct TFX_FadeInfo {
   std::int32_t Steps = 0;
 };
 
-// Slots 1 and 2 are FadeSlots[0] and FadeSlots[1]; both start finished.
-extern std::array<TFX_FadeInfo, 2> FadeSlots;
-// The slot numbered `slot` (1 or 2); std::out_of_range for other numbers.
-TFX_FadeInfo& FadeSlot(int slot);
-
-// The fade switch; on at start.
-extern bool FadesEnabled;
-
 // Bits per pixel of the primary screen (0 without a screen).
-int ColorDepth();
-// Makes ColorDepth() answer with `source` (tests); an empty function brings
-// back the screen's depth.
-void SetColorDepthSource(std::function<int()> source);
+int ScreenColorDepth();
 
 // Sets the caption of a label or a panel (in this window both are QLabel,
 // a panel being a framed label); any other widget is left alone.
@@ -69,18 +58,45 @@ Color FontColor(const QWidget* widget);
 QColor ToQColor(Color color);
 Color FromQColor(const QColor& color);
 
-// Starts a fade of `steps` steps on `slot` (1 or 2), driven by that slot's
-// own `timer` at `interval` milliseconds; an unfinished fade of the slot is
-// finished at once first. When fades are not possible the caption and its
-// final colour are shown now and the timer is left alone.
-void StartFade(QWidget* control, QWidget* font, const QString& text,
-               std::int32_t steps, int interval, Color from_color,
-               Color to_color, QTimer* timer, int slot);
+// The two fade slots of a window, numbered 1 and 2, and when fades run.
+// Slot 1 is driven by one timer of the window, slot 2 by another; the
+// window binds each timer to Tick with its slot.
+class Fader {
+ public:
+  // `enabled` is the fade switch; `color_depth` the screen's bits per
+  // pixel (empty: the primary screen's).
+  explicit Fader(std::function<bool()> enabled,
+                 std::function<int()> color_depth = {});
 
-// One tick of `slot`'s fade: shows the caption in the colour of the current
-// step, then moves to the next step, or stops `timer` after the last one.
-// Bind each slot's timer to it.
-void FadeTick(int slot, QTimer* timer);
+  // Bits per pixel of the screen the fades are shown on.
+  int ColorDepth() const;
+
+  // The slot numbered `slot` (1 or 2); std::out_of_range for other numbers.
+  // Both start finished.
+  TFX_FadeInfo& Slot(int slot);
+  const TFX_FadeInfo& Slot(int slot) const;
+
+  // Starts a fade of `steps` steps on `slot`, driven by that slot's own
+  // `timer` at `interval` milliseconds; an unfinished fade of the slot is
+  // finished at once first. When fades are not possible (the switch is off,
+  // or the screen has 15 bits per pixel or fewer) the caption and its final
+  // colour are shown now and the timer is left alone.
+  void Start(QWidget* control, QWidget* font, const QString& text,
+             std::int32_t steps, int interval, Color from_color, Color to_color,
+             QTimer* timer, int slot);
+
+  // One tick of `slot`'s fade: shows the caption in the colour of the
+  // current step, then moves to the next step, or stops `timer` after the
+  // last one.
+  void Tick(int slot, QTimer* timer);
+
+ private:
+  bool FadesPossible() const;
+
+  std::function<bool()> enabled_;
+  std::function<int()> color_depth_;
+  std::array<TFX_FadeInfo, 2> slots_;
+};
 
 }  // namespace tarvo
 

@@ -20,25 +20,14 @@ namespace {
 
 constexpr Color kGrey127 = 0x7F7F7F;
 
-// Every test starts from the module's start state on a 32-bit screen.
+// Every test starts from fresh slots, fades on, on a 32-bit screen.
 class FadeTest : public ::testing::Test {
  protected:
-  FadeTest() {
-    Reset();
-    SetDepth(32);
+  void Reset() {
+    fader_ = std::make_unique<Fader>([this] { return enabled_; }, [this] { return depth_; });
+    enabled_ = true;
   }
-  ~FadeTest() override {
-    Reset();
-    SetColorDepthSource({});
-  }
-
-  static void Reset() {
-    FadeSlots = {};
-    FadesEnabled = true;
-  }
-  static void SetDepth(int depth) {
-    SetColorDepthSource([depth] { return depth; });
-  }
+  void SetDepth(int depth) { depth_ = depth; }
 
   // A label showing `text` in black.
   static std::unique_ptr<QLabel> Label(const char* text) {
@@ -49,16 +38,20 @@ class FadeTest : public ::testing::Test {
 
   // Ticks `slot` until its timer stops (at most 100 times); the colours
   // shown, one per tick.
-  static std::vector<Color> RunOut(int slot, QTimer& timer, QWidget* shown) {
+  std::vector<Color> RunOut(int slot, QTimer& timer, QWidget* shown) {
     std::vector<Color> colours;
     while (timer.isActive() && colours.size() < 100) {
-      FadeTick(slot, &timer);
+      fader_->Tick(slot, &timer);
       colours.push_back(FontColor(shown));
     }
     return colours;
   }
 
   QTimer timer1_, timer2_;
+  bool enabled_ = true;
+  int depth_ = 32;
+  std::unique_ptr<Fader> fader_ =
+      std::make_unique<Fader>([this] { return enabled_; }, [this] { return depth_; });
 };
 
 TEST_F(FadeTest, ColourTargetIsThePaletteTextColour) {
@@ -72,20 +65,21 @@ TEST_F(FadeTest, ColourTargetIsThePaletteTextColour) {
 }
 
 TEST_F(FadeTest, ColorDepthReadsTheScreenUnlessTold) {
-  SetColorDepthSource({});
   ASSERT_NE(QGuiApplication::primaryScreen(), nullptr);
-  EXPECT_EQ(ColorDepth(), QGuiApplication::primaryScreen()->depth());
+  Fader on_the_screen([] { return true; });
+  EXPECT_EQ(on_the_screen.ColorDepth(), QGuiApplication::primaryScreen()->depth());
+  EXPECT_EQ(ScreenColorDepth(), QGuiApplication::primaryScreen()->depth());
   SetDepth(15);
-  EXPECT_EQ(ColorDepth(), 15);
+  EXPECT_EQ(fader_->ColorDepth(), 15);
 }
 
 TEST_F(FadeTest, StartWaitsForTheFirstTick) {
   auto label = Label("old");
-  StartFade(label.get(), label.get(), "Next", 10, 40, kBlack, kWhite, &timer2_, 2);
+  fader_->Start(label.get(), label.get(), "Next", 10, 40, kBlack, kWhite, &timer2_, 2);
   EXPECT_TRUE(timer2_.isActive());
   EXPECT_EQ(timer2_.interval(), 40);
   EXPECT_EQ(label->text(), "old");
-  const TFX_FadeInfo& slot = FadeSlot(2);
+  const TFX_FadeInfo& slot = fader_->Slot(2);
   EXPECT_EQ(slot.Control, label.get());
   EXPECT_EQ(slot.Text, "Next");
   EXPECT_EQ(slot.Step, 0);
@@ -95,7 +89,7 @@ TEST_F(FadeTest, StartWaitsForTheFirstTick) {
 
 TEST_F(FadeTest, TenStepsTakeElevenTicks) {
   auto label = Label("Step 1");
-  StartFade(label.get(), label.get(), "Step 1", 10, 25, kBlack, kWhite, &timer2_, 2);
+  fader_->Start(label.get(), label.get(), "Step 1", 10, 25, kBlack, kWhite, &timer2_, 2);
   std::vector<Color> colours = RunOut(2, timer2_, label.get());
   ASSERT_EQ(colours.size(), 11u);
   EXPECT_EQ(colours.front(), kBlack);
@@ -104,7 +98,7 @@ TEST_F(FadeTest, TenStepsTakeElevenTicks) {
   for (std::size_t i = 1; i < colours.size(); ++i) {
     EXPECT_GT(colours[i] & 0xFF, colours[i - 1] & 0xFF) << i;
   }
-  EXPECT_EQ(FadeSlot(2).Step, 10);
+  EXPECT_EQ(fader_->Slot(2).Step, 10);
 }
 
 TEST_F(FadeTest, TimerDrivesTheFadeToItsEnd) {
@@ -112,13 +106,13 @@ TEST_F(FadeTest, TimerDrivesTheFadeToItsEnd) {
   int ticks = 0;
   QEventLoop loop;
   QObject::connect(&timer1_, &QTimer::timeout, [&] {
-    FadeTick(1, &timer1_);
+    fader_->Tick(1, &timer1_);
     ++ticks;
     if (!timer1_.isActive()) loop.quit();
   });
   // Ends a broken fade instead of hanging; the count below shows it.
   QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-  StartFade(label.get(), label.get(), "Click Next", 10, 1, BackgroundColor, kWhite,
+  fader_->Start(label.get(), label.get(), "Click Next", 10, 1, BackgroundColor, kWhite,
             &timer1_, 1);
   loop.exec();
   EXPECT_EQ(ticks, 11);
@@ -129,10 +123,10 @@ TEST_F(FadeTest, TimerDrivesTheFadeToItsEnd) {
 TEST_F(FadeTest, NewFadeFinishesTheRunningOneAtOnce) {
   auto first = Label("");
   auto second = Label("");
-  StartFade(first.get(), first.get(), "Step 1", 10, 25, kBlack, kWhite, &timer2_, 2);
+  fader_->Start(first.get(), first.get(), "Step 1", 10, 25, kBlack, kWhite, &timer2_, 2);
   ASSERT_EQ(first->text(), "");
 
-  StartFade(second.get(), second.get(), "Step 2", 10, 25, kBlack, kWhite, &timer2_, 2);
+  fader_->Start(second.get(), second.get(), "Step 2", 10, 25, kBlack, kWhite, &timer2_, 2);
   EXPECT_EQ(FontColor(first.get()), kWhite);
   EXPECT_EQ(first->text(), "Step 1");
   EXPECT_EQ(second->text(), "");  // shown by the next tick
@@ -148,21 +142,21 @@ TEST_F(FadeTest, NewFadeFinishesTheRunningOneAtOnce) {
 TEST_F(FadeTest, NewFadeFinishesAHalfDoneOne) {
   auto first = Label("");
   auto second = Label("");
-  StartFade(first.get(), first.get(), "Step 1", 10, 25, kBlack, kWhite, &timer2_, 2);
-  FadeTick(2, &timer2_);
-  FadeTick(2, &timer2_);
+  fader_->Start(first.get(), first.get(), "Step 1", 10, 25, kBlack, kWhite, &timer2_, 2);
+  fader_->Tick(2, &timer2_);
+  fader_->Tick(2, &timer2_);
   ASSERT_EQ(FontColor(first.get()), BlendColor(kBlack, kWhite, 1, 10));
-  StartFade(second.get(), second.get(), "Step 2", 10, 25, kBlack, kWhite, &timer2_, 2);
+  fader_->Start(second.get(), second.get(), "Step 2", 10, 25, kBlack, kWhite, &timer2_, 2);
   EXPECT_EQ(FontColor(first.get()), kWhite);
 }
 
 TEST_F(FadeTest, FinishedFadeIsNotShownAgain) {
   auto first = Label("");
   auto second = Label("");
-  StartFade(first.get(), first.get(), "Step 1", 2, 25, kBlack, kWhite, &timer2_, 2);
+  fader_->Start(first.get(), first.get(), "Step 1", 2, 25, kBlack, kWhite, &timer2_, 2);
   RunOut(2, timer2_, first.get());
   SetFontColor(first.get(), kBlack);  // as a deactivated tab
-  StartFade(second.get(), second.get(), "Step 2", 2, 25, kBlack, kWhite, &timer2_, 2);
+  fader_->Start(second.get(), second.get(), "Step 2", 2, 25, kBlack, kWhite, &timer2_, 2);
   EXPECT_EQ(FontColor(first.get()), kBlack);
 }
 
@@ -179,33 +173,33 @@ TEST_F(FadeTest, WithoutFadesTheEndShowsAtOnce) {
   for (const Case& c : cases) {
     Reset();
     SetDepth(c.depth);
-    FadesEnabled = c.enabled;
+    enabled_ = c.enabled;
     auto label = Label("old");
     QTimer timer;
     timer.setInterval(1000);
-    StartFade(label.get(), label.get(), "new", 20, 25, BackgroundColor, kWhite,
+    fader_->Start(label.get(), label.get(), "new", 20, 25, BackgroundColor, kWhite,
               &timer, 1);
     SCOPED_TRACE(testing::Message() << c.depth << " bits, fades " << c.enabled);
     EXPECT_EQ(timer.isActive(), c.fades);
     EXPECT_EQ(timer.interval(), c.fades ? 25 : 1000);
     EXPECT_EQ(label->text(), c.fades ? "old" : "new");
     EXPECT_EQ(FontColor(label.get()), c.fades ? kBlack : kWhite);
-    EXPECT_EQ(FadeSlot(1).Step, c.fades ? 0 : 20);
+    EXPECT_EQ(fader_->Slot(1).Step, c.fades ? 0 : 20);
   }
 }
 
 TEST_F(FadeTest, WithoutFadesARunningTimerIsLeftAlone) {
   auto label = Label("");
   timer1_.start(1000);
-  FadesEnabled = false;
-  StartFade(label.get(), label.get(), "new", 20, 25, kBlack, kWhite, &timer1_, 1);
+  enabled_ = false;
+  fader_->Start(label.get(), label.get(), "new", 20, 25, kBlack, kWhite, &timer1_, 1);
   EXPECT_TRUE(timer1_.isActive());
   EXPECT_EQ(timer1_.interval(), 1000);
 }
 
 TEST_F(FadeTest, ZeroStepsShowTheEndColourOnTheFirstTick) {
   auto label = Label("");
-  StartFade(label.get(), label.get(), "Done", 0, 25, kBlack, 0x123456, &timer1_, 1);
+  fader_->Start(label.get(), label.get(), "Done", 0, 25, kBlack, 0x123456, &timer1_, 1);
   EXPECT_TRUE(timer1_.isActive());
   EXPECT_EQ(RunOut(1, timer1_, label.get()), std::vector<Color>{0x123456});
   EXPECT_EQ(label->text(), "Done");
@@ -214,8 +208,8 @@ TEST_F(FadeTest, ZeroStepsShowTheEndColourOnTheFirstTick) {
 TEST_F(FadeTest, TheTwoSlotsRunSideBySide) {
   auto tab = Label("");
   auto caption = Label("");
-  StartFade(tab.get(), tab.get(), "Step 2", 10, 25, kBlack, kWhite, &timer2_, 2);
-  StartFade(caption.get(), caption.get(), "Click Next", 20, 25, BackgroundColor,
+  fader_->Start(tab.get(), tab.get(), "Step 2", 10, 25, kBlack, kWhite, &timer2_, 2);
+  fader_->Start(caption.get(), caption.get(), "Click Next", 20, 25, BackgroundColor,
             kWhite, &timer1_, 1);
   EXPECT_EQ(RunOut(1, timer1_, caption.get()).size(), 21u);
   EXPECT_TRUE(timer2_.isActive());
@@ -227,7 +221,7 @@ TEST_F(FadeTest, TheTwoSlotsRunSideBySide) {
 TEST_F(FadeTest, ColourCanGoToAnotherWidget) {
   auto label = Label("");
   auto target = Label("");
-  StartFade(label.get(), target.get(), "x", 1, 25, kBlack, kWhite, &timer1_, 1);
+  fader_->Start(label.get(), target.get(), "x", 1, 25, kBlack, kWhite, &timer1_, 1);
   RunOut(1, timer1_, target.get());
   EXPECT_EQ(FontColor(target.get()), kWhite);
   EXPECT_EQ(FontColor(label.get()), kBlack);
@@ -236,19 +230,30 @@ TEST_F(FadeTest, ColourCanGoToAnotherWidget) {
 
 TEST_F(FadeTest, DestroyedWidgetsAreSkipped) {
   auto label = Label("");
-  StartFade(label.get(), label.get(), "gone", 10, 25, kBlack, kWhite, &timer2_, 2);
+  fader_->Start(label.get(), label.get(), "gone", 10, 25, kBlack, kWhite, &timer2_, 2);
   label.reset();
-  FadeTick(2, &timer2_);  // must not touch the destroyed label
+  fader_->Tick(2, &timer2_);  // must not touch the destroyed label
   auto next = Label("");
-  StartFade(next.get(), next.get(), "next", 10, 25, kBlack, kWhite, &timer2_, 2);
+  fader_->Start(next.get(), next.get(), "next", 10, 25, kBlack, kWhite, &timer2_, 2);
   EXPECT_EQ(RunOut(2, timer2_, next.get()).size(), 11u);
 }
 
 TEST_F(FadeTest, SlotsAreNumberedOneAndTwo) {
-  EXPECT_EQ(&FadeSlot(1), &FadeSlots[0]);
-  EXPECT_EQ(&FadeSlot(2), &FadeSlots[1]);
-  EXPECT_THROW(FadeSlot(0), std::out_of_range);
-  EXPECT_THROW(FadeSlot(3), std::out_of_range);
+  EXPECT_NE(&fader_->Slot(1), &fader_->Slot(2));
+  EXPECT_EQ(fader_->Slot(1).Steps, 0);
+  EXPECT_EQ(fader_->Slot(2).Step, 0);
+  EXPECT_THROW(fader_->Slot(0), std::out_of_range);
+  EXPECT_THROW(fader_->Slot(3), std::out_of_range);
+}
+
+// Each window has slots of its own: a fade of one leaves the other alone.
+TEST_F(FadeTest, TwoFadersDoNotShareTheirSlots) {
+  Fader other([] { return true; }, [] { return 32; });
+  auto label = Label("");
+  fader_->Start(label.get(), label.get(), "mine", 10, 25, kBlack, kWhite, &timer2_, 2);
+  EXPECT_EQ(fader_->Slot(2).Steps, 10);
+  EXPECT_EQ(other.Slot(2).Steps, 0);
+  EXPECT_EQ(other.Slot(2).Control, nullptr);
 }
 
 TEST_F(FadeTest, SetCaptionChangesLabelsAndPanelsOnly) {
@@ -277,7 +282,7 @@ TEST_F(FadeTest, SetCaptionChangesLabelsAndPanelsOnly) {
 
 TEST_F(FadeTest, FadeOnAButtonColoursButLeavesItsText) {
   QPushButton button("old");
-  StartFade(&button, &button, "new", 1, 25, kBlack, kWhite, &timer1_, 1);
+  fader_->Start(&button, &button, "new", 1, 25, kBlack, kWhite, &timer1_, 1);
   RunOut(1, timer1_, &button);
   EXPECT_EQ(button.text(), "old");
   EXPECT_EQ(FontColor(&button), kWhite);

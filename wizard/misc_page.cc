@@ -100,7 +100,7 @@ void MiscPage::Back() {
   host_.ShowPage(model_.LaunchPending() ? kPageStep3 : kPageStep1);
 }
 
-void MiscPage::Opened() { fade_toggle_->setEnabled(ColorDepth() > 15); }
+void MiscPage::Opened() { fade_toggle_->setEnabled(host_.ColorDepth() > 15); }
 
 void MiscPage::ShowModel() {
   const WizardSettings& s = model_.settings;

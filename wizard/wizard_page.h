@@ -49,6 +49,8 @@ class PageHost {
                                                 const std::string& current_path) = 0;
   // The glyph of a toggle button that is on or off.
   virtual QPixmap ToggleGlyph(bool on) const = 0;
+  // Bits per pixel of the screen the window is on.
+  virtual int ColorDepth() const = 0;
   // Fades an end-of-step caption in from the background (fade slot 1).
   virtual void FadeInCaption(SkinLabel* caption) = 0;
   // Mouse presses on `control` drag the window.

@@ -68,8 +68,8 @@ WizardWindow::WizardWindow(const WizardContext& context, QWidget* parent)
       dialogs_(context.dialogs),
       launcher_(context.launcher),
       current_folder_(context.current_folder),
-      model_(CollateAnsi) {
-  SetColorDepthSource(context.color_depth);
+      model_(CollateAnsi),
+      fader_([this] { return model_.settings.EnableFading; }, context.color_depth) {
   CreateFrame();
   CreatePages();
   // A mouse event goes to the control under the mouse only, never on to
@@ -82,7 +82,7 @@ WizardWindow::WizardWindow(const WizardContext& context, QWidget* parent)
   Start();
 }
 
-WizardWindow::~WizardWindow() { SetColorDepthSource({}); }
+WizardWindow::~WizardWindow() = default;
 
 void WizardWindow::CreateFrame() {
   setObjectName("Form1");
@@ -168,11 +168,11 @@ void WizardWindow::CreateFrame() {
   caption_fade_timer_ = new QTimer(this);
   caption_fade_timer_->setObjectName("Fade_Timer1");
   connect(caption_fade_timer_, &QTimer::timeout, this,
-          [this] { RunAction([this] { FadeTick(1, caption_fade_timer_); }); });
+          [this] { RunAction([this] { fader_.Tick(1, caption_fade_timer_); }); });
   tab_fade_timer_ = new QTimer(this);
   tab_fade_timer_->setObjectName("Fade_Timer2");
   connect(tab_fade_timer_, &QTimer::timeout, this,
-          [this] { RunAction([this] { FadeTick(2, tab_fade_timer_); }); });
+          [this] { RunAction([this] { fader_.Tick(2, tab_fade_timer_); }); });
 
   for (QWidget* control : {static_cast<QWidget*>(this),
                            static_cast<QWidget*>(background_image_),
@@ -254,7 +254,6 @@ void WizardWindow::Start() {
 
 void WizardWindow::ShowModel() {
   ++running_actions_;
-  FadesEnabled = model_.settings.EnableFading;
   for (WizardPage* page : pages_) page->ShowModel();
   --running_actions_;
 }
@@ -295,14 +294,14 @@ void WizardWindow::HighlightTab(int page, bool activate, bool skip_if_current) {
   font.setBold(true);
   tab->setFont(font);
   if (activate) {
-    StartFade(tab, tab, tab->text(), 10, 25, kBlack, kWhite, tab_fade_timer_, 2);
+    fader_.Start(tab, tab, tab->text(), 10, 25, kBlack, kWhite, tab_fade_timer_, 2);
   } else {
     SetFontColor(tab, kBlack);
   }
 }
 
 void WizardWindow::FadeInCaption(SkinLabel* caption) {
-  StartFade(caption, caption, caption->text(), 20, 25, BackgroundColor, kWhite,
+  fader_.Start(caption, caption, caption->text(), 20, 25, BackgroundColor, kWhite,
             caption_fade_timer_, 1);
 }
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "effects/fade.h"
 #include "wizard/wizard_context.h"
 #include "wizard/wizard_model.h"
 #include "wizard/wizard_page.h"
@@ -40,6 +41,8 @@ class WizardWindow : public QWidget, private PageHost {
   // soon as its event loop runs.
   bool TerminateRequested() const { return terminate_requested_; }
   const WizardModel& Model() const { return model_; }
+  // The fades of the tabs and the end-of-step captions.
+  const Fader& Fades() const { return fader_; }
 
   // What Back does on the page shown now (the Back button runs it).
   void Back();
@@ -64,6 +67,7 @@ class WizardWindow : public QWidget, private PageHost {
   std::optional<std::string> ChooseFile(OpenFileRequest request,
                                         const std::string& current_path) override;
   QPixmap ToggleGlyph(bool on) const override;
+  int ColorDepth() const override { return fader_.ColorDepth(); }
   void FadeInCaption(SkinLabel* caption) override;
   void DragsWindow(QWidget* control) override;
   void RunAction(const std::function<void()>& action) override;
@@ -89,6 +93,7 @@ class WizardWindow : public QWidget, private PageHost {
   ProgramLauncher& launcher_;
   std::string current_folder_;
   WizardModel model_;
+  Fader fader_;
 
   QLabel* background_image_;
   std::array<SkinLabel*, kPageCount> tabs_{};

@@ -15,12 +15,12 @@ build=${1:-$root/build-wiz}
 out=${2:-$build/screenshots}
 
 cmake -S "$root" -B "$build" >/dev/null
-cmake --build "$build" -j4 --target tarvose2 sample_game
+cmake --build "$build" -j4 --target screenshot_tour sample_game
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/bin"
-cp "$build/bin/tarvose2" "$build/bin/surfaceflags.ini" "$build/bin/tarvose.lib" "$work/bin/"
+cp "$build/bin/screenshot_tour" "$build/bin/surfaceflags.ini" "$build/bin/tarvose.lib" "$work/bin/"
 cp -R "$build/sample-game" "$work/game"
 cp "$build/bin/sample.bsp" "$work/game/tarvo/maps/sample.bsp"
 printf '%s\r\n' \
@@ -34,7 +34,7 @@ printf '%s\r\n' \
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 xvfb-run -a -s "-screen 0 800x600x24" \
-  env QT_QPA_PLATFORM=xcb "$work/bin/tarvose2" --screenshot-tour "$out"
+  env QT_QPA_PLATFORM=xcb "$work/bin/screenshot_tour" "$out"
 ls "$out"/*.png
 
 if [ "${UPDATE_DOCS:-0}" = 1 ]; then

@@ -2,9 +2,7 @@
 //
 //   tarvose2 [map.bsp] [/DEBUG]
 //   tarvose2 --help | -h | --version
-//   tarvose2 --screenshot-tour FOLDER   (captures each page, then ends)
 #include <QApplication>
-#include <QString>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -14,7 +12,6 @@
 #include "wizard/desktop_launcher.h"
 #include "wizard/project_info.h"
 #include "wizard/qt_dialogs.h"
-#include "wizard/screenshot_tour.h"
 #include "wizard/wizard_window.h"
 
 int main(int argc, char** argv) {
@@ -27,17 +24,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationDisplayName(tarvo::kApplicationTitle);
   QApplication::setStyle("Fusion");
 
-  // The command line as the system gave it, without our own switch.
-  std::vector<std::string> arguments;
-  QString tour_folder;
-  for (int i = 1; i < argc; ++i) {
-    std::string argument = argv[i];
-    if (argument == "--screenshot-tour" && i + 1 < argc) {
-      tour_folder = QString::fromLocal8Bit(argv[++i]);
-      continue;
-    }
-    arguments.push_back(argument);
-  }
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
 
   tarvo::Env& env = tarvo::Env::Default();
   tarvo::QtDialogs dialogs;
@@ -47,8 +34,5 @@ int main(int argc, char** argv) {
                                {}};
   tarvo::WizardWindow form(context);
   form.show();
-  if (!tour_folder.isEmpty() && !form.TerminateRequested()) {
-    tarvo::StartScreenshotTour(form, tour_folder);
-  }
   return QApplication::exec();
 }

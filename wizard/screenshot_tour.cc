@@ -1,5 +1,14 @@
-#include "wizard/screenshot_tour.h"
-
+// screenshot_tour: photographs the wizard's pages for the documentation.
+//
+//   screenshot_tour FOLDER
+//
+// Opens the wizard as tarvose2 does (its files beside this program), shows
+// a plain backdrop behind it so that its outline shows, then walks through
+// the pages with the window's own controls: Step 1, the processed map,
+// Step 2 with a row selected and with the material menu open, Step 3, the
+// written map, and the Misc page. Each picture is a grab of the screen
+// around the window, saved as a PNG in FOLDER; the program ends after the
+// last one.
 #include <QApplication>
 #include <QDir>
 #include <QLinearGradient>
@@ -10,10 +19,15 @@
 #include <QScreen>
 #include <QTimer>
 #include <QTreeWidget>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "platform/env.h"
+#include "wizard/desktop_launcher.h"
+#include "wizard/project_info.h"
+#include "wizard/qt_dialogs.h"
 #include "wizard/wizard_window.h"
 
 namespace tarvo {
@@ -96,8 +110,6 @@ class Tour {
   std::vector<Step> steps_;
 };
 
-}  // namespace
-
 void StartScreenshotTour(WizardWindow& form, const QString& folder) {
   QDir().mkpath(folder);
   auto* backdrop = new Backdrop();
@@ -144,4 +156,24 @@ void StartScreenshotTour(WizardWindow& form, const QString& folder) {
   QTimer::singleShot(kSettleMs, &form, [tour] { tour->Run(0); });
 }
 
+}  // namespace
 }  // namespace tarvo
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fputs("usage: screenshot_tour FOLDER\n", stderr);
+    return 2;
+  }
+  QApplication app(argc, argv);
+  QApplication::setApplicationDisplayName(tarvo::kApplicationTitle);
+  QApplication::setStyle("Fusion");
+  tarvo::Env& env = tarvo::Env::Default();
+  tarvo::QtDialogs dialogs;
+  tarvo::DesktopLauncher launcher;
+  tarvo::WizardContext context{env, env.ExecutablePath(), {}, dialogs, launcher, {}, {}};
+  tarvo::WizardWindow form(context);
+  form.show();
+  if (form.TerminateRequested()) return 1;
+  tarvo::StartScreenshotTour(form, QString::fromLocal8Bit(argv[1]));
+  return QApplication::exec();
+}

@@ -2,8 +2,10 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <vector>
 
 #include "platform/io_error.h"
 
@@ -11,11 +13,48 @@ namespace tarvo {
 namespace {
 
 // The bytes libzip reads: one open file of `env`, with its own position.
+// libzip reads an archive's directory an entry at a time, in pieces of a
+// few dozen bytes, so reads go through a buffer: one system call per 64 KiB
+// instead of three per entry.
 struct EnvSource {
+  static constexpr std::size_t kBufferBytes = 64 * 1024;
+
   std::unique_ptr<File> file;
   std::int64_t size = 0;
-  std::int64_t position = 0;
+  std::int64_t position = 0;  // where libzip reads next
+  std::vector<char> buffer = std::vector<char>(kBufferBytes);
+  std::int64_t buffer_start = 0;  // the file offset of buffer[0]
+  std::size_t buffered = 0;       // valid bytes in the buffer
   zip_error_t error;
+
+  // Copies up to `n` bytes from `position` on; fewer only at the end.
+  std::size_t Read(char* data, std::size_t n) {
+    std::size_t done = 0;
+    while (done < n && position < size) {
+      const bool in_buffer = position >= buffer_start &&
+                             position < buffer_start + static_cast<std::int64_t>(buffered);
+      if (!in_buffer) {
+        if (n - done >= kBufferBytes) {  // large reads go straight to the file
+          file->Seek(position);
+          const std::size_t got = file->Read(data + done, n - done);
+          position += static_cast<std::int64_t>(got);
+          done += got;
+          if (got == 0) break;
+          continue;
+        }
+        file->Seek(position);
+        buffer_start = position;
+        buffered = file->Read(buffer.data(), buffer.size());
+        if (buffered == 0) break;
+      }
+      const std::size_t offset = static_cast<std::size_t>(position - buffer_start);
+      const std::size_t take = std::min(n - done, buffered - offset);
+      std::copy_n(buffer.data() + offset, take, data + done);
+      position += static_cast<std::int64_t>(take);
+      done += take;
+    }
+    return done;
+  }
 };
 
 zip_int64_t Fail(EnvSource& source, int zip_error, int system_error) {
@@ -31,14 +70,10 @@ zip_int64_t EnvSourceCommand(void* state, void* data, zip_uint64_t length,
   try {
     switch (command) {
       case ZIP_SOURCE_OPEN:
-        source.file->Seek(0);
         source.position = 0;
         return 0;
-      case ZIP_SOURCE_READ: {
-        const std::size_t n = source.file->Read(static_cast<char*>(data), length);
-        source.position += static_cast<std::int64_t>(n);
-        return static_cast<zip_int64_t>(n);
-      }
+      case ZIP_SOURCE_READ:
+        return static_cast<zip_int64_t>(source.Read(static_cast<char*>(data), length));
       case ZIP_SOURCE_CLOSE:
         return 0;
       case ZIP_SOURCE_STAT: {
@@ -60,7 +95,6 @@ zip_int64_t EnvSourceCommand(void* state, void* data, zip_uint64_t length,
             static_cast<zip_uint64_t>(source.position),
             static_cast<zip_uint64_t>(source.size), data, length, &source.error);
         if (to < 0) return -1;
-        source.file->Seek(to);
         source.position = to;
         return 0;
       }

@@ -1,7 +1,5 @@
 #include "bsp/textures_lump.h"
 
-#include <algorithm>
-
 #include "bsp/shader_record.h"
 #include "platform/io_error.h"
 
@@ -28,17 +26,6 @@ void CheckTexturesLump(const LumpEntry& lump, std::int64_t file_size,
                       " records from offset " + std::to_string(lump.offset) +
                       ") runs past the end of the file (" +
                       std::to_string(file_size) + " bytes)");
-  }
-}
-
-void ReadRecordBlocks(File& file, std::int64_t count, char* buffer, std::size_t size,
-                      const RecordBlockVisitor& visit) {
-  const auto per_block = static_cast<std::int64_t>(size / kShaderRecordSize);
-  for (std::int64_t left = count; left > 0;) {
-    const auto block = static_cast<std::size_t>(std::min(left, per_block));
-    ReadExactly(file, buffer, block * kShaderRecordSize);
-    visit(buffer, block);
-    left -= static_cast<std::int64_t>(block);
   }
 }
 

@@ -2,11 +2,13 @@
 #ifndef TARVOSE_BSP_TEXTURES_LUMP_H_
 #define TARVOSE_BSP_TEXTURES_LUMP_H_
 
+#include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "bsp/bsp_file.h"
+#include "bsp/shader_record.h"
+#include "platform/env.h"
 
 namespace tarvo {
 
@@ -19,15 +21,21 @@ std::int64_t RecordCount(const LumpEntry& lump);
 void CheckTexturesLump(const LumpEntry& lump, std::int64_t file_size,
                        const std::string& path);
 
-// Told about a block of `count` whole records that lie one after another
-// at `records`; it may change their bytes.
-using RecordBlockVisitor = std::function<void(char* records, std::size_t count)>;
-
 // Reads `count` records from the file's position on, as many at a time as
 // the `size` bytes at `buffer` hold (at least one record), and hands each
-// block to `visit`. A file that ends early is an IoError.
+// block to `visit(char* records, std::size_t n)`, which may change their
+// bytes. A file that ends early is an IoError.
+template <typename Visit>
 void ReadRecordBlocks(File& file, std::int64_t count, char* buffer, std::size_t size,
-                      const RecordBlockVisitor& visit);
+                      Visit&& visit) {
+  const auto per_block = static_cast<std::int64_t>(size / kShaderRecordSize);
+  for (std::int64_t left = count; left > 0;) {
+    const auto block = static_cast<std::size_t>(std::min(left, per_block));
+    ReadExactly(file, buffer, block * kShaderRecordSize);
+    visit(buffer, block);
+    left -= static_cast<std::int64_t>(block);
+  }
+}
 
 }  // namespace tarvo
 

@@ -6,6 +6,10 @@
 namespace tarvo {
 
 std::int32_t LE4ToInt(std::string_view bytes) {
+  if (bytes.size() == 4) {  // the usual case, without the loop
+    auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])); };
+    return static_cast<std::int32_t>(byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24);
+  }
   if (bytes.size() > 4) bytes = bytes.substr(bytes.size() - 4);
   std::uint32_t value = 0;
   // The last byte is the most significant; missing bytes in front are 0.

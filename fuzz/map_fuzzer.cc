@@ -6,6 +6,7 @@
 // else fails with an IoError that leaves the file byte for byte.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -49,12 +50,12 @@ std::string Le32Bytes(std::int32_t value) {
 
 // The name a record goes by: up to its first NUL, cut at "//", without
 // spaces at either end.
-std::string KeyOf(const std::string& name_bytes) {
-  std::string key = name_bytes.substr(0, name_bytes.find('\0'));
+std::string KeyOf(std::string_view name_bytes) {
+  std::string_view key = name_bytes.substr(0, name_bytes.find('\0'));
   key = key.substr(0, key.find("//"));
   std::size_t begin = key.find_first_not_of(' ');
-  if (begin == std::string::npos) return "";
-  return key.substr(begin, key.find_last_not_of(' ') - begin + 1);
+  if (begin == std::string_view::npos) return "";
+  return std::string(key.substr(begin, key.find_last_not_of(' ') - begin + 1));
 }
 
 struct Layout {
@@ -91,9 +92,11 @@ struct Record {
 
 std::vector<Record> RecordsOf(const std::string& map, const Layout& l) {
   std::vector<Record> records;
+  records.reserve(static_cast<std::size_t>(l.records));
   for (std::int64_t i = 0; i < l.records; ++i) {
     std::size_t at = static_cast<std::size_t>(l.offset + 72 * i);
-    records.push_back({KeyOf(map.substr(at, 64)), Le32(map, at + 64), Le32(map, at + 68), at + 64});
+    records.push_back({KeyOf(std::string_view(map).substr(at, 64)), Le32(map, at + 64),
+                       Le32(map, at + 68), at + 64});
   }
   return records;
 }

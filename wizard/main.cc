@@ -29,9 +29,8 @@ int main(int argc, char** argv) {
   tarvo::Env& env = tarvo::Env::Default();
   tarvo::QtDialogs dialogs;
   tarvo::DesktopLauncher launcher;
-  tarvo::WizardContext context{env,      env.ExecutablePath(), arguments,
-                               dialogs,  launcher,             {},
-                               {}};
+  tarvo::WizardContext context{env,     env.ExecutablePath(), arguments,
+                               dialogs, launcher,             {}};
   tarvo::WizardWindow form(context);
   form.show();
   return QApplication::exec();

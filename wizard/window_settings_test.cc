@@ -243,7 +243,7 @@ TEST_F(WizardTest, TheLogIsNamedAfterTheExecutableInAnyFolder) {
   WriteFile(dir.File("tools.d/surfaceflags.ini"), kDefinitions);
   arguments = {"/debug"};
   WizardContext context{env, dir.File("tools.d/tarvose2-beta"), arguments, dialogs,
-                        launcher, [] { return 32; }, dir.path()};
+                        launcher, [] { return 32; }};
   {
     WizardWindow f(context);
     ASSERT_TRUE(f.close());

@@ -25,9 +25,6 @@ struct WizardContext {
   ProgramLauncher& launcher;
   // Bits per pixel of the screen; empty for the real screen's.
   std::function<int()> color_depth;
-  // Where a relative map on the command line is looked up, ending with "/";
-  // empty for the process's current folder.
-  std::string current_folder;
 };
 
 }  // namespace tarvo

@@ -128,14 +128,15 @@ std::string SettingsText(const std::string& game, const std::string& compiler,
 }
 
 WizardTest::WizardTest() {
+  // Relative maps on the command line are looked up in the test's folder.
+  env.current_folder = dir.path().substr(0, dir.path().size() - 1);
   std::filesystem::create_directories(dir.File("bin"));
   WriteFile(Bin("surfaceflags.ini"), kDefinitions);
 }
 
 WizardWindow& WizardTest::Start() {
-  WizardContext context{env,       Bin("tarvose2"), arguments,
-                        dialogs,   launcher,        [this] { return color_depth; },
-                        dir.path()};
+  WizardContext context{env,     Bin("tarvose2"), arguments,
+                        dialogs, launcher,        [this] { return color_depth; }};
   form = std::make_unique<WizardWindow>(context);
   form->show();
   // The window has the keyboard, as a window the user just opened.

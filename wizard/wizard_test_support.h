@@ -85,7 +85,13 @@ class TestEnv : public EnvWrapper {
   std::unique_ptr<File> Open(const std::string& path, OpenMode mode) override;
   bool FileExists(const std::string& path) override;
   void Rename(const std::string& from, const std::string& to) override;
+  std::string CurrentFolder() override {
+    return current_folder.empty() ? EnvWrapper::CurrentFolder() : current_folder;
+  }
 
+  // The process's current folder as the window sees it; empty for the
+  // real one.
+  std::string current_folder;
   std::set<std::string> imagined_files;
   // Paths whose opening for `fail_mode` (and any rename onto them) fails.
   std::set<std::string> failing_paths;

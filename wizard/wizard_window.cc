@@ -67,7 +67,6 @@ WizardWindow::WizardWindow(const WizardContext& context, QWidget* parent)
       arguments_(context.arguments),
       dialogs_(context.dialogs),
       launcher_(context.launcher),
-      current_folder_(context.current_folder),
       model_(CollateAnsi),
       fader_([this] { return model_.settings.EnableFading; }, context.color_depth) {
   CreateFrame();
@@ -453,7 +452,6 @@ std::string WizardWindow::LogPath() const {
 }
 
 std::string WizardWindow::CurrentFolder() {
-  if (!current_folder_.empty()) return current_folder_;
   try {
     std::string folder = env_.CurrentFolder();
     return folder.ends_with('/') ? folder : folder + "/";

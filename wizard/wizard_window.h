@@ -91,7 +91,6 @@ class WizardWindow : public QWidget, private PageHost {
   std::vector<std::string> arguments_;
   Dialogs& dialogs_;
   ProgramLauncher& launcher_;
-  std::string current_folder_;
   WizardModel model_;
   Fader fader_;
 

@@ -1,5 +1,7 @@
 #include "wizard/launch_command.h"
 
+#include <algorithm>
+
 #include "common/paths.h"
 #include "wizard/launcher.h"
 
@@ -31,8 +33,18 @@ std::string WorkingFolderOf(std::string_view path) {
 }
 
 LaunchCommand CompilerCommand(const std::string& compiler_path,
+                              const std::string& options,
                               const std::string& map_path) {
-  return CommandFor(compiler_path, {"-bsp2aas", map_path});
+  std::vector<std::string> arguments;
+  std::size_t pos = 0;
+  while ((pos = options.find_first_not_of(" \t", pos)) != std::string::npos) {
+    const std::size_t end = std::min(options.find_first_of(" \t", pos), options.size());
+    arguments.push_back(options.substr(pos, end - pos));
+    pos = end;
+  }
+  arguments.push_back("-bsp2aas");
+  arguments.push_back(map_path);
+  return CommandFor(compiler_path, std::move(arguments));
 }
 
 LaunchCommand GameCommand(const std::string& game_path,
@@ -40,14 +52,6 @@ LaunchCommand GameCommand(const std::string& game_path,
                           const std::string& map_name) {
   return CommandFor(game_path, {"+set", "sv_pure", "0", "+set", "fs_game",
                                 mod_folder, "+devmap", map_name});
-}
-
-bool IsPlainGameWord(std::string_view word) {
-  for (char c : word) {
-    unsigned char b = static_cast<unsigned char>(c);
-    if (b < 32 || b == 127 || c == '+' || c == ';' || c == '"') return false;
-  }
-  return true;
 }
 
 std::string RunningLogLine(const LaunchCommand& command) {

@@ -25,19 +25,17 @@ struct LaunchCommand {
 // folder part is longer than 3 characters ("C:\" and "/" keep theirs).
 std::string WorkingFolderOf(std::string_view path);
 
-// "<compiler> -bsp2aas <map path>" in the compiler's folder.
+// "<compiler> <options> -bsp2aas <map path>" in the compiler's folder;
+// `options` (such as "-forcesidesvisible -optimize") become one argument
+// per blank-separated word.
 LaunchCommand CompilerCommand(const std::string& compiler_path,
+                              const std::string& options,
                               const std::string& map_path);
 // "<game> +set sv_pure 0 +set fs_game <mod> +devmap <map>" in the game's
 // folder.
 LaunchCommand GameCommand(const std::string& game_path,
                           const std::string& mod_folder,
                           const std::string& map_name);
-
-// False when `word` holds a character that the game's console splits its
-// command line at ("+", ";", a double quote, a line end or another control
-// character): such a word would smuggle a command of its own into the game.
-bool IsPlainGameWord(std::string_view word);
 
 // "> Running "<program file> <parameters>" in dir <working folder>..."
 std::string RunningLogLine(const LaunchCommand& command);

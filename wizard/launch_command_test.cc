@@ -26,13 +26,32 @@ TEST(WorkingFolderOfTest, DropsTheLastSeparatorOfADeeperFolder) {
 }
 
 TEST(CompilerCommandTest, HandsTheMapPathOverWhole) {
-  LaunchCommand c = CompilerCommand("/opt/q3 tools/bspc", "/home/me/my maps/m1.bsp");
+  LaunchCommand c = CompilerCommand("/opt/q3 tools/bspc", "", "/home/me/my maps/m1.bsp");
   EXPECT_EQ(c.program, "/opt/q3 tools/bspc");
   EXPECT_EQ(c.program_file, "bspc");
   EXPECT_THAT(c.arguments, ElementsAre("-bsp2aas", "/home/me/my maps/m1.bsp"));
   EXPECT_EQ(c.working_folder, "/opt/q3 tools");
   EXPECT_EQ(RunningLogLine(c),
             "> Running \"bspc  -bsp2aas /home/me/my maps/m1.bsp\" in dir /opt/q3 tools...");
+}
+
+TEST(CompilerCommandTest, TheOptionsComeFirstOneArgumentPerWord) {
+  struct Case {
+    const char* options;
+    std::vector<std::string> arguments;
+  } cases[] = {
+      {"-forcesidesvisible -optimize",
+       {"-forcesidesvisible", "-optimize", "-bsp2aas", "/m/m1.bsp"}},
+      {"  -optimize\t -threads 4 ", {"-optimize", "-threads", "4", "-bsp2aas", "/m/m1.bsp"}},
+      {" \t ", {"-bsp2aas", "/m/m1.bsp"}},
+      {"-a;b \"c d\"", {"-a;b", "\"c", "d\"", "-bsp2aas", "/m/m1.bsp"}},  // no shell
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CompilerCommand("/q3/bspc", c.options, "/m/m1.bsp").arguments, c.arguments)
+        << c.options;
+  }
+  EXPECT_EQ(CompilerCommand("/q3/bspc", "-optimize", "/m/m1.bsp").parameters,
+            " -optimize -bsp2aas /m/m1.bsp");
 }
 
 TEST(GameCommandTest, SetsTheModAndStartsTheMap) {
@@ -51,15 +70,6 @@ TEST(GameCommandTest, AnEmptyModIsAnEmptyArgument) {
   EXPECT_EQ(c.arguments.size(), 8u);
   EXPECT_EQ(c.arguments[5], "");
   EXPECT_EQ(c.parameters, " +set sv_pure 0 +set fs_game  +devmap m1");
-}
-
-TEST(IsPlainGameWordTest, RefusesWhatTheGameSplitsCommandsAt) {
-  for (const char* plain : {"m1", "my map", "q3dm1-v2", "", "baseq3", "Ünïcode"}) {
-    EXPECT_TRUE(IsPlainGameWord(plain)) << plain;
-  }
-  for (const char* smuggling : {"m1;quit", "m1+quit", "m1\"", "m1\nquit", "m1\rx", "a\tb"}) {
-    EXPECT_FALSE(IsPlainGameWord(smuggling)) << smuggling;
-  }
 }
 
 TEST(ResultLogLineTest, AboveThirtyTwoIsSuccess) {

@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
   tarvo::QtDialogs dialogs;
   tarvo::DesktopLauncher launcher;
   tarvo::WizardContext context{env,     env.ExecutablePath(), arguments,
-                               dialogs, launcher,             {}};
+                               dialogs, launcher,             {},
+                               {}};
   tarvo::WizardWindow form(context);
   form.show();
   return QApplication::exec();

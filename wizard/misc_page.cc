@@ -8,6 +8,7 @@
 #include "wizard/ansi_text.h"
 #include "wizard/make_controls.h"
 #include "wizard/project_info.h"
+#include "wizard/settings.h"
 #include "wizard/shortened_path.h"
 
 namespace tarvo {
@@ -18,6 +19,25 @@ namespace {
 // those of the desktop system the tools come from.
 constexpr const char* kExecutableFilter =
     "Windows executable (*.exe quake3 ioquake3 ioquake3.* bspc)";
+// The game may also be OpenArena's engine, or a script that starts an
+// engine under a name of its own (as in /usr/games).
+constexpr const char* kGameFilter =
+    "Windows executable (*.exe quake3 ioquake3 ioquake3.* openarena openarena.* bspc);;"
+    "All files (*)";
+
+// `path` with the home folder written as "~".
+std::string HomeShortened(const std::string& path, const std::string& home) {
+  if (home.empty() || !path.starts_with(home)) return path;
+  if (path.size() > home.size() && path[home.size()] != '/') return path;
+  return "~" + path.substr(home.size());
+}
+
+// What the page says about an installation the user may use.
+std::string FoundText(const GameInstallation& game, const std::string& home) {
+  std::string text = game.base_game + " in " + HomeShortened(game.base_path, home);
+  if (!game.home_path.empty()) text += " and " + HomeShortened(game.home_path, home);
+  return text;
+}
 
 }  // namespace
 
@@ -81,6 +101,11 @@ MiscPage::MiscPage(PageHost& host, WizardModel& model)
   game_browse_button_ = MakeSpeedButton(this, "btnLocateQ3", "B&rowse...",
                                         {384, 88, 81, 25}, kWhiteText);
   Wire(game_browse_button_, &QAbstractButton::clicked, [this] { LocateGame(); });
+  // What the game program was found to be, or what it lacks.
+  game_found_label_ = MakeLabel(this, "GameInstallation", "", {200, 111, 265, 24},
+                                kSilverText, Sizing::kFixed);
+  game_found_label_->setWordWrap(true);
+  game_found_label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   compiler_label_ = MakeLabel(this, "Label9", "Bspc.&exe location:",
                               {200, 136, 87, 13}, kSilverText);
   compiler_path_edit_ = MakePathEdit(this, "txtBspcExe", {200, 160, 177, 21});
@@ -91,7 +116,7 @@ MiscPage::MiscPage(PageHost& host, WizardModel& model)
 
   for (QWidget* control : std::initializer_list<QWidget*>{
            beta_label_, version_label_, credit_link_, visual_heading_,
-           library_heading_, game_label_, compiler_label_}) {
+           library_heading_, game_label_, game_found_label_, compiler_label_}) {
     host_.DragsWindow(control);
   }
 }
@@ -105,6 +130,15 @@ void MiscPage::Opened() { fade_toggle_->setEnabled(host_.ColorDepth() > 15); }
 void MiscPage::ShowModel() {
   const WizardSettings& s = model_.settings;
   ShowPath(game_path_edit_, s.PathToQuake3);
+  if (!rejected_game_.empty()) {
+    game_found_label_->setText(PathToQt(rejected_game_));
+  } else if (model_.game.usable()) {
+    game_found_label_->setText(PathToQt(FoundText(model_.game, model_.home_folder)));
+  } else if (s.PathToQuake3 != kClickBrowse) {
+    game_found_label_->setText(PathToQt("Not usable: " + model_.game.refusal));
+  } else {
+    game_found_label_->setText("");
+  }
   ShowPath(compiler_path_edit_, s.PathToBspc);
   fade_toggle_->SetGlyph(host_.ToggleGlyph(s.EnableFading));
   save_undefined_toggle_->SetGlyph(host_.ToggleGlyph(s.SaveUndefinedToLib));
@@ -116,16 +150,22 @@ void MiscPage::LocateGame() {
   const std::string current = model_.settings.PathToQuake3;
   OpenFileRequest request;
   request.title = "Locate Quake 3...";
-  request.filter = kExecutableFilter;
-  request.proposed_name = IsQuake3Exe(host_.Files(), current) ? current : "quake3.exe";
+  request.filter = kGameFilter;
+  request.proposed_name = model_.game.usable() && model_.game.program == current
+                              ? current
+                              : "quake3.exe";
   request.default_extension = "exe";
   std::optional<std::string> chosen = host_.ChooseFile(request, current);
   if (!chosen) return;
-  if (IsQuake3Exe(host_.Files(), *chosen)) {
+  GameInstallation found = model_.FindGame(host_.Files(), *chosen);
+  if (found.usable()) {
+    rejected_game_.clear();
     model_.settings.PathToQuake3 = *chosen;
-    model_.ReadMods(host_.Files(), *chosen);
+    model_.UseGame(host_.Files(), std::move(found));
     host_.SetStatus("");
   } else {
+    // The game in use stays; the page says what the chosen one lacks.
+    rejected_game_ = FileNamePart(*chosen) + ": " + found.refusal;
     host_.SetStatus(PathToQt("Invalid Q3 exe - " + ShortenedPath(*chosen)));
     host_.Ask().Beep(BeepKind::kInformation);
   }

@@ -3,6 +3,8 @@
 #ifndef TARVOSE_WIZARD_MISC_PAGE_H_
 #define TARVOSE_WIZARD_MISC_PAGE_H_
 
+#include <string>
+
 #include "wizard/wizard_page.h"
 
 class QFrame;
@@ -44,9 +46,14 @@ class MiscPage : public WizardPage {
   SkinLabel* game_label_;
   QLineEdit* game_path_edit_;
   SpeedButton* game_browse_button_;
+  // What the game program in use was found to be, or what the last one
+  // chosen lacks.
+  SkinLabel* game_found_label_;
   SkinLabel* compiler_label_;
   QLineEdit* compiler_path_edit_;
   SpeedButton* compiler_browse_button_;
+  // Why the last game program chosen was refused; empty once one is taken.
+  std::string rejected_game_;
 };
 
 }  // namespace tarvo

@@ -5,7 +5,10 @@
 #include <QStackedWidget>
 #include <filesystem>
 
+#include <sys/stat.h>
+
 #include "effects/fade.h"
+#include "testing/game_fixtures.h"
 #include "wizard/wizard_test_support.h"
 
 namespace tarvo::testing {
@@ -15,6 +18,9 @@ using ::testing::ElementsAre;
 
 constexpr char kExecutables[] =
     "Windows executable (*.exe quake3 ioquake3 ioquake3.* bspc)";
+constexpr char kGamePrograms[] =
+    "Windows executable (*.exe quake3 ioquake3 ioquake3.* openarena openarena.* bspc);;"
+    "All files (*)";
 
 class MiscPageTest : public WizardTest {
  protected:
@@ -38,7 +44,7 @@ TEST_F(MiscPageTest, LocatingTheGameProposesQuake3WhenNoneIsSet) {
   ASSERT_EQ(dialogs.file_requests.size(), 1u);
   const OpenFileRequest& r = dialogs.file_requests[0];
   EXPECT_EQ(r.title, "Locate Quake 3...");
-  EXPECT_EQ(r.filter, kExecutables);
+  EXPECT_EQ(r.filter, kGamePrograms);
   EXPECT_EQ(r.default_extension, "exe");
   EXPECT_EQ(r.proposed_name, "quake3.exe");
   EXPECT_EQ(r.folder, "");
@@ -118,6 +124,93 @@ TEST_F(MiscPageTest, AGameWithoutItsFirstArchiveIsRejected) {
   Click(Control<SpeedButton>("btnLocateQ3"));
   EXPECT_TRUE(Control<SkinLabel>("StatusBar")->text().startsWith("Invalid Q3 exe - "));
   EXPECT_EQ(Control<QComboBox>("cmbModList")->count(), 0);
+}
+
+// Each installation map makers have on Linux, installed below the test's
+// folder, with the user's home folder of the layout.
+TEST_F(MiscPageTest, TakesEveryLayoutWithTheModsOfBothPaths) {
+  const std::string root = dir.File("root");
+  struct Case {
+    const char* layout;
+    std::vector<std::string> mods;
+    std::string found;
+  } cases[] = {
+      {"upstream ioquake3", {"My Mod", "Standard Q3"}, "baseq3 in " + root + "/opt/quake3 and ~/.q3a"},
+      {"debian ioquake3", {"Standard Q3", "tarvo"}, "baseq3 in " + root + "/usr/lib/ioquake3 and ~/.q3a"},
+      {"debian quake3", {"Standard Q3"}, "baseq3 in " + root + "/usr/share/games/quake3 and ~/.q3a"},
+      {"upstream openarena", {"baseoa", "missionpack"},
+       "baseoa in " + root + "/opt/openarena and ~/.openarena"},
+      {"debian openarena", {"baseoa", "missionpack", "Tarvo Surfaces"},
+       "baseoa in " + root + "/usr/lib/openarena and ~/.openarena"},
+      {"upper-case archives", {"Loud", "My Mod", "Standard Q3"},
+       "baseq3 in " + root + "/opt/quake3 and ~/.q3a"},
+      {"mod in home path", {"Home Copy", "homemod", "Standard Q3"},
+       "baseq3 in " + root + "/opt/quake3 and ~/.q3a"},
+  };
+  home = root + "/home/mapper";
+  StartOnMisc();
+  for (const Case& c : cases) {
+    // One installation at a time: several share their folders.
+    std::filesystem::remove_all(root);
+    const GameLayout layout = GameLayoutNamed(c.layout, root);
+    InstallOnDisk(layout);
+    dialogs.file_answers.push_back(layout.program);
+    Click(Control<SpeedButton>("btnLocateQ3"));
+    EXPECT_EQ(Control<QLineEdit>("txtQuake3Exe")->text().toStdString(), layout.program) << c.layout;
+    EXPECT_EQ(Control<SkinLabel>("StatusBar")->text(), "") << c.layout;
+    EXPECT_EQ(Mods(), c.mods) << c.layout;
+    EXPECT_EQ(Control<SkinLabel>("GameInstallation")->text().toStdString(), c.found) << c.layout;
+  }
+  EXPECT_TRUE(dialogs.beeps.empty());
+}
+
+TEST_F(MiscPageTest, SaysWhatARefusedGameLacks) {
+  const std::string root = dir.File("root");
+  for (const GameLayout& layout : GameLayouts(root)) InstallOnDisk(layout);
+  std::filesystem::remove(root + "/usr/lib/openarena/baseoa/pak0.pk3");
+  ::chmod((root + "/opt/quake3/ioquake3.x86_64").c_str(), 0644);
+  WriteFile(root + "/opt/quake3/start.sh", "#!/bin/sh\necho \"$@\"\n");
+  ::chmod((root + "/opt/quake3/start.sh").c_str(), 0755);
+  const std::string game = InstallGame();
+  struct Case {
+    std::string program;
+    std::string says;
+  } cases[] = {
+      {root + "/usr/games/openarena",
+       "openarena: no baseoa/pak0.pk3 in " + root + "/usr/lib/openarena or " + Home() +
+           "/.openarena"},
+      {root + "/usr/lib/ioquake3/ioquake3",
+       "ioquake3: no baseq3/pak0.pk3 in " + root + "/usr/lib/ioquake3 or " + Home() + "/.q3a"},
+      {root + "/usr/games/openarena-server",
+       "openarena-server: starts the dedicated server ioq3ded, not the game"},
+      {root + "/opt/quake3/ioquake3.x86_64", "ioquake3.x86_64: not executable"},
+      {root + "/opt/quake3/start.sh",
+       "start.sh: neither a game engine nor a script that starts one"},
+      {root + "/opt/quake3/missing", "missing: no such file"},
+  };
+  StartOnMisc();
+  EXPECT_EQ(Control<SkinLabel>("GameInstallation")->text().toStdString(),
+            "baseq3 in " + dir.File("game") + " and ~/.q3a");
+  for (const Case& c : cases) {
+    dialogs.file_answers.push_back(c.program);
+    Click(Control<SpeedButton>("btnLocateQ3"));
+    EXPECT_EQ(Control<SkinLabel>("GameInstallation")->text().toStdString(), c.says);
+    EXPECT_TRUE(Control<SkinLabel>("StatusBar")->text().startsWith("Invalid Q3 exe - "));
+    // The game in use stays.
+    EXPECT_EQ(Control<QLineEdit>("txtQuake3Exe")->text().toStdString(), game);
+    EXPECT_EQ(Mods(), (std::vector<std::string>{"Standard Q3", "Tarvo Surfaces"}));
+  }
+}
+
+TEST_F(MiscPageTest, AtStartAnUnusableGameIsExplainedOnTheMiscPage) {
+  const std::string game = MakeGameInstallation(dir.File("game/"));
+  std::filesystem::remove(dir.File("game/baseq3/pak0.pk3"));
+  WriteFile(Bin("tarvose2.ini"), SettingsText(game, "", ""));
+  Start();
+  EXPECT_EQ(Page(), kPageOptions);
+  EXPECT_EQ(Control<SkinLabel>("StatusBar")->text(), "Invalid quake3 path");
+  EXPECT_EQ(Control<SkinLabel>("GameInstallation")->text().toStdString(),
+            "Not usable: no baseq3/pak0.pk3 in " + dir.File("game") + " or " + Home() + "/.q3a");
 }
 
 TEST_F(MiscPageTest, LocatingTheCompilerProposesItsPathOnlyWhenItEndsInExe) {

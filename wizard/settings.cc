@@ -23,6 +23,7 @@ WizardSettings ReadSettings(const IniFile& ini) {
   s.PathToQuake3 = ini.ReadString(kSection, "PathToQuake3", kDefaultQuake3Path);
   s.LastMap = ini.ReadString(kSection, "LastMap", kClickBrowse);
   s.PathToBspc = ini.ReadString(kSection, "PathToBspc", kClickBrowse);
+  s.BspcOptions = ini.ReadString(kSection, "BspcOptions", "");
   s.LoadMap = ReadSwitch(ini, "LoadMap", true);
   s.LoadUndefinedFromLib = ReadSwitch(ini, "LoadUndefinedFromLib", false);
   s.SaveUndefinedToLib = ReadSwitch(ini, "SaveUndefinedToLib", false);
@@ -41,6 +42,7 @@ std::vector<std::string> SettingsLines(const WizardSettings& s) {
       "",
       "PathToQuake3=" + s.PathToQuake3,
       "PathToBspc=" + s.PathToBspc,
+      "BspcOptions=" + s.BspcOptions,
       "LastMap=" + s.LastMap,
       SwitchLine("EnableFading", s.EnableFading),
       SwitchLine("UpdateAAS", s.UpdateAAS),

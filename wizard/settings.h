@@ -20,6 +20,8 @@ constexpr const char* kDefaultQuake3Path =
 struct WizardSettings {
   std::string PathToQuake3 = kClickBrowse;
   std::string PathToBspc = kClickBrowse;
+  // Switches handed to the map compiler before "-bsp2aas", blank-separated.
+  std::string BspcOptions;
   std::string LastMap = kClickBrowse;
   bool LoadMap = true;
   bool UpdateAAS = false;

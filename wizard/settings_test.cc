@@ -9,6 +9,7 @@ TEST(ReadSettingsTest, AbsentKeysTakeTheirDefaults) {
   WizardSettings s = ReadSettings(IniFile::Parse("[General]\r\n"));
   EXPECT_EQ(s.PathToQuake3, "C:\\Program Files\\Quake III Arena\\quake3.exe");
   EXPECT_EQ(s.PathToBspc, "[Click Browse...]");
+  EXPECT_EQ(s.BspcOptions, "");
   EXPECT_EQ(s.LastMap, "[Click Browse...]");
   EXPECT_TRUE(s.LoadMap);
   EXPECT_TRUE(s.EnableFading);
@@ -27,6 +28,7 @@ TEST(SettingsLinesTest, WriteThenReadRestoresEveryValue) {
   WizardSettings s;
   s.PathToQuake3 = "/games/q3/quake3";
   s.PathToBspc = "[Click Browse...]";
+  s.BspcOptions = "-forcesidesvisible -optimize";
   s.LastMap = "C:\\maps\\100% done;really.bsp";
   s.LoadMap = false;
   s.UpdateAAS = true;
@@ -36,9 +38,10 @@ TEST(SettingsLinesTest, WriteThenReadRestoresEveryValue) {
   std::string text;
   for (const std::string& line : SettingsLines(s)) text += line + "\r\n";
   EXPECT_EQ(ReadSettings(IniFile::Parse(text)), s);
-  EXPECT_EQ(SettingsLines(s).size(), 14u);
+  EXPECT_EQ(SettingsLines(s).size(), 15u);
+  EXPECT_EQ(SettingsLines(s)[8], "BspcOptions=-forcesidesvisible -optimize");
   EXPECT_EQ(SettingsLines(s)[0], ";Configuration file for Tarvo Surface Editor");
-  EXPECT_EQ(SettingsLines(s)[11], "LoadMap=0");
+  EXPECT_EQ(SettingsLines(s)[12], "LoadMap=0");
 }
 
 }  // namespace

@@ -3,13 +3,30 @@
 #include <QComboBox>
 
 #include "bsp/map_updater.h"
+#include "common/console_words.h"
+#include "common/game_installation.h"
+#include "common/paths.h"
 #include "effects/fade.h"
 #include "wizard/ansi_text.h"
 #include "wizard/make_controls.h"
 #include "wizard/pending_action.h"
+#include "platform/file_copy.h"
 #include "wizard/time_text.h"
 
 namespace tarvo {
+
+namespace {
+
+// Makes `folder` and the folders above it that are missing, down from the
+// first one that exists.
+void MakeFolders(Env& env, const std::string& folder) {
+  if (folder.empty() || env.DirectoryExists(folder)) return;
+  const std::string above = FolderOf(folder);
+  if (above != folder) MakeFolders(env, above);
+  env.CreateFolder(folder);
+}
+
+}  // namespace
 
 UpdatePage::UpdatePage(PageHost& host, WizardModel& model,
                        std::function<void()> locate_compiler)
@@ -29,6 +46,9 @@ UpdatePage::UpdatePage(PageHost& host, WizardModel& model,
   Wire(run_game_toggle_, &QAbstractButton::clicked, [this] { ToggleRunGame(); });
   mod_box_ = MakeDropDown(this, "cmbModList", {240, 88, 137, 21});
   Wire(mod_box_, &QComboBox::activated, [this] { ShowPendingAction(); });
+  stale_aas_note_ = MakeLabel(this, "StaleAasNote", "", {16, 120, 449, 13}, kSilverText,
+                              Sizing::kFixed);
+  stale_aas_note_->hide();
   updated_caption_ = MakeLabel(this, "EndStep3",
                                "Your map has been updated to include the new surface "
                                "flags. Click Next...",
@@ -36,6 +56,7 @@ UpdatePage::UpdatePage(PageHost& host, WizardModel& model,
   updated_caption_->setWordWrap(true);
   updated_caption_->hide();
   for (QWidget* control : {static_cast<QWidget*>(hint_label_),
+                           static_cast<QWidget*>(stale_aas_note_),
                            static_cast<QWidget*>(updated_caption_)}) {
     host_.DragsWindow(control);
   }
@@ -74,6 +95,21 @@ void UpdatePage::ShowModel() {
   rebuild_aas_toggle_->SetGlyph(host_.ToggleGlyph(model_.settings.UpdateAAS));
   run_game_toggle_->SetGlyph(host_.ToggleGlyph(model_.settings.LoadMap));
   updated_caption_->setVisible(model_.progress.map == MapProgress::kWritten);
+  ShowStaleAasNote();
+}
+
+void UpdatePage::ShowStaleAasNote() {
+  const std::string map = model_.settings.LastMap;
+  const std::string aas = ChangeFileExt(map, ".aas");
+  const bool stale = !model_.settings.UpdateAAS && model_.progress.map != MapProgress::kFresh &&
+                     host_.Files().FileExists(aas);
+  stale_aas_note_->setVisible(stale);
+  if (!stale) return;
+  // The game refuses a bot file made for the map as it was before.
+  const std::string when =
+      model_.progress.map == MapProgress::kWritten ? " is out of date now" : " will be out of date";
+  stale_aas_note_->setText(PathToQt(FileNamePart(aas) + when +
+                                    ": switch on the .aas update above to rebuild it."));
 }
 
 void UpdatePage::WriteMap() {
@@ -103,7 +139,7 @@ void UpdatePage::CarryOutPendingAction() {
     case PendingAction::kRebuildAas: {
       const std::string compiler = model_.settings.PathToBspc;
       if (host_.Files().FileExists(compiler)) {
-        Launch(CompilerCommand(compiler, map), true);
+        Launch(CompilerCommand(compiler, model_.settings.BspcOptions, map), true);
         model_.progress.aas_built = true;
       } else {
         host_.ShowPage(kPageOptions);
@@ -112,23 +148,66 @@ void UpdatePage::CarryOutPendingAction() {
       }
       break;
     }
-    case PendingAction::kStartGame: {
-      const int mod = mod_box_->currentIndex();
-      const std::string folder =
-          mod >= 0 && static_cast<std::size_t>(mod) < model_.mods.size()
-              ? std::string(StringList::ValueOf(model_.mods[static_cast<std::size_t>(mod)]))
-              : std::string();
-      const std::string map_name = MapNameOf(map);
-      Launch(GameCommand(model_.settings.PathToQuake3, folder, map_name),
-             IsPlainGameWord(folder) && IsPlainGameWord(map_name));
-      model_.progress.game_started = true;
+    case PendingAction::kStartGame:
+      StartGame();
       break;
-    }
     case PendingAction::kNone:
       host_.ShowPage(kPageStep1);
       model_.rows.Clear();
       break;
   }
+}
+
+void UpdatePage::StartGame() {
+  const std::string map = model_.settings.LastMap;
+  const std::string folder = model_.ModFolderAt(mod_box_->currentIndex());
+  const std::string map_name = MapNameOf(map);
+  const LaunchCommand command = GameCommand(model_.settings.PathToQuake3, folder, map_name);
+  // A name the game's console would cut up is never handed over; the
+  // start counts as done, as a failed one does.
+  const std::string problem = NameProblem(folder, map_name);
+  if (!problem.empty()) {
+    Launch(command, false);
+    host_.Ask().Error(window(), PathToQt(problem));
+    model_.progress.game_started = true;
+    return;
+  }
+  if (!MapIsWhereGameLooks(model_.game, folder, map)) OfferToPlaceMap(folder, map);
+  Launch(command, true);
+  model_.progress.game_started = true;
+}
+
+std::string UpdatePage::NameProblem(const std::string& folder,
+                                    const std::string& map_name) const {
+  if (std::string problem = ConsoleWordProblem(map_name); !problem.empty()) {
+    return "The game cannot be started on the map \"" + map_name + "\": " + problem +
+           ".\rRename the map to start the game on it.";
+  }
+  if (std::string problem = ConsoleWordProblem(folder); !problem.empty()) {
+    return "The game cannot be started in the mod folder \"" + folder + "\": " + problem +
+           ".\rChoose another mod.";
+  }
+  return {};
+}
+
+void UpdatePage::OfferToPlaceMap(const std::string& folder, const std::string& map) {
+  const std::vector<std::string> looked_in = model_.game.ModFolders(folder);
+  std::string where;
+  for (const std::string& mod_folder : looked_in) {
+    if (!where.empty()) where += " or ";
+    where += JoinPath(mod_folder, "maps");
+  }
+  const std::string target_folder = MapFolderFor(model_.game, folder);
+  const std::string target = JoinPath(target_folder, FileNamePart(map));
+  std::string question = "The game looks for the map " + MapNameOf(map) +
+                         " only in the maps folder of the mod: " + where + ".\r" +
+                         "Copy " + FileNamePart(map) + " into " + target_folder;
+  if (host_.Files().FileExists(target)) question += " (replacing the one there)";
+  question += " before the game starts?\rNo starts the game without copying.";
+  if (!host_.Ask().Confirm(window(), PathToQt(question))) return;
+  model_.log.Add("> Copying " + map + " to " + target + "...");
+  MakeFolders(host_.Files(), target_folder);
+  CopyFileWhole(host_.Files(), map, target);
 }
 
 void UpdatePage::Launch(const LaunchCommand& command, bool safe) {
@@ -145,6 +224,7 @@ void UpdatePage::ToggleRebuildAas() {
   model_.settings.UpdateAAS = !model_.settings.UpdateAAS;
   rebuild_aas_toggle_->SetGlyph(host_.ToggleGlyph(model_.settings.UpdateAAS));
   ShowPendingAction();
+  ShowStaleAasNote();
 }
 
 void UpdatePage::ToggleRunGame() {

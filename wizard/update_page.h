@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "wizard/launch_command.h"
 #include "wizard/wizard_page.h"
@@ -36,7 +37,17 @@ class UpdatePage : public WizardPage {
   void WriteMap();
   // The caption says what the next press of Next does.
   void ShowPendingAction();
+  // Says when the map's .aas file beside it no longer matches (or will not
+  // match) the map and the toggle to rebuild it is off.
+  void ShowStaleAasNote();
   void CarryOutPendingAction();
+  // Starts the game on the map in the chosen mod. A map the game would not
+  // find there is offered to be copied where it looks first.
+  void StartGame();
+  // Why the game cannot be given the mod folder or the map name; empty
+  // when it can.
+  std::string NameProblem(const std::string& folder, const std::string& map_name) const;
+  void OfferToPlaceMap(const std::string& folder, const std::string& map);
   // Starts the program of `command` and logs the result; an unsafe
   // command is refused instead.
   void Launch(const LaunchCommand& command, bool safe);
@@ -48,6 +59,7 @@ class UpdatePage : public WizardPage {
   SpeedButton* rebuild_aas_toggle_;
   SpeedButton* run_game_toggle_;
   QComboBox* mod_box_;
+  SkinLabel* stale_aas_note_;
   SkinLabel* updated_caption_;
   // The mods' generation the box shows.
   std::uint64_t shown_mods_ = 0;

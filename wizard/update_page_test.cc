@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "common/paths.h"
+#include "testing/game_fixtures.h"
 #include "testing/map_builder.h"
 #include "wizard/launch_command.h"
 #include "wizard/texture_list_view.h"
@@ -405,10 +406,176 @@ TEST_F(MapUpdateTest, AMapNameThatWouldCommandTheGameIsNotHandedOver) {
   for (int i = 0; i < 4; ++i) Click(Control<QPushButton>("btnNext"));
   EXPECT_TRUE(launcher.starts.empty());
   EXPECT_TRUE(form->Model().progress.game_started);
+  EXPECT_THAT(dialogs.errors,
+              ElementsAre("The game cannot be started on the map \"m1;quit\": it holds \";\", "
+                          "which ends a console command.\rRename the map to start the game on it."));
+  EXPECT_TRUE(dialogs.questions.empty());
   std::vector<std::string> log = LogFrom("> Running ");
   ASSERT_EQ(log.size(), 2u);
   EXPECT_THAT(log[0], HasSubstr("+devmap m1;quit\""));
   EXPECT_EQ(log[1], "  Result: ERROR (13)");
+  // The next Next goes back to Step 1.
+  Click(Control<QPushButton>("btnNext"));
+  EXPECT_EQ(Page(), kPageStep1);
+}
+
+TEST_F(MapUpdateTest, AModFolderThatWouldCommandTheGameIsNotHandedOver) {
+  std::filesystem::create_directories(dir.File("game/x+devmap q3dm1/maps"));
+  WriteFile(dir.File("game/x+devmap q3dm1/x.pk3"), "PK");
+  StartWith({.map_folder = "game/x+devmap q3dm1/maps/"});
+  for (int i = 0; i < 4; ++i) Click(Control<QPushButton>("btnNext"));
+  EXPECT_TRUE(launcher.starts.empty());
+  EXPECT_THAT(dialogs.errors,
+              ElementsAre("The game cannot be started in the mod folder \"x+devmap q3dm1\": it "
+                          "holds \"+\", which starts a new console command.\rChoose another mod."));
+}
+
+TEST_F(MapUpdateTest, AMapTheGameWouldNotFindIsCopiedWhereItLooksOnlyOnYes) {
+  for (bool yes : {false, true}) {
+    SCOPED_TRACE(yes ? "Yes" : "No");
+    std::filesystem::remove_all(Home());
+    std::filesystem::create_directories(Home());
+    launcher.starts.clear();
+    dialogs.questions.clear();
+    dialogs.confirm_answers = {yes};
+    StartWith({.map_folder = "work/maps/"});
+    for (int i = 0; i < 4; ++i) Click(Control<QPushButton>("btnNext"));
+    const std::string target = Home() + "/.q3a/baseq3/maps/m1.bsp";
+    ASSERT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_EQ(dialogs.questions[0].toStdString(),
+              "The game looks for the map m1 only in the maps folder of the mod: " + Home() +
+                  "/.q3a/baseq3/maps or " + dir.File("game/baseq3/maps") + ".\rCopy m1.bsp into " +
+                  Home() + "/.q3a/baseq3/maps before the game starts?\rNo starts the game without "
+                  "copying.");
+    EXPECT_EQ(std::filesystem::exists(target), yes);
+    if (yes) {
+      EXPECT_EQ(ReadFile(target), ReadFile(map));
+    }
+    ASSERT_EQ(launcher.starts.size(), 1u);
+    EXPECT_THAT(launcher.starts[0].arguments, ElementsAre("+set", "sv_pure", "0", "+set",
+                                                          "fs_game", "baseq3", "+devmap", "m1"));
+    EXPECT_TRUE(dialogs.errors.empty());
+  }
+  // A copy already there is named in the question, and replaced on Yes.
+  WriteFile(map, MapBytes(kWood, 0, 0));
+  dialogs.questions.clear();
+  dialogs.confirm_answers = {true};
+  StartWith({.map_folder = "work/maps/"});
+  for (int i = 0; i < 4; ++i) Click(Control<QPushButton>("btnNext"));
+  ASSERT_EQ(dialogs.questions.size(), 1u);
+  EXPECT_THAT(dialogs.questions[0].toStdString(), HasSubstr("maps (replacing the one there) before"));
+  EXPECT_EQ(ReadFile(Home() + "/.q3a/baseq3/maps/m1.bsp"), ReadFile(map));
+}
+
+TEST_F(MapUpdateTest, AMapWhereTheGameLooksIsStartedWithoutAQuestion) {
+  StartWith({});
+  for (int i = 0; i < 4; ++i) Click(Control<QPushButton>("btnNext"));
+  EXPECT_TRUE(dialogs.questions.empty());
+  EXPECT_EQ(launcher.starts.size(), 1u);
+}
+
+TEST_F(MapUpdateTest, SaysWhenTheBotFileBesideTheMapIsOutOfDate) {
+  struct Case {
+    const char* name;
+    bool update_aas;
+    bool aas_file;
+    const char* before_write;  // empty: the note is hidden
+    const char* after_write;
+  } cases[] = {
+      {"stale", false, true, "m1.aas will be out of date: switch on the .aas update above to rebuild it.",
+       "m1.aas is out of date now: switch on the .aas update above to rebuild it."},
+      {"rebuilt", true, true, "", ""},
+      {"none", false, false, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::create_directories(dir.File("game/tarvo/maps"));
+    std::filesystem::remove(dir.File("game/tarvo/maps/m1.aas"));
+    if (c.aas_file) WriteFile(dir.File("game/tarvo/maps/m1.aas"), "EAAS");
+    StartWith({.update_aas = c.update_aas});
+    SkinLabel* note = Control<SkinLabel>("StaleAasNote");
+    Click(Control<QPushButton>("btnNext"));
+    Click(Control<QPushButton>("btnNext"));
+    ASSERT_EQ(Page(), kPageStep3);
+    EXPECT_EQ(note->isHidden(), std::string(c.before_write).empty());
+    if (!note->isHidden()) {
+      EXPECT_EQ(note->text().toStdString(), c.before_write);
+    }
+    Click(Control<QPushButton>("btnNext"));
+    EXPECT_EQ(note->isHidden(), std::string(c.after_write).empty());
+    if (!note->isHidden()) {
+      EXPECT_EQ(note->text().toStdString(), c.after_write);
+    }
+    if (c.aas_file && !c.update_aas) {
+      // Switching the rebuild on hides the note; off again shows it.
+      Click(Control<SpeedButton>("btnToggleRunBspc"));
+      EXPECT_TRUE(note->isHidden());
+      Click(Control<SpeedButton>("btnToggleRunBspc"));
+      EXPECT_FALSE(note->isHidden());
+    }
+  }
+}
+
+TEST_F(MapUpdateTest, TheCompilerOptionsComeBeforeTheSwitch) {
+  StartWith({.update_aas = true});
+  ASSERT_TRUE(CloseWindow());
+  std::string settings = ReadFile(Bin("tarvose2.ini"));
+  settings.replace(settings.find("BspcOptions=\r\n"), 14,
+                   "BspcOptions=-forcesidesvisible -optimize\r\n");
+  WriteFile(Bin("tarvose2.ini"), settings);
+  launcher.starts.clear();
+  Start();
+  Click(Control<SpeedButton>("btnProcess"));
+  for (int i = 0; i < 4; ++i) Click(Control<QPushButton>("btnNext"));
+  ASSERT_GE(launcher.starts.size(), 1u);
+  EXPECT_EQ(launcher.starts[0].program, compiler);
+  EXPECT_THAT(launcher.starts[0].arguments,
+              ElementsAre("-forcesidesvisible", "-optimize", "-bsp2aas", map));
+}
+
+// The game started for a map in a mod of each installation map makers
+// have: the program chosen (a wrapper, not the engine behind it), the mod's
+// folder and the map, in the program's folder, without a question.
+TEST_F(MapUpdateTest, TheGameStartsInEveryLayout) {
+  const std::string root = dir.File("root");
+  struct Case {
+    const char* layout;
+    const char* mod;
+    const char* mod_description;
+    std::string maps;  // where the map lies
+  } cases[] = {
+      {"upstream ioquake3", "mymod", "My Mod", "/opt/quake3/mymod/maps/"},
+      {"debian ioquake3", "tarvo", "tarvo", "/home/mapper/.q3a/tarvo/maps/"},
+      {"debian quake3", "baseq3", "Standard Q3", "/home/mapper/.q3a/baseq3/maps/"},
+      {"upstream openarena", "missionpack", "missionpack", "/opt/openarena/missionpack/maps/"},
+      {"debian openarena", "tarvo", "Tarvo Surfaces", "/home/mapper/.openarena/tarvo/maps/"},
+      {"upper-case archives", "loud", "Loud", "/opt/quake3/loud/maps/"},
+      {"mod in home path", "homemod", "homemod", "/home/mapper/.q3a/homemod/maps/"},
+  };
+  home = root + "/home/mapper";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.layout);
+    std::filesystem::remove_all(root);
+    const GameLayout layout = GameLayoutNamed(c.layout, root);
+    InstallOnDisk(layout);
+    std::filesystem::create_directories(root + c.maps);
+    const std::string map_path = WriteMapFile(root + c.maps + "m1.bsp", MapBytes(0, kMetal, 0));
+    WriteFile(Bin("tarvose2.ini"), SettingsText(layout.program, "", map_path));
+    launcher.starts.clear();
+    Start();
+    ASSERT_EQ(Page(), kPageStep1);
+    Click(Control<SpeedButton>("btnProcess"));
+    for (int i = 0; i < 3; ++i) Click(Control<QPushButton>("btnNext"));
+    EXPECT_EQ(Control<QComboBox>("cmbModList")->currentText().toStdString(), c.mod_description);
+    Click(Control<QPushButton>("btnNext"));
+    ASSERT_EQ(launcher.starts.size(), 1u);
+    EXPECT_EQ(launcher.starts[0].program, layout.program);
+    EXPECT_THAT(launcher.starts[0].arguments,
+                ElementsAre("+set", "sv_pure", "0", "+set", "fs_game", c.mod, "+devmap", "m1"));
+    EXPECT_EQ(launcher.starts[0].working_folder, WorkingFolderOf(layout.program));
+  }
+  EXPECT_TRUE(dialogs.questions.empty());
+  EXPECT_TRUE(dialogs.errors.empty());
 }
 
 TEST_F(MapUpdateTest, AFailedWriteLeavesTheMapAndTriesAgain) {

@@ -41,6 +41,7 @@ TEST_F(WizardTest, WithoutSettingsTheStartValuesAreWritten) {
             "\r\n"
             "PathToQuake3=[Click Browse...]\r\n"
             "PathToBspc=[Click Browse...]\r\n"
+            "BspcOptions=\r\n"
             "LastMap=[Click Browse...]\r\n"
             "EnableFading=1\r\n"
             "UpdateAAS=0\r\n"
@@ -62,6 +63,7 @@ TEST_F(WizardTest, SettingsReachTheControlsAndComeBackUnchanged) {
       "\r\n"
       "PathToQuake3=" + game + "\r\n"
       "PathToBspc=/opt/tools/bspc\r\n"
+      "BspcOptions=-forcesidesvisible  -optimize\r\n"
       "LastMap=/maps/a b.bsp\r\n"
       "EnableFading=0\r\n"
       "UpdateAAS=1\r\n"
@@ -243,7 +245,7 @@ TEST_F(WizardTest, TheLogIsNamedAfterTheExecutableInAnyFolder) {
   WriteFile(dir.File("tools.d/surfaceflags.ini"), kDefinitions);
   arguments = {"/debug"};
   WizardContext context{env, dir.File("tools.d/tarvose2-beta"), arguments, dialogs,
-                        launcher, [] { return 32; }};
+                        launcher, [] { return 32; }, Home()};
   {
     WizardWindow f(context);
     ASSERT_TRUE(f.close());

@@ -25,6 +25,9 @@ struct WizardContext {
   ProgramLauncher& launcher;
   // Bits per pixel of the screen; empty for the real screen's.
   std::function<int()> color_depth;
+  // The user's home folder, below which the game keeps its home path
+  // (~/.q3a); empty for the one HOME names.
+  std::string home_folder;
 };
 
 }  // namespace tarvo

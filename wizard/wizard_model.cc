@@ -78,10 +78,20 @@ int WizardModel::ModForMap() const {
   return mod >= 0 ? mod : mods.IndexOf("Standard Q3=baseq3");
 }
 
-void WizardModel::ReadMods(Env& env, const std::string& game_exe) {
+GameInstallation WizardModel::FindGame(Env& env, const std::string& program) const {
+  return FindGameInstallation(env, program, home_folder);
+}
+
+void WizardModel::UseGame(Env& env, GameInstallation installation) {
+  game = std::move(installation);
   mods.Clear();
   ++mods_generation;
-  FillModList(env, game_exe, mods, true);
+  if (game.usable()) FillModList(env, game, mods, true);
+}
+
+std::string WizardModel::ModFolderAt(int index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= mods.size()) return {};
+  return std::string(StringList::ValueOf(mods[static_cast<std::size_t>(index)]));
 }
 
 }  // namespace tarvo

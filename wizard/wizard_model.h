@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bsp/bsp_file.h"
+#include "common/game_installation.h"
 #include "common/quake3.h"
 #include "surface/surface_parms.h"
 #include "wizard/pending_action.h"
@@ -80,6 +81,12 @@ class WizardModel {
   SurfaceParms parms;
   // The result of the last header load.
   BspState bsp;
+  // The user's home folder, below which the game keeps its home path; empty
+  // when unknown.
+  std::string home_folder;
+  // The installation of the game program in the settings, as the engine
+  // finds its files; `mods` come from it.
+  GameInstallation game;
   // The mods of the game installation, description=folder.
   ModList mods;
   // Changes with every refill of `mods`, so views refill with them.
@@ -122,10 +129,15 @@ class WizardModel {
   // folder, else "Standard Q3=baseq3", else -1.
   int ModForMap() const;
 
-  // Empties `mods` and fills it from the installation of `game_exe`. A
-  // failure to read a description is an IoError; the mods found before it
-  // stay.
-  void ReadMods(Env& env, const std::string& game_exe);
+  // The installation of the game program `program` (see
+  // game_installation.h), with the user's home folder.
+  GameInstallation FindGame(Env& env, const std::string& program) const;
+  // Makes `installation` the game and refills `mods` from it: its base and
+  // home paths' mod folders when it is usable, none otherwise. A failure to
+  // read a description is an IoError; the mods found before it stay.
+  void UseGame(Env& env, GameInstallation installation);
+  // The folder of the mod at `index` of `mods`; empty for none.
+  std::string ModFolderAt(int index) const;
 
  private:
   Collation collation_;

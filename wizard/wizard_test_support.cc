@@ -131,12 +131,14 @@ WizardTest::WizardTest() {
   // Relative maps on the command line are looked up in the test's folder.
   env.current_folder = dir.path().substr(0, dir.path().size() - 1);
   std::filesystem::create_directories(dir.File("bin"));
+  std::filesystem::create_directories(Home());
   WriteFile(Bin("surfaceflags.ini"), kDefinitions);
 }
 
 WizardWindow& WizardTest::Start() {
   WizardContext context{env,     Bin("tarvose2"), arguments,
-                        dialogs, launcher,        [this] { return color_depth; }};
+                        dialogs, launcher,        [this] { return color_depth; },
+                        Home()};
   form = std::make_unique<WizardWindow>(context);
   form->show();
   // The window has the keyboard, as a window the user just opened.

@@ -143,6 +143,9 @@ class WizardTest : public ::testing::Test {
   bool CloseWindow();
 
   std::string Bin(const std::string& name) const { return dir.File("bin/" + name); }
+  // The user's home folder the window is given: `home`, by default the
+  // empty folder "home/" of the test.
+  std::string Home() const { return home; }
   // A game installation in "game/" and settings that point at it.
   std::string InstallGame(bool update_aas = false, const std::string& map = "");
 
@@ -176,6 +179,7 @@ class WizardTest : public ::testing::Test {
   void Drag(QWidget* control, QPoint from, QPoint to);
 
   TempDir dir;
+  std::string home = dir.File("home");
   TestEnv env;
   FakeDialogs dialogs;
   FakeLauncher launcher;

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTimer>
+#include <cstdlib>
 
 #include "common/paths.h"
 #include "common/text.h"
@@ -69,6 +70,10 @@ WizardWindow::WizardWindow(const WizardContext& context, QWidget* parent)
       launcher_(context.launcher),
       model_(CollateAnsi),
       fader_([this] { return model_.settings.EnableFading; }, context.color_depth) {
+  model_.home_folder = context.home_folder;
+  if (model_.home_folder.empty()) {
+    if (const char* home = std::getenv("HOME")) model_.home_folder = home;
+  }
   CreateFrame();
   CreatePages();
   // A mouse event goes to the control under the mouse only, never on to
@@ -236,16 +241,14 @@ void WizardWindow::Start() {
     LoadSettings(env_, SettingsPath(),
                  StartCommand{arguments_, CurrentFolder(), LongTimeText()}, model_);
   });
-  model_.mods.Clear();
-  const std::string game = model_.settings.PathToQuake3;
-  if (IsQuake3Exe(env_, game)) RunAction([this, &game] { model_.ReadMods(env_, game); });
+  GameInstallation game = model_.FindGame(env_, model_.settings.PathToQuake3);
+  RunAction([this, &game] { model_.UseGame(env_, game); });
 
   ShowModel();
   for (WizardPage* page : pages_) page->Start();
 
   // The first page, set directly: the buttons keep their states.
-  const int first = IsQuake3Exe(env_, model_.settings.PathToQuake3) ? kPageStep1
-                                                                     : kPageOptions;
+  const int first = game.usable() ? kPageStep1 : kPageOptions;
   page_stack_->setCurrentIndex(first);
   HighlightTab(first, true, false);
   if (first == kPageOptions) SetStatus("Invalid quake3 path");

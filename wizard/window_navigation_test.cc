@@ -2,6 +2,7 @@
 // and closing the window.
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTest>
 #include <QLineEdit>
@@ -72,6 +73,22 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"AltM", Qt::Key_M, Qt::NoModifier, kPageOptions, "", false},
         KeyCase{"AltX", Qt::Key_X, Qt::NoModifier, kPageOptions, "", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// With Shift, the digit keys type other characters ("@" for 2 on many
+// layouts); the page keys go by the key itself, as their captions promise.
+TEST_F(NavigationTest, ShiftAlt2ShowsStep2) {
+  ProcessMap(SampleMap(dir.File("m1.bsp")));
+  ASSERT_EQ(Page(), kPageStep1);
+  QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget()
+                                                            : form.get();
+  const Qt::KeyboardModifiers held = Qt::AltModifier | Qt::ShiftModifier;
+  // The key "2" of the main keyboard: its keyboard code 11, its symbol "@".
+  for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+    QKeyEvent key(type, Qt::Key_At, held, 11, 0x40, 0, "@");
+    QApplication::sendEvent(target, &key);
+  }
+  EXPECT_EQ(Page(), kPageStep2);
+}
 
 TEST_F(NavigationTest, KeysWithoutAltDoNothing) {
   QTest::keyClick(form.get(), Qt::Key_4);
@@ -158,12 +175,39 @@ TEST_F(NavigationTest, EnterPressesNextAndEscapeQuits) {
   EXPECT_EQ(ReadFile(Bin("tarvose2.ini")).rfind(";Configuration file for", 0), 0u);
 }
 
-TEST_F(NavigationTest, EnterPressesTheFocusedPushButton) {
-  Click(Control<SkinLabel>("ToOptions"));
-  Control<QPushButton>("btnBack")->setFocus();
+// Enter is Next wherever Next is enabled, whichever push button has the
+// focus, and does nothing where Next is disabled; only Esc quits.
+class EnterAfterMiscTest : public NavigationTest,
+                           public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EnterAfterMiscTest, EnterIsNextAgainOnStep1) {
+  const std::string road = GetParam();
+  if (road == "AltM") AltKey(Qt::Key_M);
+  if (road == "Alt4") AltKey(Qt::Key_4);
+  if (road == "Tab") Click(Control<SkinLabel>("ToOptions"));
+  ASSERT_EQ(Page(), kPageOptions);
   PressKey(Qt::Key_Return);
-  EXPECT_EQ(Page(), kPageStep1);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(Page(), kPageOptions);
   EXPECT_TRUE(dialogs.file_requests.empty());
+  AltKey(Qt::Key_1);
+  ASSERT_EQ(Page(), kPageStep1);
+  PressKey(Qt::Key_Return);
+  EXPECT_TRUE(form->isVisible());
+  // Next on Step 1 without a map: the map dialog.
+  EXPECT_EQ(dialogs.file_requests.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, EnterAfterMiscTest,
+                         ::testing::Values("AltM", "Alt4", "Tab"));
+
+TEST_F(NavigationTest, EnterIsNextWhicheverPushButtonHasTheFocus) {
+  Click(Control<SkinLabel>("ToOptions"));
+  Click(Control<QPushButton>("btnBack"));
+  Control<QPushButton>("btnQuit")->setFocus();
+  PressKey(Qt::Key_Return);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(dialogs.file_requests.size(), 1u);
 }
 
 TEST_F(NavigationTest, StepsFollowTheMapThroughProcessing) {

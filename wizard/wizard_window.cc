@@ -17,6 +17,7 @@
 #include "platform/io_error.h"
 #include "platform/text_file.h"
 #include "wizard/ansi_text.h"
+#include "wizard/controls.h"
 #include "wizard/edit_page.h"
 #include "wizard/import_page.h"
 #include "wizard/launch_command.h"
@@ -49,6 +50,35 @@ class KeyPreview : public QObject {
  private:
   WizardWindow* window_;
 };
+
+// The page that `key` selects together with Alt, or -1: the keys 1 to 4 of
+// the main keyboard and M. Shift makes the digit keys type other characters
+// ("!" for 1 on many layouts), so the key's own code counts as well: the
+// virtual key (0x31 to 0x34 for 1 to 4 on Windows), and where XKB describes
+// the keyboard (X11, Wayland) the key code (10 to 13).
+int PageOfKey(const QKeyEvent& key) {
+  switch (key.key()) {
+    case Qt::Key_1:
+      return kPageStep1;
+    case Qt::Key_2:
+      return kPageStep2;
+    case Qt::Key_3:
+      return kPageStep3;
+    case Qt::Key_4:
+    case Qt::Key_M:
+      return kPageOptions;
+    default:
+      break;
+  }
+  if (!(key.modifiers() & Qt::ShiftModifier)) return -1;
+  const quint32 virtual_key = key.nativeVirtualKey();
+  if (virtual_key >= 0x31 && virtual_key <= 0x34) return static_cast<int>(virtual_key - 0x31);
+  const QString platform = QGuiApplication::platformName();
+  const bool xkb_codes = !platform.startsWith("windows") && platform != "cocoa";
+  const quint32 code = key.nativeScanCode();
+  if (xkb_codes && code >= 10 && code <= 13) return static_cast<int>(code - 10);
+  return -1;
+}
 
 std::optional<QRegion> WindowRegion() {
   try {
@@ -376,24 +406,8 @@ bool WizardWindow::PreviewKey(QObject* watched, QEvent* event) {
         !(key_event->modifiers() & Qt::AltModifier)) {
       return false;
     }
-    int page = -1;
-    switch (key_event->key()) {
-      case Qt::Key_1:
-        page = kPageStep1;
-        break;
-      case Qt::Key_2:
-        page = kPageStep2;
-        break;
-      case Qt::Key_3:
-        page = kPageStep3;
-        break;
-      case Qt::Key_4:
-      case Qt::Key_M:
-        page = kPageOptions;
-        break;
-      default:
-        return false;
-    }
+    const int page = PageOfKey(*key_event);
+    if (page < 0) return false;
     RunAction([this, page] { ShowPage(page); });
     return true;
   }
@@ -401,9 +415,15 @@ bool WizardWindow::PreviewKey(QObject* watched, QEvent* event) {
     switch (key_event->key()) {
       case Qt::Key_Return:
       case Qt::Key_Enter: {
-        // Enter presses the focused push button, or else the default one.
-        auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
-        (focused != nullptr && focused->window() == this ? focused : next_button_)->click();
+        // A flat button with the focus takes Enter as a press. Everywhere
+        // else Enter is Next, whichever push button has the focus, and does
+        // nothing while Next is disabled: only Esc quits.
+        auto* flat = dynamic_cast<SpeedButton*>(QApplication::focusWidget());
+        if (flat != nullptr && flat->window() == this) {
+          flat->click();
+        } else if (next_button_->isEnabled()) {
+          next_button_->click();
+        }
         return true;
       }
       case Qt::Key_Escape:

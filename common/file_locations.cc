@@ -68,11 +68,14 @@ UserFolders UserFoldersOfProcess() {
                          EnvironmentVariable("XDG_STATE_HOME"));
 }
 
-FileLocations::FileLocations(Env& env, UserFolders user, const std::string& data_from_program)
+const char* const kDataFromProgram = TARVOSE_DATA_FROM_PROGRAM;
+
+FileLocations::FileLocations(Env& env, const std::string& executable_path, UserFolders user,
+                             const std::string& data_from_program)
     : env_(env),
       user_(std::move(user)),
-      program_folder_(ExecutableFolder(env)),
-      program_name_(FileNamePart(env.ExecutablePath())),
+      program_folder_(FolderPart(executable_path)),
+      program_name_(FileNamePart(executable_path)),
       data_folder_(FolderFrom(program_folder_, data_from_program)),
       portable_(env.FileExists(program_folder_ + kDefinitionsName)) {
   // Without a home folder the user's files stay beside the program.
@@ -82,7 +85,7 @@ FileLocations::FileLocations(Env& env, UserFolders user, const std::string& data
 }
 
 FileLocations FileLocations::OfProcess(Env& env) {
-  return FileLocations(env, UserFoldersOfProcess(), TARVOSE_DATA_FROM_PROGRAM);
+  return FileLocations(env, env.ExecutablePath(), UserFoldersOfProcess());
 }
 
 std::string FileLocations::Definitions() const {

@@ -45,14 +45,18 @@ UserFolders UserFoldersFrom(const std::string& home, const std::string& xdg_conf
 // UserFoldersFrom this process's environment.
 UserFolders UserFoldersOfProcess();
 
+// The installation's data folder as seen from the folder of its programs,
+// as this build installs them ("../share/tarvose").
+extern const char* const kDataFromProgram;
+
 class FileLocations {
  public:
-  // Finds the mode for the program at env.ExecutablePath().
-  // `data_from_program` is the installation's data folder relative to the
-  // program's folder ("../share/tarvose").
-  FileLocations(Env& env, UserFolders user, const std::string& data_from_program);
+  // Finds the mode for the program at `executable_path`, whose data folder
+  // is `data_from_program` relative to the program's folder.
+  FileLocations(Env& env, const std::string& executable_path, UserFolders user,
+                const std::string& data_from_program = kDataFromProgram);
 
-  // For the running program as installed by this build.
+  // For the running program and the user running it.
   static FileLocations OfProcess(Env& env);
 
   bool portable() const { return portable_; }

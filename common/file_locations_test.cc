@@ -39,14 +39,15 @@ const UserFolders kUser = {"/home/u/.config/", "/home/u/.local/share/", "/home/u
 class FileLocationsTest : public ::testing::Test {
  protected:
   FileLocationsTest() {
-    env_.SetExecutablePath("/usr/bin/tarvose2");
     env_.AddFolder("/usr/bin");
     env_.PutFile("/usr/share/tarvose/surfaceflags.ini", "[Flags]\r\n");
     env_.PutFile("/usr/share/tarvose/tarvose.lib", "tex/a = Wood\r\ntex/b = Metal\n");
     env_.AddFolder("/home/u");
   }
 
-  FileLocations Locations() { return FileLocations(env_, kUser, "../share/tarvose"); }
+  FileLocations Locations() {
+    return FileLocations(env_, "/usr/bin/tarvose2", kUser, "../share/tarvose");
+  }
 
   MemoryEnv env_;
 };
@@ -95,8 +96,7 @@ TEST_F(FileLocationsTest, TheDataFolderIsFoundFromTheProgramsFolder) {
       {"/p", "../../share/tarvose", "/share/tarvose/surfaceflags.ini"},
   };
   for (const Case& c : cases) {
-    env_.SetExecutablePath(c.program);
-    FileLocations files(env_, kUser, c.data_from_program);
+    FileLocations files(env_, c.program, kUser, c.data_from_program);
     EXPECT_EQ(files.BundledDefinitions(), c.expected) << c.program;
   }
 }
@@ -135,7 +135,7 @@ TEST_F(FileLocationsTest, FoldersAreMadeWhenFirstWritten) {
 }
 
 TEST_F(FileLocationsTest, WithoutAHomeFolderTheUsersFilesStayBesideTheProgram) {
-  FileLocations files(env_, UserFoldersFrom("", "", "", ""), "../share/tarvose");
+  FileLocations files(env_, "/usr/bin/tarvose2", UserFoldersFrom("", "", "", ""));
   EXPECT_FALSE(files.portable());
   EXPECT_EQ(files.Definitions(), "/usr/share/tarvose/surfaceflags.ini");
   EXPECT_EQ(files.Settings(), "/usr/bin/tarvose2.ini");

@@ -212,7 +212,7 @@ void EditPage::PickFromMenu(QAction* clicked) {
 }
 
 void EditPage::LoadFromLibrary() {
-  if (tarvo::LoadFromLibrary(host_.Files(), LibraryPath(), model_.rows,
+  if (tarvo::LoadFromLibrary(host_.Files(), host_.LibraryPath(), model_.rows,
                              model_.settings.LoadUndefinedFromLib, model_.parms)) {
     model_.progress.list_changed = true;
   }
@@ -224,11 +224,9 @@ void EditPage::UpdateLibrary() {
                            "     (This will overwrite existing settings)")) {
     return;
   }
-  WriteTextureLibrary(host_.Files(), LibraryPath(), model_.rows,
+  WriteTextureLibrary(host_.Files(), host_.LibraryPath(), model_.rows,
                       model_.settings.LoadUndefinedFromLib,
                       model_.settings.SaveUndefinedToLib, model_.parms);
 }
-
-std::string EditPage::LibraryPath() const { return host_.ProgramFolder() + "tarvose.lib"; }
 
 }  // namespace tarvo

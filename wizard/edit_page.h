@@ -45,7 +45,6 @@ class EditPage : public WizardPage {
   void PickFromMenu(QAction* item);
   void LoadFromLibrary();
   void UpdateLibrary();
-  std::string LibraryPath() const;
 
   SkinLabel* texture_name_label_;
   SpeedButton* from_library_button_;

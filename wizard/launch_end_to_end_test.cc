@@ -43,7 +43,7 @@ class LaunchEndToEndTest : public WizardTest {
     WriteFile(Bin("tarvose2.ini"), SettingsText(game, with_compiler, map, true));
     arguments = {"/DEBUG"};
     WizardContext context{env, Bin("tarvose2"), arguments, dialogs, real_launcher,
-                          [] { return 32; }, Home()};
+                          [] { return 32; }, Home(), user_folders};
     form = std::make_unique<WizardWindow>(context);
     form->show();
   }

@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
   tarvo::DesktopLauncher launcher;
   tarvo::WizardContext context{env,     env.ExecutablePath(), arguments,
                                dialogs, launcher,             {},
-                               {}};
+                               {}, tarvo::UserFoldersOfProcess()};
   tarvo::WizardWindow form(context);
   form.show();
   return QApplication::exec();

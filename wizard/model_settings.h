@@ -23,8 +23,8 @@ struct StartCommand {
 
 // Debug mode and a map from the command line, the first lines of the log,
 // then the values of the settings file at `settings_path` when there is one
-// (its "LastMap" replacing the command line's map). Without a file the
-// start values stay. A file that cannot be read is an IoError.
+// (its "LastMap" only when the command line names no map). Without a file
+// the start values stay. A file that cannot be read is an IoError.
 void LoadSettings(Env& env, const std::string& settings_path,
                   const StartCommand& command, WizardModel& model);
 

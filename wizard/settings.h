@@ -9,7 +9,6 @@
 
 namespace tarvo {
 
-constexpr const char* kSettingsFileName = "tarvose2.ini";
 // What an empty path field shows; stored and read back like a path.
 constexpr const char* kClickBrowse = "[Click Browse...]";
 // The game path of a settings file without the key "PathToQuake3".

@@ -175,12 +175,19 @@ INSTANTIATE_TEST_SUITE_P(
                       IgnoredMapCase{"NotAMap", "maps/readme.txt"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(CommandLineTest, ASettingsFileReplacesTheCommandLineMap) {
+TEST_F(CommandLineTest, TheCommandLineMapWinsOverTheLastOne) {
   arguments = {dir.File("maps/q3dm1.BSP")};
   WriteFile(Bin("tarvose2.ini"), "[General]\r\nLastMap=/last/one.bsp\r\n");
   Start();
+  EXPECT_EQ(Control<QLineEdit>("txtMapName")->text().toStdString(), dir.File("maps/q3dm1.BSP"));
+  form.reset();
+  // An argument that names no map leaves the last one.
+  arguments = {dir.File("maps/readme.txt")};
+  Start();
   EXPECT_EQ(Control<QLineEdit>("txtMapName")->text(), "/last/one.bsp");
   form.reset();
+  // Without a map argument, a file without "LastMap" gives the placeholder.
+  arguments.clear();
   WriteFile(Bin("tarvose2.ini"), "[General]\r\nUpdateAAS=1\r\n");
   Start();
   EXPECT_EQ(Control<QLineEdit>("txtMapName")->text(), "[Click Browse...]");
@@ -245,7 +252,7 @@ TEST_F(WizardTest, TheLogIsNamedAfterTheExecutableInAnyFolder) {
   WriteFile(dir.File("tools.d/surfaceflags.ini"), kDefinitions);
   arguments = {"/debug"};
   WizardContext context{env, dir.File("tools.d/tarvose2-beta"), arguments, dialogs,
-                        launcher, [] { return 32; }, Home()};
+                        launcher, [] { return 32; }, Home(), user_folders};
   {
     WizardWindow f(context);
     ASSERT_TRUE(f.close());

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/file_locations.h"
 #include "platform/env.h"
 #include "wizard/dialogs.h"
 #include "wizard/launcher.h"
@@ -16,8 +17,8 @@ namespace tarvo {
 
 struct WizardContext {
   Env& env;
-  // The program's own path: the definitions, the library and the settings
-  // lie in its folder, and the log is named after it.
+  // The program's own path: where the definitions, the library, the
+  // settings and the log lie follows from it (common/file_locations.h).
   std::string executable_path;
   // The command line without the program's name.
   std::vector<std::string> arguments;
@@ -28,6 +29,9 @@ struct WizardContext {
   // The user's home folder, below which the game keeps its home path
   // (~/.q3a); empty for the one HOME names.
   std::string home_folder;
+  // The user's own folders, where an installed program keeps the user's
+  // files; empty ones keep them beside the program.
+  UserFolders user_folders;
 };
 
 }  // namespace tarvo

@@ -188,13 +188,19 @@ TEST_F(ModelSettingsTest, WithoutAFileTheStartValuesAndTheCommandLineMapHold) {
                                            "  Started at 12:00:00"));
 }
 
-TEST_F(ModelSettingsTest, TheFileReplacesTheCommandLineMapAndComesBackUnchanged) {
+TEST_F(ModelSettingsTest, TheCommandLineMapWinsOverTheFilesAndTheFileComesBackUnchanged) {
   env.PutFile("/bin/tarvose2.ini",
               "[General]\r\nPathToQuake3=/q3/quake3\r\nLastMap=/last.bsp\r\n"
               "UpdateAAS=1\r\nLoadMap=0\r\nEnableFading=0\r\n");
   Load({"/maps/m1.bsp"});
+  EXPECT_EQ(model.settings.LastMap, "/maps/m1.bsp");
+  // Without a map there, or with one that names no map, "LastMap" holds.
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"/debug", "/maps/m1.bsp"}, {}, {"/maps/none.bsp"}}) {
+    Load(arguments);
+    EXPECT_EQ(model.settings.LastMap, "/last.bsp");
+  }
   EXPECT_EQ(model.settings.PathToQuake3, "/q3/quake3");
-  EXPECT_EQ(model.settings.LastMap, "/last.bsp");
   EXPECT_TRUE(model.settings.UpdateAAS);
   EXPECT_FALSE(model.settings.LoadMap);
   EXPECT_FALSE(model.settings.EnableFading);

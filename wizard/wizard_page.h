@@ -35,9 +35,9 @@ class PageHost {
   virtual Env& Files() = 0;
   virtual Dialogs& Ask() = 0;
   virtual ProgramLauncher& Programs() = 0;
-  // The folder of the program, where the definitions and the library lie;
-  // ends with "/".
-  virtual std::string ProgramFolder() const = 0;
+  // The library to read and update, ready for its first use (an IoError
+  // when it cannot be made ready).
+  virtual std::string LibraryPath() = 0;
 
   // Switches to `page` when the model allows it; otherwise says why.
   virtual void ShowPage(int page) = 0;

@@ -138,7 +138,7 @@ WizardTest::WizardTest() {
 WizardWindow& WizardTest::Start() {
   WizardContext context{env,     Bin("tarvose2"), arguments,
                         dialogs, launcher,        [this] { return color_depth; },
-                        Home()};
+                        Home(), user_folders};
   form = std::make_unique<WizardWindow>(context);
   form->show();
   // The window has the keyboard, as a window the user just opened.

@@ -185,6 +185,8 @@ class WizardTest : public ::testing::Test {
   FakeLauncher launcher;
   int color_depth = 32;
   std::vector<std::string> arguments;
+  // None: the program is portable, its files beside it in bin/.
+  UserFolders user_folders;
   std::unique_ptr<WizardWindow> form;
 };
 

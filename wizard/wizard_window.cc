@@ -94,7 +94,7 @@ std::optional<QRegion> WindowRegion() {
 WizardWindow::WizardWindow(const WizardContext& context, QWidget* parent)
     : QWidget(parent),
       env_(context.env),
-      executable_path_(context.executable_path),
+      files_(context.env, context.executable_path, context.user_folders),
       arguments_(context.arguments),
       dialogs_(context.dialogs),
       launcher_(context.launcher),
@@ -225,7 +225,7 @@ void WizardWindow::CreatePages() {
 
 void WizardWindow::Start() {
   // The surface definitions.
-  const std::string definitions = ProgramFolder() + "surfaceflags.ini";
+  const std::string definitions = files_.Definitions();
   if (!env_.FileExists(definitions)) {
     dialogs_.Beep(BeepKind::kError);
     dialogs_.Error(this,
@@ -387,10 +387,16 @@ bool WizardWindow::MayClose() {
   }
   // A file that cannot be written is reported, and the window closes all
   // the same: the user must always be able to end the program.
-  RunAction([this] { SaveSettings(env_, SettingsPath(), model_); });
+  RunAction([this] {
+    files_.MakeFolderFor(SettingsPath());
+    SaveSettings(env_, SettingsPath(), model_);
+  });
   model_.log.Add("> Closing log at " + LongTimeText());
   if (model_.log.debug) {
-    RunAction([this] { WriteTextFile(env_, LogPath(), model_.log.lines); });
+    RunAction([this] {
+      files_.MakeFolderFor(LogPath());
+      WriteTextFile(env_, LogPath(), model_.log.lines);
+    });
   }
   return true;
 }
@@ -462,17 +468,14 @@ bool WizardWindow::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-std::string WizardWindow::ProgramFolder() const {
-  return executable_path_.substr(0, executable_path_.rfind('/') + 1);
+std::string WizardWindow::LibraryPath() {
+  files_.StartLibrary();
+  return files_.Library();
 }
 
-std::string WizardWindow::SettingsPath() const {
-  return ProgramFolder() + kSettingsFileName;
-}
+std::string WizardWindow::SettingsPath() const { return files_.Settings(); }
 
-std::string WizardWindow::LogPath() const {
-  return ChangeFileExt(executable_path_, ".log");
-}
+std::string WizardWindow::LogPath() const { return files_.Log(); }
 
 std::string WizardWindow::CurrentFolder() {
   try {

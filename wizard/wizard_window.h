@@ -60,7 +60,7 @@ class WizardWindow : public QWidget, private PageHost {
   Env& Files() override { return env_; }
   Dialogs& Ask() override { return dialogs_; }
   ProgramLauncher& Programs() override { return launcher_; }
-  std::string ProgramFolder() const override;
+  std::string LibraryPath() override;
   void ShowPage(int page) override;
   int CurrentPage() const override;
   void SetStatus(const QString& text) override;
@@ -87,7 +87,7 @@ class WizardWindow : public QWidget, private PageHost {
   std::string CurrentFolder();
 
   Env& env_;
-  std::string executable_path_;
+  FileLocations files_;
   std::vector<std::string> arguments_;
   Dialogs& dialogs_;
   ProgramLauncher& launcher_;

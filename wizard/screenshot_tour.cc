@@ -170,7 +170,8 @@ int main(int argc, char** argv) {
   tarvo::Env& env = tarvo::Env::Default();
   tarvo::QtDialogs dialogs;
   tarvo::DesktopLauncher launcher;
-  tarvo::WizardContext context{env, env.ExecutablePath(), {}, dialogs, launcher, {}, {}};
+  tarvo::WizardContext context{env,      env.ExecutablePath(), {}, dialogs, launcher, {}, {},
+                               tarvo::UserFoldersOfProcess()};
   tarvo::WizardWindow form(context);
   form.show();
   if (form.TerminateRequested()) return 1;

@@ -8,6 +8,10 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVOSE_WERROR=ON >/dev/
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
+# The core and tarvose_mini for Windows, their tests under Wine, and the
+# Windows program compared with this build's (about two minutes on two cores).
+tools/test-windows.sh build build-win32
+
 # The whole suite again with AddressSanitizer and UndefinedBehaviorSanitizer
 # in a tree of its own: any report ends the program and fails its test.
 # Unoptimised with line tables only, the quickest to build; the tests still

@@ -65,9 +65,11 @@ ChildProcess::ChildProcess(const std::string& program,
   startup.hStdOutput = out_write;
   startup.hStdError = out_write;
   PROCESS_INFORMATION info{};
+  // The program by its exact file name: the system adds no ".exe" to it.
+  const std::wstring application = WideFromText(program);
   std::wstring cwd = WideFromText(options.cwd);
-  BOOL started = CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE, 0,
-                                nullptr, options.cwd.empty() ? nullptr : cwd.c_str(),
+  BOOL started = CreateProcessW(application.c_str(), command_line.data(), nullptr, nullptr,
+                                TRUE, 0, nullptr, options.cwd.empty() ? nullptr : cwd.c_str(),
                                 &startup, &info);
   CloseHandle(in_read);
   CloseHandle(out_write);

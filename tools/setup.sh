@@ -10,6 +10,7 @@ packages=(
   libzip-dev qt6-image-formats-plugins
   clang libclang-rt-14-dev
   xvfb xauth x11-apps
+  g++-mingw-w64-x86-64-posix wine wine64 googletest
 )
 
 missing=()

@@ -1,0 +1,56 @@
+// tarvose_mini on Windows when the map cannot be replaced: another program
+// holds it open (an editor, the game) and Windows refuses to replace an
+// open file. The run must fail clearly and leave the map as it was.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/win32_text.h"
+#include "testing/fixtures.h"
+#include "testing/map_builder.h"
+#include "testing/process.h"
+#include "testing/temp_dir.h"
+
+namespace tarvo {
+namespace {
+
+TEST(BatchWin32Test, AMapHeldOpenByAnotherProgramIsLeftAsItWas) {
+  testing::TempDir dir;
+  const std::string program = dir.File("tarvose_mini.exe");
+  std::filesystem::copy_file(TARVOSE_MINI_PATH, program);
+  testing::WriteFile(dir.File("surfaceflags.ini"), testing::kDefinitions);
+  testing::WriteFile(dir.File("tarvose.lib"), "tex/wall = Wood\r\n");
+  const std::string map = testing::MapBuilder().Texture("tex/wall", 0).Build();
+  testing::WriteFile(dir.File("m1.bsp"), map);
+
+  // Open for reading and writing by others, but not for being replaced.
+  HANDLE holder = CreateFileW(WideFromText(dir.File("m1.bsp")).c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                              nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  testing::ProcessResult r = testing::RunProcess(program, {"m1"}, "", dir.path());
+  CloseHandle(holder);
+
+  EXPECT_EQ(r.exit_code, 1) << r.output;
+  EXPECT_NE(r.output.find("> Updating map... \n*** Failure: "), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("Win32 error"), std::string::npos) << r.output;
+  EXPECT_TRUE(testing::ReadFile(dir.File("m1.bsp")) == map);
+  // Nothing of the run is left beside the map.
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"m1.bsp", "surfaceflags.ini", "tarvose.lib",
+                                             "tarvose_mini.exe"}));
+
+  // Once the other program lets go, the update goes through.
+  r = testing::RunProcess(program, {"m1"}, "", dir.path());
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_FALSE(testing::ReadFile(dir.File("m1.bsp")) == map);
+}
+
+}  // namespace
+}  // namespace tarvo

@@ -1,0 +1,149 @@
+// What the Windows Env must do beyond the tests it shares with POSIX: names
+// beyond ASCII, renames over a file that others hold open, locks that leave
+// the content alone, and identities from the file system.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "platform/env.h"
+#include "platform/io_error.h"
+#include "platform/win32_text.h"
+#include "testing/temp_dir.h"
+
+namespace tarvo {
+namespace {
+
+using testing::TempDir;
+
+// A handle of "another program" on `path`, sharing what `share` allows.
+class Holder {
+ public:
+  Holder(const std::string& path, DWORD share)
+      : handle_(CreateFileW(WideFromText(path).c_str(), GENERIC_READ, share, nullptr,
+                            OPEN_EXISTING, 0, nullptr)) {}
+  ~Holder() { Release(); }
+  bool held() const { return handle_ != INVALID_HANDLE_VALUE; }
+  void Release() {
+    if (held()) CloseHandle(handle_);
+    handle_ = INVALID_HANDLE_VALUE;
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+TEST(EnvWin32Test, NamesBeyondAsciiReachTheSystemAsUtf16) {
+  TempDir dir;
+  Env& env = Env::Default();
+  const std::string name = "\xC3\xBC" "ber \xE2\x82\xAC \xE6\x97\xA5.bsp";  // über € 日.bsp
+  auto file = env.Open(dir.File(name), OpenMode::kTruncate);
+  WriteAll(*file, "IBSP", 4);
+  file->Close();
+  // The system sees the characters themselves, not code-page bytes.
+  const std::wstring wide = WideFromText(dir.File("")) + L"\u00FCber \u20AC \u65E5.bsp";
+  EXPECT_NE(GetFileAttributesW(wide.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_TRUE(env.FileExists(dir.File(name)));
+  std::vector<DirEntry> found = env.Find(dir.File("*.BSP"));  // names in any case
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].name, name);
+  env.Rename(dir.File(name), dir.File("plain.bsp"));
+  EXPECT_TRUE(env.FileExists(dir.File("plain.bsp")));
+}
+
+TEST(EnvWin32Test, BothSeparatorsAndDrivePathsReachTheFiles) {
+  TempDir dir;
+  Env& env = Env::Default();
+  env.CreateFolder(dir.File("maps"));
+  testing::WriteFile(dir.File("maps\\m1.bsp"), "IBSP");
+  std::string forward = dir.File("maps/m1.bsp");
+  std::string backward = dir.File("maps\\m1.bsp");
+  EXPECT_TRUE(env.FileExists(forward));
+  EXPECT_EQ(env.IdentityOf(forward), env.IdentityOf(backward));
+  ASSERT_EQ(dir.path().substr(1, 2), ":\\");  // a drive's path
+  EXPECT_EQ(env.Find(dir.File("maps/*.bsp")).size(), 1u);
+  EXPECT_EQ(env.Find(dir.File("maps\\*.bsp")).size(), 1u);
+}
+
+TEST(EnvWin32Test, RenameWaitsOutAShortHoldOfTheTargetAndReportsALongOne) {
+  TempDir dir;
+  Env& env = Env::Default();
+  const std::string map = dir.File("m1.bsp"), temp = dir.File("m1.tmp");
+  testing::WriteFile(map, "old");
+
+  // A scanner that looks at the map for a moment.
+  testing::WriteFile(temp, "new");
+  Holder scanner(map, FILE_SHARE_READ | FILE_SHARE_WRITE);
+  ASSERT_TRUE(scanner.held());
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    scanner.Release();
+  });
+  env.Rename(temp, map);
+  release.join();
+  EXPECT_EQ(testing::ReadFile(map), "new");
+  EXPECT_FALSE(env.FileExists(temp));
+
+  // A program that keeps it open: the rename fails and changes nothing.
+  testing::WriteFile(temp, "newer");
+  Holder editor(map, FILE_SHARE_READ | FILE_SHARE_WRITE);
+  ASSERT_TRUE(editor.held());
+  try {
+    env.Rename(temp, map);
+    FAIL() << "renamed over a file held open";
+  } catch (const IoError& e) {
+    EXPECT_NE(std::string(e.what()).find("Win32 error"), std::string::npos) << e.what();
+    EXPECT_EQ(e.path(), map);
+  }
+  editor.Release();
+  EXPECT_EQ(testing::ReadFile(map), "new");
+  EXPECT_EQ(testing::ReadFile(temp), "newer");
+}
+
+TEST(EnvWin32Test, ALockKeepsOtherHandlesOutOfTheLockNotOutOfTheContent) {
+  TempDir dir;
+  Env& env = Env::Default();
+  const std::string path = dir.File("lock.tmp");
+  auto first = env.Open(path, OpenMode::kCreate);
+  first->LockExclusive();
+  // Through a second handle the content is read and written as usual.
+  auto second = env.Open(path, OpenMode::kReadWrite);
+  WriteAll(*second, "data", 4);
+  second->Seek(0);
+  char bytes[4];
+  ReadExactly(*second, bytes, 4);
+  EXPECT_EQ(std::string(bytes, 4), "data");
+  // Its lock waits until the first handle is closed.
+  std::atomic<bool> locked = false;
+  std::thread waiter([&] {
+    second->LockExclusive();
+    locked = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(locked);
+  first->Close();
+  waiter.join();
+  EXPECT_TRUE(locked);
+}
+
+TEST(EnvWin32Test, IdentityComesFromTheFileSystemEvenPastAnExclusiveHandle) {
+  TempDir dir;
+  Env& env = Env::Default();
+  testing::WriteFile(dir.File("a"), "a");
+  testing::WriteFile(dir.File("b"), "b");
+  ASSERT_TRUE(CreateHardLinkW(WideFromText(dir.File("a2")).c_str(),
+                              WideFromText(dir.File("a")).c_str(), nullptr));
+  auto a = env.Open(dir.File("a"), OpenMode::kRead);
+  EXPECT_EQ(env.IdentityOf(dir.File("a2")), a->Identity());
+  EXPECT_NE(env.IdentityOf(dir.File("b")), a->Identity());
+  Holder exclusive(dir.File("b"), 0);
+  ASSERT_TRUE(exclusive.held());
+  EXPECT_TRUE(env.IdentityOf(dir.File("b")).has_value());
+  EXPECT_FALSE(env.IdentityOf(dir.File("missing")).has_value());
+}
+
+}  // namespace
+}  // namespace tarvo

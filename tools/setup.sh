@@ -11,6 +11,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth x11-apps
   g++-mingw-w64-x86-64-posix wine wine64 googletest
+  dpkg-dev file desktop-file-utils appstream
 )
 
 missing=()

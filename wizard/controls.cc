@@ -51,7 +51,9 @@ void SkinLabel::mouseReleaseEvent(QMouseEvent* event) {
 SpeedButton::SpeedButton(const QString& caption, QWidget* parent)
     : QAbstractButton(parent) {
   setText(caption);
-  setFocusPolicy(Qt::NoFocus);
+  // Tab and a repeated accelerator reach it; a click does not take the
+  // focus from where the user works.
+  setFocusPolicy(Qt::TabFocus);
   setAttribute(Qt::WA_Hover);
 }
 
@@ -131,6 +133,14 @@ void SpeedButton::paintEvent(QPaintEvent*) {
   }
   if (!glyph_.isNull()) {
     p.drawPixmap(glyph_x + shift, (height() - glyph_.height()) / 2 + shift, glyph_);
+  }
+  if (hasFocus()) {
+    // The focus mark: a dotted frame just inside the edge.
+    p.save();
+    QPen dots(palette().color(QPalette::ButtonText), 1, Qt::DotLine);
+    p.setPen(dots);
+    p.drawRect(rect().adjusted(1, 1, -2, -2));
+    p.restore();
   }
   p.translate(text_x + shift, shift);
   if (natural > text_w) p.scale(static_cast<qreal>(text_w) / natural, 1.0);

@@ -35,7 +35,9 @@ class SkinLabel : public QLabel {
 
 // A flat button: its caption (with an accelerator) and an optional glyph on
 // the background, a raised edge while the mouse is over it and a sunken one
-// while it is held down. It never takes the focus.
+// while it is held down. Tab and a repeated accelerator give it the focus,
+// which shows as a dotted frame; Space presses it then (Enter stays the
+// window's Next).
 class SpeedButton : public QAbstractButton {
  public:
   enum class GlyphSide { kLeft, kRight };

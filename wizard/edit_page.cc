@@ -229,4 +229,8 @@ void EditPage::UpdateLibrary() {
                       model_.settings.SaveUndefinedToLib, model_.parms);
 }
 
+std::vector<QWidget*> EditPage::FocusOrder() const {
+  return {material_box_, from_library_button_, texture_list_, update_library_button_};
+}
+
 }  // namespace tarvo

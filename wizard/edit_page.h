@@ -29,6 +29,7 @@ class EditPage : public WizardPage {
   // Selects the first row and gives the list the focus.
   void Opened() override;
   void ShowModel() override;
+  std::vector<QWidget*> FocusOrder() const override;
 
  private:
   // The position of the list's only selected row; -1 unless exactly one

@@ -78,4 +78,8 @@ void ImportPage::Process() {
   host_.FadeInCaption(processed_caption_);
 }
 
+std::vector<QWidget*> ImportPage::FocusOrder() const {
+  return {map_path_edit_, browse_button_, process_button_};
+}
+
 }  // namespace tarvo

@@ -19,6 +19,7 @@ class ImportPage : public WizardPage {
   // Step 2 once the map is processed; until then Process.
   void Next() override;
   void ShowModel() override;
+  std::vector<QWidget*> FocusOrder() const override;
 
  private:
   // Both do nothing unless this page is shown.

@@ -186,4 +186,10 @@ void MiscPage::LocateCompiler() {
   host_.SetStatus("");
 }
 
+std::vector<QWidget*> MiscPage::FocusOrder() const {
+  return {fade_toggle_, save_undefined_toggle_, load_undefined_toggle_,
+            game_path_edit_, game_browse_button_, compiler_path_edit_,
+            compiler_browse_button_};
+}
+
 }  // namespace tarvo

@@ -24,6 +24,7 @@ class MiscPage : public WizardPage {
   // The fade switch can be used only on a screen of more than 15 bits.
   void Opened() override;
   void ShowModel() override;
+  std::vector<QWidget*> FocusOrder() const override;
 
   // Chooses the map compiler; does nothing unless this page is shown.
   void LocateCompiler();

@@ -3,7 +3,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QStackedWidget>
+#include <QApplication>
+#include <QTest>
 #include <filesystem>
+#include <set>
 
 #include <sys/stat.h>
 
@@ -270,6 +273,46 @@ TEST_F(MiscPageTest, TogglesSwitchTheirGlyphAndTheirSetting) {
                            "LoadUndefinedFromLib=1\r\n"}) {
     EXPECT_NE(settings.find(line), std::string::npos) << line;
   }
+}
+
+// Both Browse buttons carry Alt+R: each press of it moves the focus to the
+// other one, and Space presses the focused one.
+TEST_F(MiscPageTest, AltRTwiceReachesBothBrowseButtons) {
+  StartOnMisc();
+  QTest::keyClick(form.get(), Qt::Key_R, Qt::AltModifier);
+  QWidget* first = QApplication::focusWidget();
+  QTest::keyClick(form.get(), Qt::Key_R, Qt::AltModifier);
+  QWidget* second = QApplication::focusWidget();
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(first, second);
+  const std::set<QWidget*> reached = {first, second};
+  EXPECT_EQ(reached, (std::set<QWidget*>{Control<SpeedButton>("btnLocateQ3"),
+                                         Control<SpeedButton>("btnLocateBspc")}));
+  // Space presses the focused button: its dialog opens.
+  QTest::keyClick(second, Qt::Key_Space);
+  ASSERT_EQ(dialogs.file_requests.size(), 1u);
+  EXPECT_EQ(dialogs.file_requests[0].title, second->objectName() == "btnLocateQ3"
+                                                ? "Locate Quake 3..."
+                                                : "Locate bspc.exe...");
+}
+
+// Tab walks the page's controls in reading order, the flat buttons
+// among them, then Back, Next and Quit.
+TEST_F(MiscPageTest, TabReachesBothBrowseButtonsInOrder) {
+  StartOnMisc();
+  Control<SpeedButton>("btnToggleFading")->setFocus();
+  std::vector<std::string> order;
+  for (int i = 0; i < 14; ++i) {
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    order.push_back(focused->objectName().toStdString());
+    QTest::keyClick(focused, Qt::Key_Tab);
+  }
+  EXPECT_THAT(std::vector<std::string>(order.begin(), order.begin() + 12),
+              ElementsAre("btnToggleFading", "btnTglSaveNone", "btnTglLoadNone",
+                          "txtQuake3Exe", "btnLocateQ3", "txtBspcExe", "btnLocateBspc",
+                          "btnBack", "btnQuit", "btnMini", "btnClose", "btnToggleFading"));
 }
 
 TEST_F(MiscPageTest, TheLinksOpenTheirAddresses) {

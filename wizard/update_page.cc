@@ -235,4 +235,8 @@ void UpdatePage::ToggleRunGame() {
   ShowPendingAction();
 }
 
+std::vector<QWidget*> UpdatePage::FocusOrder() const {
+  return {rebuild_aas_toggle_, run_game_toggle_, mod_box_};
+}
+
 }  // namespace tarvo

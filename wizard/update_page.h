@@ -32,6 +32,7 @@ class UpdatePage : public WizardPage {
   // Offers the game when there are mods, and picks the map's mod.
   void Opened() override;
   void ShowModel() override;
+  std::vector<QWidget*> FocusOrder() const override;
 
  private:
   void WriteMap();

@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/env.h"
 #include "wizard/dialogs.h"
@@ -78,6 +79,8 @@ class WizardPage : public QWidget {
   virtual void Opened() {}
   // Brings every widget of the page up to the model.
   virtual void ShowModel() = 0;
+  // The controls that take the focus, in the order Tab visits them.
+  virtual std::vector<QWidget*> FocusOrder() const = 0;
 
  protected:
   // Connects `signal` of `sender` to `action`, through the window's error

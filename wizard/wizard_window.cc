@@ -221,6 +221,17 @@ void WizardWindow::CreatePages() {
   pages_ = {new ImportPage(*this, model_), new EditPage(*this, model_),
             new UpdatePage(*this, model_, [misc] { misc->LocateCompiler(); }), misc};
   for (WizardPage* page : pages_) page_stack_->addWidget(page);
+  // Tab walks the page shown in reading order, then the buttons below it;
+  // the controls of hidden pages are passed over.
+  std::vector<QWidget*> order;
+  for (WizardPage* page : pages_) {
+    for (QWidget* control : page->FocusOrder()) order.push_back(control);
+  }
+  for (QWidget* button : std::initializer_list<QWidget*>{
+           back_button_, next_button_, quit_button_, minimize_button_, close_button_}) {
+    order.push_back(button);
+  }
+  for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 void WizardWindow::Start() {
@@ -421,15 +432,10 @@ bool WizardWindow::PreviewKey(QObject* watched, QEvent* event) {
     switch (key_event->key()) {
       case Qt::Key_Return:
       case Qt::Key_Enter: {
-        // A flat button with the focus takes Enter as a press. Everywhere
-        // else Enter is Next, whichever push button has the focus, and does
-        // nothing while Next is disabled: only Esc quits.
-        auto* flat = dynamic_cast<SpeedButton*>(QApplication::focusWidget());
-        if (flat != nullptr && flat->window() == this) {
-          flat->click();
-        } else if (next_button_->isEnabled()) {
-          next_button_->click();
-        }
+        // Enter is Next, whichever control has the focus, and does nothing
+        // while Next is disabled: only Esc quits. (Space presses the
+        // focused button.)
+        if (next_button_->isEnabled()) next_button_->click();
         return true;
       }
       case Qt::Key_Escape:

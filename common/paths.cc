@@ -40,8 +40,7 @@ std::string JoinPath(std::string_view folder, std::string_view name) {
 }
 
 std::string NormalPath(std::string_view path) {
-  std::string result;
-  if (path.starts_with("/")) result = "/";
+  std::string result(path.starts_with('/') ? 1 : 0, '/');
   std::size_t pos = 0;
   while (pos < path.size()) {
     std::size_t end = path.find('/', pos);
@@ -53,7 +52,7 @@ std::string NormalPath(std::string_view path) {
     }
     pos = end + 1;
   }
-  if (result.empty() && !path.empty()) result = ".";
+  if (result.empty() && !path.empty()) return std::string(1, '.');
   return result;
 }
 

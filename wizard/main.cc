@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/env.h"
+#include "wizard/application.h"
 #include "wizard/command_line.h"
 #include "wizard/desktop_launcher.h"
 #include "wizard/project_info.h"
@@ -21,8 +22,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   QApplication app(argc, argv);
-  QApplication::setApplicationDisplayName(tarvo::kApplicationTitle);
-  QApplication::setStyle("Fusion");
+  tarvo::SetUpApplication();
 
   const std::vector<std::string> arguments(argv + 1, argv + argc);
 

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "wizard/ansi_text.h"
+#include "wizard/project_info.h"
 
 namespace tarvo {
 
@@ -38,14 +39,14 @@ std::optional<std::string> QtDialogs::OpenFile(QWidget* parent,
 }
 
 bool QtDialogs::Confirm(QWidget* parent, const QString& text) {
-  return QMessageBox::question(parent, QApplication::applicationDisplayName(),
+  return QMessageBox::question(parent, QString::fromLatin1(kApplicationTitle),
                                Lines(text),
                                QMessageBox::Yes | QMessageBox::No,
                                QMessageBox::Yes) == QMessageBox::Yes;
 }
 
 void QtDialogs::Error(QWidget* parent, const QString& text) {
-  QMessageBox::critical(parent, QApplication::applicationDisplayName(),
+  QMessageBox::critical(parent, QString::fromLatin1(kApplicationTitle),
                         Lines(text), QMessageBox::Ok);
 }
 

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/env.h"
+#include "wizard/application.h"
 #include "wizard/desktop_launcher.h"
 #include "wizard/project_info.h"
 #include "wizard/qt_dialogs.h"
@@ -165,8 +166,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   QApplication app(argc, argv);
-  QApplication::setApplicationDisplayName(tarvo::kApplicationTitle);
-  QApplication::setStyle("Fusion");
+  tarvo::SetUpApplication();
   tarvo::Env& env = tarvo::Env::Default();
   tarvo::QtDialogs dialogs;
   tarvo::DesktopLauncher launcher;

@@ -52,5 +52,33 @@ TEST(BatchWin32Test, AMapHeldOpenByAnotherProgramIsLeftAsItWas) {
   EXPECT_FALSE(testing::ReadFile(dir.File("m1.bsp")) == map);
 }
 
+TEST(BatchWin32Test, AMapNamedBeyondAsciiIsTakenFromTheCommandLineAsIs) {
+  testing::TempDir dir;
+  const std::string program = dir.File("tarvose_mini.exe");
+  std::filesystem::copy_file(TARVOSE_MINI_PATH, program);
+  testing::WriteFile(dir.File("surfaceflags.ini"), testing::kDefinitions);
+  testing::WriteFile(dir.File("tarvose.lib"), "tex/wall = Wood\r\n");
+  const std::string map = testing::MapBuilder().Texture("tex/wall", 0).Build();
+  // "Karten\Übung Ω日" in UTF-8: characters of no single ANSI code page,
+  // which only the UTF-16 command line carries.
+  const std::string folder = "Karten", name = "\xC3\x9C" "bung \xCE\xA9\xE6\x97\xA5";
+  std::filesystem::create_directory(dir.File(folder));
+  const std::wstring wide_map = WideFromText(dir.File(folder + "\\" + name + ".bsp"));
+  {
+    HANDLE file = CreateFileW(wide_map.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written;
+    WriteFile(file, map.data(), static_cast<DWORD>(map.size()), &written, nullptr);
+    CloseHandle(file);
+  }
+  testing::ProcessResult r =
+      testing::RunProcess(program, {folder + "\\" + name}, "", dir.path());
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  // Messages to a pipe carry the name in UTF-8, as it was given.
+  EXPECT_NE(r.output.find("> Loading map " + folder + "\\" + name + ".bsp\n"), std::string::npos)
+      << r.output;
+  EXPECT_NE(r.output.find("(1 texture(s) updated)"), std::string::npos) << r.output;
+}
+
 }  // namespace
 }  // namespace tarvo

@@ -52,6 +52,10 @@ std::string SystemMessage(DWORD code) {
   throw IoError(operation, path, SystemMessage(code));
 }
 
+[[noreturn]] void ThrowNotRegular(const std::string& path, const char* kind) {
+  throw IoError("open", path, std::string("not a regular file (") + kind + ")");
+}
+
 // The volume and the file's number on it, as GetFileInformationByHandle
 // gives them; none when the system cannot tell.
 std::optional<FileIdentity> IdentityFromHandle(HANDLE handle) {
@@ -228,10 +232,18 @@ class Win32Env : public Env {
                                 disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
       DWORD code = GetLastError();
-      if (DirectoryExists(path)) throw IoError("open", path, "is a folder");
+      if (DirectoryExists(path)) ThrowNotRegular(path, "a folder");
       ThrowWin32Error("open", path, code);
     }
     auto file = std::make_unique<Win32File>(path, handle);
+    // A device ("CON", "NUL", "COM1") or a pipe ("\\.\pipe\x") opens like
+    // a file but would wait for input or never end: refused at once.
+    switch (GetFileType(handle)) {
+      case FILE_TYPE_DISK: break;
+      case FILE_TYPE_CHAR: ThrowNotRegular(path, "a device");
+      case FILE_TYPE_PIPE: ThrowNotRegular(path, "a pipe");
+      default: ThrowNotRegular(path, "no ordinary file");
+    }
     // Emptied through the open handle rather than by CREATE_ALWAYS, which
     // would also reset the file's attributes.
     if (mode == OpenMode::kTruncate) file->Truncate(0);

@@ -54,6 +54,34 @@ TEST(EnvWin32Test, NamesBeyondAsciiReachTheSystemAsUtf16) {
   EXPECT_TRUE(env.FileExists(dir.File("plain.bsp")));
 }
 
+TEST(EnvWin32Test, OnlyFilesOnADiskAreOpened) {
+  TempDir dir;
+  Env& env = Env::Default();
+  // A pipe with its server waiting: reading it would wait for ever.
+  const std::string pipe = "\\\\.\\pipe\\tarvose-test-" + std::to_string(GetCurrentProcessId());
+  HANDLE server = CreateNamedPipeW(WideFromText(pipe).c_str(), PIPE_ACCESS_DUPLEX,
+                                   PIPE_TYPE_BYTE, 1, 4096, 4096, 0, nullptr);
+  ASSERT_NE(server, INVALID_HANDLE_VALUE);
+  env.CreateFolder(dir.File("folder"));
+  const struct {
+    std::string path;
+    const char* kind;
+  } cases[] = {
+      {"NUL", "(a device)"},
+      {pipe, "(a pipe)"},
+      {dir.File("folder"), "(a folder)"},
+  };
+  for (const auto& c : cases) {
+    try {
+      env.Open(c.path, OpenMode::kRead);
+      ADD_FAILURE() << c.path << " was opened";
+    } catch (const IoError& e) {
+      EXPECT_EQ(e.message(), std::string("not a regular file ") + c.kind) << c.path;
+    }
+  }
+  CloseHandle(server);
+}
+
 TEST(EnvWin32Test, BothSeparatorsAndDrivePathsReachTheFiles) {
   TempDir dir;
   Env& env = Env::Default();

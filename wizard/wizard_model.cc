@@ -74,7 +74,9 @@ int WizardModel::FindModForMap(const std::string& folder_name) const {
 int WizardModel::ModForMap() const {
   // For a map in the maps folder of a mod, the mod's folder.
   const std::string folder = FileNamePart(FolderOf(FolderOf(settings.LastMap)));
-  const int mod = FindModForMap(folder);
+  int mod = FindModForMap(folder);
+  // Else the installation's base game (baseoa for OpenArena).
+  if (mod < 0 && !game.base_game.empty()) mod = FindModForMap(game.base_game);
   return mod >= 0 ? mod : mods.IndexOf("Standard Q3=baseq3");
 }
 

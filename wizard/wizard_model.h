@@ -126,7 +126,7 @@ class WizardModel {
   // `folder_name` (ASCII letters of either case alike), or -1.
   int FindModForMap(const std::string& folder_name) const;
   // The mod of the current map: the one whose folder holds the map's
-  // folder, else "Standard Q3=baseq3", else -1.
+  // folder, else the game's base game, else "Standard Q3=baseq3", else -1.
   int ModForMap() const;
 
   // The installation of the game program `program` (see

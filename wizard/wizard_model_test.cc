@@ -5,7 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "common/paths.h"
 #include "platform/memory_env.h"
+#include "testing/game_fixtures.h"
 #include "wizard/model_settings.h"
 
 namespace tarvo {
@@ -159,6 +161,34 @@ TEST(WizardModelTest, TheModOfAMapIsTheModOfItsFolder) {
   model.mods.Add("Tarvo Surfaces=tarvo");
   model.settings.LastMap = "/elsewhere/maps/m1.bsp";
   EXPECT_EQ(model.ModForMap(), -1);
+}
+
+TEST(WizardModelTest, TheGameGivesTheModsAndTheFallbackMod) {
+  MemoryEnv env;
+  for (const testing::FixtureFile& file : testing::GameLayoutNamed("debian openarena").files) {
+    env.AddFolder(NormalPath(FolderPart(file.path)));
+    env.PutFile(file.path, file.content, file.mode);
+  }
+  WizardModel model(PlainOrder);
+  model.home_folder = "/home/mapper";
+  const std::uint64_t generation = model.mods_generation;
+  model.UseGame(env, model.FindGame(env, "/usr/games/openarena"));
+  EXPECT_TRUE(model.game.usable());
+  EXPECT_THAT(model.mods.items(),
+              ElementsAre("baseoa=baseoa", "missionpack=missionpack", "Tarvo Surfaces=tarvo"));
+  EXPECT_EQ(model.mods_generation, generation + 1);
+  EXPECT_EQ(model.ModFolderAt(2), "tarvo");
+  EXPECT_EQ(model.ModFolderAt(3), "");
+  EXPECT_EQ(model.ModFolderAt(-1), "");
+  model.settings.LastMap = "/home/mapper/.openarena/tarvo/maps/m1.bsp";
+  EXPECT_EQ(model.ModForMap(), 2);
+  model.settings.LastMap = "/home/mapper/work/m1.bsp";
+  EXPECT_EQ(model.ModForMap(), 0);  // the base game
+  // An unusable game has no mods.
+  model.UseGame(env, model.FindGame(env, "/usr/games/openarena-server"));
+  EXPECT_FALSE(model.game.usable());
+  EXPECT_TRUE(model.mods.empty());
+  EXPECT_EQ(model.mods_generation, generation + 2);
 }
 
 class ModelSettingsTest : public ::testing::Test {

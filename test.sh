@@ -4,9 +4,14 @@ set -euo pipefail
 cd "$(dirname "$0")"
 tools/setup.sh
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVOSE_WERROR=ON >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVOSE_WERROR=ON \
+  -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
+
+# The Debian package, unpacked into a temporary root, both programs run
+# from there for a user of their own (a few seconds).
+tools/test-package.sh build
 
 # The core and tarvose_mini for Windows, their tests under Wine, and the
 # Windows program compared with this build's (about two minutes on two cores).

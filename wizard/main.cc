@@ -3,11 +3,13 @@
 //   tarvose2 [map.bsp] [/DEBUG]
 //   tarvose2 --help | -h | --version
 #include <QApplication>
+#include <QSocketNotifier>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/env.h"
+#include "platform/stop_request.h"
 #include "wizard/application.h"
 #include "wizard/command_line.h"
 #include "wizard/desktop_launcher.h"
@@ -21,6 +23,8 @@ int main(int argc, char** argv) {
     std::fputs(text->c_str(), stdout);
     return 0;
   }
+  // Caught from the start, so that none comes too early to be answered.
+  const int stop_requests = tarvo::CatchStopRequests();
   QApplication app(argc, argv);
   tarvo::SetUpApplication();
 
@@ -34,5 +38,15 @@ int main(int argc, char** argv) {
                                {}, tarvo::UserFoldersOfProcess()};
   tarvo::WizardWindow form(context);
   form.show();
+  // The system asks the program to end (logout, shutdown, kill, Ctrl+C):
+  // the same close as the Quit button, which writes the settings.
+  // A close the user declines (unsaved changes) keeps the program running.
+  if (stop_requests >= 0) {
+    auto* stop = new QSocketNotifier(stop_requests, QSocketNotifier::Read, &form);
+    QObject::connect(stop, &QSocketNotifier::activated, &form, [&form] {
+      tarvo::ClearStopRequests();
+      form.close();
+    });
+  }
   return QApplication::exec();
 }

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Builds the Debian package of a built tree, unpacks it into a temporary root
+# and runs both programs from there as a new user would, with HOME and the
+# XDG folders in a temporary folder:
+#   tools/test-package.sh [build folder]      (default: build)
+# tarvose_mini must update the sample map with the installed definitions and
+# start the user's library from the bundled one; the wizard (offscreen) must
+# keep its settings across two runs in the XDG folder.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=$(cd "${1:-build}" && pwd)
+
+fail() { echo "tools/test-package.sh: $*" >&2; exit 1; }
+
+rm -rf "$build/packages"
+(cd "$build" && cpack -G DEB >/dev/null)
+deb=$(echo "$build"/packages/tarvose_*.deb)
+[ -f "$deb" ] || fail "no package was made"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+dpkg-deb -x "$deb" "$work/root"
+mini=$(find "$work/root" -path '*/bin/tarvose_mini')
+wizard=$(find "$work/root" -path '*/bin/tarvose2')
+[ -x "$mini" ] || fail "tarvose_mini is not in the package"
+share=$(dirname "$(dirname "$mini")")/share
+depends=$(dpkg-deb -f "$deb" Depends)
+case $depends in *libc6*) ;; *) fail "no dependencies from the shared libraries: '$depends'" ;; esac
+
+export HOME=$work/home XDG_CONFIG_HOME=$work/xdg/config XDG_DATA_HOME=$work/xdg/data
+export XDG_STATE_HOME=$work/xdg/state
+mkdir -p "$HOME"
+
+# The batch updater on the sample map, with the installed definitions.
+"$build/bin/make_sample_map" "$work/sample.bsp"
+cp "$work/sample.bsp" "$work/original.bsp"
+output=$(cd "$work" && "$mini" sample)
+for line in "> Using surface flags from $share/tarvose/surfaceflags.ini" \
+            "> Using library $XDG_DATA_HOME/tarvose/tarvose.lib" \
+            "> Updating map... done ("; do
+  grep -qF -- "$line" <<<"$output" || fail "tarvose_mini did not print '$line':
+$output"
+done
+if cmp -s "$work/sample.bsp" "$work/original.bsp"; then fail "the sample map is unchanged"; fi
+cmp -s "$XDG_DATA_HOME/tarvose/tarvose.lib" "$share/tarvose/tarvose.lib" ||
+  fail "the user's library is not the bundled one"
+"$mini" --version | grep -q "^tarvose_mini " || fail "tarvose_mini --version"
+
+# The wizard twice, offscreen, each run ended as the system ends a session
+# (SIGTERM, which it answers like Quit). The first opens the map it is
+# given; the second, without one, must find it again in its settings.
+if [ -n "$wizard" ]; then
+  run_wizard() {
+    QT_QPA_PLATFORM=offscreen "$wizard" "$@" >"$work/wizard.out" 2>&1 &
+    local pid=$!
+    sleep 1
+    kill -TERM "$pid"
+    wait "$pid" || fail "the wizard ended with $?: $(cat "$work/wizard.out")"
+  }
+  run_wizard "$work/sample.bsp" /DEBUG
+  settings=$XDG_CONFIG_HOME/tarvose/tarvose2.ini
+  grep -qF "LastMap=$work/sample.bsp" "$settings" || fail "no settings in $settings"
+  run_wizard /DEBUG
+  grep -qF "LastMap=$work/sample.bsp" "$settings" || fail "the second run lost the map"
+  grep -qF "> Loading settings..." "$XDG_STATE_HOME/tarvose/tarvose2.log" ||
+    fail "the second run did not read the settings"
+  "$wizard" --version | grep -q "^tarvose2 " || fail "tarvose2 --version"
+fi
+# Nothing was written into the installation.
+[ -z "$(find "$work/root" -newer "$deb" -type f)" ] || fail "files written into the installation"
+echo "Package $(basename "$deb") installs and runs (Depends: $depends)"

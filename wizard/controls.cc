@@ -68,6 +68,12 @@ void SpeedButton::SetGlyph(const QPixmap& glyph) {
   update();
 }
 
+void SpeedButton::ShowToggle(bool on, const QPixmap& glyph) {
+  setCheckable(true);
+  setChecked(on);
+  SetGlyph(glyph);
+}
+
 void SpeedButton::SetGlyphLayout(GlyphSide side, int margin) {
   side_ = side;
   margin_ = margin;

@@ -49,6 +49,9 @@ class SpeedButton : public QAbstractButton {
   void SetGlyph(const QPixmap& glyph);
   const QPixmap& Glyph() const { return glyph_; }
   void SetGlyphLayout(GlyphSide side, int margin);
+  // Makes the button a toggle that is on or off, shown by `glyph` and read
+  // by screen readers as its checked state.
+  void ShowToggle(bool on, const QPixmap& glyph);
 
   QSize sizeHint() const override;
 

@@ -78,6 +78,7 @@ EditPage::EditPage(PageHost& host, WizardModel& model)
   texture_list_ = new QTreeWidget(this);
   QTreeWidget* list = texture_list_;
   list->setObjectName("TexList");
+  list->setAccessibleName("Textures and their materials");
   list->setGeometry(16, 48, 377, 137);
   list->setColumnCount(2);
   list->setHeaderLabels({ColumnCaption(kTextureColumn, true, +1),
@@ -110,7 +111,7 @@ EditPage::EditPage(PageHost& host, WizardModel& model)
   Wire(list, &QTreeWidget::itemSelectionChanged, [this] { FollowSelection(); });
   Wire(list, &QTreeWidget::currentItemChanged, [this] { FollowSelection(); });
 
-  material_box_ = MakeDropDown(this, "MatCombo", {272, 16, 121, 21});
+  material_box_ = MakeDropDown(this, "MatCombo", {272, 16, 121, 21}, "Material");
   Wire(material_box_, &QComboBox::activated, [this] { PickFromBox(); });
 
   material_menu_ = new QMenu(this);

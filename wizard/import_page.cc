@@ -22,8 +22,7 @@ ImportPage::ImportPage(PageHost& host, WizardModel& model)
   process_button_ = MakeSpeedButton(this, "btnProcess", "&Process", {352, 56, 81, 25},
                                     kWhiteText);
   Wire(process_button_, &QAbstractButton::clicked, [this] { Process(); });
-  map_path_edit_ = MakePathEdit(this, "txtMapName", {16, 56, 241, 21});
-  map_label_->setBuddy(map_path_edit_);
+  map_path_edit_ = MakePathEdit(this, "txtMapName", {16, 56, 241, 21}, map_label_);
   for (QWidget* control : {static_cast<QWidget*>(map_label_),
                            static_cast<QWidget*>(processed_caption_)}) {
     host_.DragsWindow(control);

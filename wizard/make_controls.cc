@@ -7,6 +7,15 @@
 
 namespace tarvo {
 
+QString WithoutAccelerator(const QString& caption) {
+  QString plain;
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption[i] == QLatin1Char('&') && i + 1 < caption.size()) ++i;
+    plain += caption[i];
+  }
+  return plain;
+}
+
 QFont WizardFont() {
   QFont font;
   font.setFamilies({"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans",
@@ -23,6 +32,9 @@ SkinLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption,
   label->setGeometry(place);
   label->SetFontColor(color);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  // A reader says a caption as it stands, accelerator mark and all; the
+  // captions with one keep their text, so they get it as their name.
+  if (caption.contains(QLatin1Char('&'))) label->setAccessibleName(WithoutAccelerator(caption));
   if (sizing == Sizing::kAuto) {
     QSize text = label->fontMetrics().size(Qt::TextShowMnemonic, caption);
     label->resize(std::max(text.width() + 1, 1), place.height());
@@ -35,6 +47,7 @@ SpeedButton* MakeSpeedButton(QWidget* parent, const char* name,
                              const QColor& color) {
   auto* button = new SpeedButton(caption, parent);
   button->setObjectName(name);
+  button->setAccessibleName(WithoutAccelerator(caption));
   button->setGeometry(place);
   button->SetFontColor(color);
   return button;
@@ -44,22 +57,31 @@ QPushButton* MakePushButton(QWidget* parent, const char* name,
                             const QString& caption, const QRect& place) {
   auto* button = new QPushButton(caption, parent);
   button->setObjectName(name);
+  button->setAccessibleName(WithoutAccelerator(caption));
   button->setGeometry(place);
   return button;
 }
 
-QLineEdit* MakePathEdit(QWidget* parent, const char* name, const QRect& place) {
+QLineEdit* MakePathEdit(QWidget* parent, const char* name, const QRect& place,
+                        SkinLabel* label) {
   auto* edit = new QLineEdit(QString::fromLatin1(kClickBrowse), parent);
   edit->setObjectName(name);
+  // Named as its label says, without the colon.
+  QString title = WithoutAccelerator(label->text());
+  if (title.endsWith(QLatin1Char(':'))) title.chop(1);
+  edit->setAccessibleName(title);
+  label->setBuddy(edit);
   edit->setGeometry(place);
   edit->setReadOnly(true);
   edit->setCursorPosition(0);
   return edit;
 }
 
-QComboBox* MakeDropDown(QWidget* parent, const char* name, const QRect& place) {
+QComboBox* MakeDropDown(QWidget* parent, const char* name, const QRect& place,
+                        const QString& accessible_name) {
   auto* combo = new QComboBox(parent);
   combo->setObjectName(name);
+  combo->setAccessibleName(accessible_name);
   combo->setGeometry(place);
   combo->setEditable(false);
   return combo;

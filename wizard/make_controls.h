@@ -27,6 +27,10 @@ const QColor kBlackText(0, 0, 0);
 // this system has.
 QFont WizardFont();
 
+// A caption without its accelerator mark ("Bro&wse..." is "Browse..."),
+// as screen readers say it.
+QString WithoutAccelerator(const QString& caption);
+
 enum class Sizing { kFixed, kAuto };
 
 // A caption; an automatically sized one is as wide as its text.
@@ -38,9 +42,12 @@ SpeedButton* MakeSpeedButton(QWidget* parent, const char* name,
                              const QColor& color);
 QPushButton* MakePushButton(QWidget* parent, const char* name,
                             const QString& caption, const QRect& place);
-// A read-only path field showing "[Click Browse...]".
-QLineEdit* MakePathEdit(QWidget* parent, const char* name, const QRect& place);
-QComboBox* MakeDropDown(QWidget* parent, const char* name, const QRect& place);
+// A read-only path field showing "[Click Browse...]", the focus target of
+// `label`, which also names it.
+QLineEdit* MakePathEdit(QWidget* parent, const char* name, const QRect& place,
+                        SkinLabel* label);
+QComboBox* MakeDropDown(QWidget* parent, const char* name, const QRect& place,
+                        const QString& accessible_name);
 // A page's background, laid out small; the window gives it its picture.
 QLabel* MakePageBackground(QWidget* page, const char* name);
 

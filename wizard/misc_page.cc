@@ -96,8 +96,7 @@ MiscPage::MiscPage(PageHost& host, WizardModel& model)
 
   game_label_ = MakeLabel(this, "Label2", "Qua&ke3 location:", {200, 64, 81, 13},
                           kSilverText);
-  game_path_edit_ = MakePathEdit(this, "txtQuake3Exe", {200, 88, 177, 21});
-  game_label_->setBuddy(game_path_edit_);
+  game_path_edit_ = MakePathEdit(this, "txtQuake3Exe", {200, 88, 177, 21}, game_label_);
   game_browse_button_ = MakeSpeedButton(this, "btnLocateQ3", "B&rowse...",
                                         {384, 88, 81, 25}, kWhiteText);
   Wire(game_browse_button_, &QAbstractButton::clicked, [this] { LocateGame(); });
@@ -108,8 +107,8 @@ MiscPage::MiscPage(PageHost& host, WizardModel& model)
   game_found_label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   compiler_label_ = MakeLabel(this, "Label9", "Bspc.&exe location:",
                               {200, 136, 87, 13}, kSilverText);
-  compiler_path_edit_ = MakePathEdit(this, "txtBspcExe", {200, 160, 177, 21});
-  compiler_label_->setBuddy(compiler_path_edit_);
+  compiler_path_edit_ =
+      MakePathEdit(this, "txtBspcExe", {200, 160, 177, 21}, compiler_label_);
   compiler_browse_button_ = MakeSpeedButton(this, "btnLocateBspc", "B&rowse...",
                                             {384, 160, 81, 25}, kWhiteText);
   Wire(compiler_browse_button_, &QAbstractButton::clicked, [this] { LocateCompiler(); });
@@ -140,9 +139,9 @@ void MiscPage::ShowModel() {
     game_found_label_->setText("");
   }
   ShowPath(compiler_path_edit_, s.PathToBspc);
-  fade_toggle_->SetGlyph(host_.ToggleGlyph(s.EnableFading));
-  save_undefined_toggle_->SetGlyph(host_.ToggleGlyph(s.SaveUndefinedToLib));
-  load_undefined_toggle_->SetGlyph(host_.ToggleGlyph(s.LoadUndefinedFromLib));
+  fade_toggle_->ShowToggle(s.EnableFading, host_.ToggleGlyph(s.EnableFading));
+  save_undefined_toggle_->ShowToggle(s.SaveUndefinedToLib, host_.ToggleGlyph(s.SaveUndefinedToLib));
+  load_undefined_toggle_->ShowToggle(s.LoadUndefinedFromLib, host_.ToggleGlyph(s.LoadUndefinedFromLib));
 }
 
 void MiscPage::LocateGame() {

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QStackedWidget>
+#include <QAccessible>
 #include <QApplication>
 #include <QTest>
 #include <filesystem>
@@ -313,6 +314,46 @@ TEST_F(MiscPageTest, TabReachesBothBrowseButtonsInOrder) {
               ElementsAre("btnToggleFading", "btnTglSaveNone", "btnTglLoadNone",
                           "txtQuake3Exe", "btnLocateQ3", "txtBspcExe", "btnLocateBspc",
                           "btnBack", "btnQuit", "btnMini", "btnClose", "btnToggleFading"));
+}
+
+// A screen reader reads each toggle's state, not only its picture, and a
+// name for every control.
+TEST_F(MiscPageTest, TogglesHaveACheckedStateAndControlsAName) {
+  InstallGame();
+  StartOnMisc();
+  struct Toggle {
+    const char* name;
+    std::function<bool()> state;
+  } toggles[] = {
+      {"btnToggleFading", [this] { return form->Model().settings.EnableFading; }},
+      {"btnTglSaveNone", [this] { return form->Model().settings.SaveUndefinedToLib; }},
+      {"btnTglLoadNone", [this] { return form->Model().settings.LoadUndefinedFromLib; }},
+      {"btnToggleRunBspc", [this] { return form->Model().settings.UpdateAAS; }},
+      {"btnToggleRunQ3", [this] { return form->Model().settings.LoadMap; }},
+  };
+  for (const Toggle& t : toggles) {
+    SCOPED_TRACE(t.name);
+    QAccessibleInterface* reader =
+        QAccessible::queryAccessibleInterface(Control<SpeedButton>(t.name));
+    ASSERT_NE(reader, nullptr);
+    EXPECT_TRUE(reader->state().checkable);
+    EXPECT_EQ(static_cast<bool>(reader->state().checked), t.state());
+    Control<SpeedButton>(t.name)->click();
+    EXPECT_EQ(static_cast<bool>(reader->state().checked), t.state());
+  }
+  for (const char* name :
+       {"ToStep1", "ToStep2", "ToStep3", "ToOptions", "btnMini", "btnClose", "btnBack",
+        "btnNext", "btnQuit", "StatusBar", "txtMapName", "btnLocateBSP", "btnProcess",
+        "TexList", "MatCombo", "btnLoadFromLib", "btnUpdateLib", "cmbModList",
+        "txtQuake3Exe", "btnLocateQ3", "txtBspcExe", "btnLocateBspc", "GotoTarvo"}) {
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(Control(name));
+    ASSERT_NE(reader, nullptr) << name;
+    EXPECT_FALSE(reader->text(QAccessible::Name).isEmpty()) << name;
+  }
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(Control("ToStep1"))->text(QAccessible::Name),
+            "Step 1: Import");
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(Control("txtBspcExe"))->text(QAccessible::Name),
+            "Bspc.exe location");
 }
 
 TEST_F(MiscPageTest, TheLinksOpenTheirAddresses) {

@@ -44,7 +44,7 @@ UpdatePage::UpdatePage(PageHost& host, WizardModel& model,
                                      {32, 88, 201, 17}, kAquaText);
   run_game_toggle_->SetGlyphLayout(SpeedButton::GlyphSide::kLeft, 4);
   Wire(run_game_toggle_, &QAbstractButton::clicked, [this] { ToggleRunGame(); });
-  mod_box_ = MakeDropDown(this, "cmbModList", {240, 88, 137, 21});
+  mod_box_ = MakeDropDown(this, "cmbModList", {240, 88, 137, 21}, "Mod");
   Wire(mod_box_, &QComboBox::activated, [this] { ShowPendingAction(); });
   stale_aas_note_ = MakeLabel(this, "StaleAasNote", "", {16, 120, 449, 13}, kSilverText,
                               Sizing::kFixed);
@@ -92,8 +92,8 @@ void UpdatePage::ShowModel() {
   run_game_toggle_->setVisible(model_.game_offered);
   mod_box_->setVisible(model_.game_offered);
   mod_box_->setEnabled(model_.settings.LoadMap);
-  rebuild_aas_toggle_->SetGlyph(host_.ToggleGlyph(model_.settings.UpdateAAS));
-  run_game_toggle_->SetGlyph(host_.ToggleGlyph(model_.settings.LoadMap));
+  rebuild_aas_toggle_->ShowToggle(model_.settings.UpdateAAS, host_.ToggleGlyph(model_.settings.UpdateAAS));
+  run_game_toggle_->ShowToggle(model_.settings.LoadMap, host_.ToggleGlyph(model_.settings.LoadMap));
   updated_caption_->setVisible(model_.progress.map == MapProgress::kWritten);
   ShowStaleAasNote();
 }
@@ -222,7 +222,7 @@ void UpdatePage::Launch(const LaunchCommand& command, bool safe) {
 
 void UpdatePage::ToggleRebuildAas() {
   model_.settings.UpdateAAS = !model_.settings.UpdateAAS;
-  rebuild_aas_toggle_->SetGlyph(host_.ToggleGlyph(model_.settings.UpdateAAS));
+  rebuild_aas_toggle_->ShowToggle(model_.settings.UpdateAAS, host_.ToggleGlyph(model_.settings.UpdateAAS));
   ShowPendingAction();
   ShowStaleAasNote();
 }
@@ -230,7 +230,7 @@ void UpdatePage::ToggleRebuildAas() {
 void UpdatePage::ToggleRunGame() {
   model_.settings.LoadMap = !model_.settings.LoadMap;
   mod_box_->setEnabled(model_.settings.LoadMap);
-  run_game_toggle_->SetGlyph(host_.ToggleGlyph(model_.settings.LoadMap));
+  run_game_toggle_->ShowToggle(model_.settings.LoadMap, host_.ToggleGlyph(model_.settings.LoadMap));
   if (host_.CurrentPage() == kPageStep3 && model_.GameUsable()) mod_box_->setFocus();
   ShowPendingAction();
 }

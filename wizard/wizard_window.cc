@@ -181,6 +181,7 @@ void WizardWindow::CreateFrame() {
   status_line_ = MakeLabel(this, "StatusBar", "", {64, 252, 209, 17}, kSilverText,
                            Sizing::kFixed);
   status_line_->setAlignment(Qt::AlignCenter);
+  status_line_->setAccessibleName("Status");
 
   back_button_ = MakePushButton(this, "btnBack", "&< Back", {280, 248, 73, 25});
   back_button_->setEnabled(false);

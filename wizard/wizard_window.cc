@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QWindow>
 #include <cstdlib>
 
 #include "common/paths.h"
@@ -454,10 +455,14 @@ bool WizardWindow::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::MouseButtonPress: {
       auto* mouse = static_cast<QMouseEvent*>(event);
-      if (mouse->button() == Qt::LeftButton) {
-        dragging_ = true;
-        drag_start_ = mouse->position().toPoint();
+      if (mouse->button() != Qt::LeftButton) break;
+      // Where the system moves windows itself (Wayland ignores move()), it
+      // takes the drag over; elsewhere the window follows the mouse.
+      if (QWindow* handle = windowHandle(); handle != nullptr && handle->startSystemMove()) {
+        break;
       }
+      dragging_ = true;
+      drag_start_ = mouse->position().toPoint();
       break;
     }
     case QEvent::MouseMove:

@@ -8,9 +8,11 @@
 
 #include "library/texture_library.h"
 #include "platform/text_compare.h"
+#include "preview/search_folders.h"
 #include "wizard/ansi_text.h"
 #include "wizard/make_controls.h"
 #include "wizard/texture_list_view.h"
+#include "wizard/texture_preview.h"
 
 namespace tarvo {
 
@@ -117,6 +119,9 @@ EditPage::EditPage(PageHost& host, WizardModel& model)
   material_menu_ = new QMenu(this);
   material_menu_->setObjectName("MatMenu");
   Wire(material_menu_, &QMenu::aboutToShow, [this] { MarkMenu(); });
+
+  // Between the two library buttons, right of the list.
+  preview_ = new TexturePreview(this, {400, 52, 73, 73}, list, host_.Files());
 }
 
 void EditPage::Start() {
@@ -138,6 +143,7 @@ void EditPage::Opened() {
 }
 
 void EditPage::ShowModel() {
+  FollowGame();
   if (model_.rows.Generation() != shown_generation_) {
     ShowRows(texture_list_, model_.rows);
     shown_generation_ = model_.rows.Generation();
@@ -167,6 +173,15 @@ void EditPage::FollowSelection() {
   const TextureRow& shown = model_.rows[static_cast<std::size_t>(row)];
   material_box_->setCurrentIndex(FindEntry(material_box_, shown.material));
   texture_name_label_->setText(AnsiToQt(shown.texture));
+  preview_->ShowTexture(shown.texture);
+}
+
+void EditPage::FollowGame() {
+  if (!model_.game.usable()) {
+    preview_->UseFolders({});
+    return;
+  }
+  preview_->UseFolders(SearchFolders(model_.game, model_.ModFolderAt(model_.ModForMap())));
 }
 
 void EditPage::SetSelectedRowMaterial(const QString& material) {

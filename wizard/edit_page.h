@@ -1,6 +1,7 @@
 // Step 2, "Edit": the texture list, where the user gives textures materials
 // through a drop-down box or a right-click menu, sorts either column, reads
-// materials from the library and stores the list in it.
+// materials from the library and stores the list in it; the picture of the
+// selected texture beside it.
 #ifndef TARVOSE_WIZARD_EDIT_PAGE_H_
 #define TARVOSE_WIZARD_EDIT_PAGE_H_
 
@@ -17,6 +18,7 @@ namespace tarvo {
 
 class SkinLabel;
 class SpeedButton;
+class TexturePreview;
 
 class EditPage : public WizardPage {
  public:
@@ -35,8 +37,11 @@ class EditPage : public WizardPage {
   // The position of the list's only selected row; -1 unless exactly one
   // row is selected.
   int SelectedRow() const;
-  // The box and the label follow the selected row.
+  // The box, the label and the picture follow the selected row.
   void FollowSelection();
+  // The picture looks in the folders of the game installation for the
+  // map's mod.
+  void FollowGame();
   void SetSelectedRowMaterial(const QString& material);
   void SortByColumn(int column);
   void PickFromBox();
@@ -53,6 +58,7 @@ class EditPage : public WizardPage {
   QTreeWidget* texture_list_;
   QComboBox* material_box_;
   QMenu* material_menu_;
+  TexturePreview* preview_;
   // The rows' generation the list shows.
   std::uint64_t shown_generation_ = 0;
 };

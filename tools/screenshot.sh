@@ -15,7 +15,7 @@ build=${1:-$root/build-wiz}
 out=${2:-$build/screenshots}
 
 cmake -S "$root" -B "$build" >/dev/null
-cmake --build "$build" -j4 --target screenshot_tour sample_game
+cmake --build "$build" -j4 --target screenshot_tour sample_game sample_textures
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

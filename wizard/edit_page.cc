@@ -121,7 +121,7 @@ EditPage::EditPage(PageHost& host, WizardModel& model)
   Wire(material_menu_, &QMenu::aboutToShow, [this] { MarkMenu(); });
 
   // Between the two library buttons, right of the list.
-  preview_ = new TexturePreview(this, {400, 52, 73, 73}, list, host_.Files());
+  preview_ = new TexturePreview(this, {400, 64, 73, 73}, list, host_.Files());
 }
 
 void EditPage::Start() {

@@ -35,11 +35,11 @@ QString ImageHtml(const QImage& picture) {
 }  // namespace
 
 TexturePreview::TexturePreview(QWidget* parent, const QRect& place, QTreeWidget* list, Env& env)
-    : QWidget(parent), list_(list), previews_(env) {
+    : QWidget(parent), list_(list), viewport_(list->viewport()), previews_(env) {
   setObjectName("TexturePreview");
   setGeometry(place);
   previews_.SetOnPictureReady([this](const std::string& texture) { PictureReady(texture); });
-  list_->viewport()->installEventFilter(this);
+  viewport_->installEventFilter(this);
 }
 
 void TexturePreview::UseFolders(const std::vector<std::string>& search_folders) {
@@ -97,7 +97,9 @@ void TexturePreview::paintEvent(QPaintEvent*) {
 }
 
 bool TexturePreview::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != list_->viewport()) return QWidget::eventFilter(watched, event);
+  // Compared with the viewport kept, never asked of the list: the
+  // viewport's last events come while the list is being destroyed.
+  if (watched != viewport_) return QWidget::eventFilter(watched, event);
   switch (event->type()) {
     case QEvent::ToolTip: {
       const auto* help = static_cast<QHelpEvent*>(event);
@@ -140,7 +142,7 @@ void TexturePreview::ShowRowTip(QPoint at, QPoint global) {
   } else if (preview.state == State::kNoPicture) {
     tip_text_ = name + "<br><i>no picture</i>";
   }
-  QToolTip::showText(global, tip_text_, list_->viewport(), list_->visualItemRect(row));
+  QToolTip::showText(global, tip_text_, viewport_, list_->visualItemRect(row));
 }
 
 void TexturePreview::PictureReady(const std::string& texture) {

@@ -56,6 +56,7 @@ class TexturePreview : public QWidget {
   void ShowRowTip(QPoint at, QPoint global);
 
   QTreeWidget* list_;
+  QWidget* viewport_;  // the list's, whose tooltip events come here
   TexturePreviews previews_;
   std::vector<std::string> folders_;
   bool have_folders_ = false;

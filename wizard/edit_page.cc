@@ -1,8 +1,11 @@
 #include "wizard/edit_page.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 
@@ -55,6 +58,24 @@ class GridDelegate : public QStyledItemDelegate {
   }
 };
 
+// The material menu marks the row's material only: the other items show no
+// empty check box before them.
+class MarkOnlyTheCheckedStyle : public QProxyStyle {
+ public:
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (element == CE_MenuItem && item != nullptr &&
+        item->checkType != QStyleOptionMenuItem::NotCheckable && !item->checked) {
+      QStyleOptionMenuItem unmarked(*item);
+      unmarked.checkType = QStyleOptionMenuItem::NotCheckable;
+      QProxyStyle::drawControl(element, &unmarked, painter, widget);
+      return;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+  }
+};
+
 // The entry of `box` equal to `name` without regard to case, or -1.
 int FindEntry(const QComboBox* box, const std::string& name) {
   for (int i = 0; i < box->count(); ++i) {
@@ -98,11 +119,13 @@ EditPage::EditPage(PageHost& host, WizardModel& model)
   list->header()->setSectionsMovable(false);
   list->setColumnWidth(kTextureColumn, 256);
   list->setColumnWidth(kMaterialColumn, 100);
-  // The selection stays visible while the list has no focus.
+  // The selection stays visible while the list has no focus; the header
+  // past its last column has the face of the header, not the window's black.
   QPalette pal = list->palette();
   for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText}) {
     pal.setColor(QPalette::Inactive, role, pal.color(QPalette::Active, role));
   }
+  pal.setColor(QPalette::Window, QApplication::palette().color(QPalette::Button));
   list->setPalette(pal);
   list->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(list, &QWidget::customContextMenuRequested, this,
@@ -118,6 +141,9 @@ EditPage::EditPage(PageHost& host, WizardModel& model)
 
   material_menu_ = new QMenu(this);
   material_menu_->setObjectName("MatMenu");
+  auto* menu_style = new MarkOnlyTheCheckedStyle();
+  menu_style->setParent(material_menu_);
+  material_menu_->setStyle(menu_style);
   Wire(material_menu_, &QMenu::aboutToShow, [this] { MarkMenu(); });
 
   // Between the two library buttons, right of the list.

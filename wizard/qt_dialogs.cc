@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QStringList>
 
@@ -12,14 +13,26 @@ namespace tarvo {
 
 namespace {
 
-// Message texts separate their lines by a carriage return.
-QString Lines(const QString& text) {
-  QString result = text;
-  result.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  return result;
-}
-
 }  // namespace
+
+std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, QMessageBox::Icon icon,
+                                            const QString& text,
+                                            QMessageBox::StandardButtons buttons) {
+  // As rich text whose blanks are kept, so that an indented line stays so.
+  QString lines;
+  for (const QString& line : text.split(QLatin1Char('\r'))) {
+    if (!lines.isEmpty()) lines += "<br>";
+    lines += line.toHtmlEscaped();
+  }
+  auto box = std::make_unique<QMessageBox>(
+      icon, QString::fromLatin1(kApplicationTitle),
+      "<p style=\"white-space: pre\">" + lines + "</p>", buttons, parent);
+  box->setTextFormat(Qt::RichText);
+  if (auto* label = box->findChild<QLabel*>("qt_msgbox_label")) {
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  }
+  return box;
+}
 
 std::optional<std::string> QtDialogs::OpenFile(QWidget* parent,
                                                const OpenFileRequest& request) {
@@ -39,15 +52,14 @@ std::optional<std::string> QtDialogs::OpenFile(QWidget* parent,
 }
 
 bool QtDialogs::Confirm(QWidget* parent, const QString& text) {
-  return QMessageBox::question(parent, QString::fromLatin1(kApplicationTitle),
-                               Lines(text),
-                               QMessageBox::Yes | QMessageBox::No,
-                               QMessageBox::Yes) == QMessageBox::Yes;
+  std::unique_ptr<QMessageBox> box = MakeMessageBox(
+      parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No);
+  box->setDefaultButton(QMessageBox::Yes);
+  return box->exec() == QMessageBox::Yes;
 }
 
 void QtDialogs::Error(QWidget* parent, const QString& text) {
-  QMessageBox::critical(parent, QString::fromLatin1(kApplicationTitle),
-                        Lines(text), QMessageBox::Ok);
+  MakeMessageBox(parent, QMessageBox::Critical, text, QMessageBox::Ok)->exec();
 }
 
 void QtDialogs::Beep(BeepKind) { QApplication::beep(); }

@@ -2,9 +2,18 @@
 #ifndef TARVOSE_WIZARD_QT_DIALOGS_H_
 #define TARVOSE_WIZARD_QT_DIALOGS_H_
 
+#include <QMessageBox>
+#include <memory>
+
 #include "wizard/dialogs.h"
 
 namespace tarvo {
+
+// A message box titled "Tarvo Surface Editor" showing `text` line for line
+// ("\r" separates them) as written: left-aligned, blanks kept.
+std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, QMessageBox::Icon icon,
+                                            const QString& text,
+                                            QMessageBox::StandardButtons buttons);
 
 class QtDialogs : public Dialogs {
  public:

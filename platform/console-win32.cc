@@ -82,6 +82,8 @@ std::ostream& ConsoleOutput() {
     if (!IsConsole(handle)) return std::cout;
     static ConsoleBuffer buffer(handle);
     static std::ostream console(&buffer);
+    // A prompt shows before the program waits for Enter.
+    std::cin.tie(&console);
     return console;
   }();
   return out;

@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <set>
 
 #include "testing/fixtures.h"
 #include "testing/map_builder.h"
@@ -27,14 +26,6 @@ const char* const kOwnDefinitions =
     "Material1.Name=Undefined\r\nMaterial1.Value=0\r\n"
     "Material2.Name=Metal\r\nMaterial2.Value=2\r\n"
     "Material3.Name=Wood\r\nMaterial3.Value=1\r\n";
-
-std::set<std::string> Entries(const std::string& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-    names.insert(entry.path().string());
-  }
-  return names;
-}
 
 class BatchLocationsTest : public ::testing::Test {
  protected:
@@ -71,8 +62,8 @@ class BatchLocationsTest : public ::testing::Test {
 };
 
 TEST_F(BatchLocationsTest, ReadsTheBundledFilesAndWritesOnlyTheUsers) {
-  const std::set<std::string> installed = Entries(root_.File("bin"));
-  const std::set<std::string> bundled = Entries(root_.File("share"));
+  const std::set<std::string> installed = testing::PathsBelow(root_.File("bin"));
+  const std::set<std::string> bundled = testing::PathsBelow(root_.File("share"));
   // Installed read-only, as under /usr.
   ::chmod(root_.File("bin").c_str(), 0555);
   ::chmod(root_.File("share/tarvose").c_str(), 0555);
@@ -93,8 +84,8 @@ TEST_F(BatchLocationsTest, ReadsTheBundledFilesAndWritesOnlyTheUsers) {
   struct stat st;
   ASSERT_EQ(::stat(root_.File("home/.local/share/tarvose").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
-  EXPECT_EQ(Entries(root_.File("bin")), installed);
-  EXPECT_EQ(Entries(root_.File("share")), bundled);
+  EXPECT_EQ(testing::PathsBelow(root_.File("bin")), installed);
+  EXPECT_EQ(testing::PathsBelow(root_.File("share")), bundled);
   EXPECT_FALSE(std::filesystem::exists(root_.File("home/.config")));
 
   // From then on the user's library is the one used, as the user changed it.

@@ -2,6 +2,7 @@
 #ifndef TARVOSE_TESTING_TEMP_DIR_H_
 #define TARVOSE_TESTING_TEMP_DIR_H_
 
+#include <set>
 #include <string>
 
 namespace tarvo::testing {
@@ -22,6 +23,9 @@ class TempDir {
  private:
   std::string path_;
 };
+
+// Every path below `folder` (files and folders, at any depth), sorted.
+std::set<std::string> PathsBelow(const std::string& folder);
 
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);

@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <filesystem>
-#include <set>
 #include <sys/stat.h>
 
 #include "testing/map_builder.h"
@@ -15,14 +14,6 @@ namespace tarvo::testing {
 namespace {
 
 const char* const kBundledLibrary = "textures/base/wall = Metal\r\n";
-
-std::set<std::string> Entries(const std::string& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-    names.insert(entry.path().string());
-  }
-  return names;
-}
 
 class InstalledWizardTest : public WizardTest {
  protected:
@@ -46,7 +37,7 @@ class InstalledWizardTest : public WizardTest {
 };
 
 TEST_F(InstalledWizardTest, SettingsAndLogLiveInTheUsersFolders) {
-  const std::set<std::string> installed = Entries(dir.File("share"));
+  const std::set<std::string> installed = PathsBelow(dir.File("share"));
   WriteSampleMap(dir.File("m1.bsp"));
   arguments = {dir.File("m1.bsp"), "/DEBUG"};
   Start();
@@ -65,7 +56,7 @@ TEST_F(InstalledWizardTest, SettingsAndLogLiveInTheUsersFolders) {
   EXPECT_EQ(st.st_mode & 0777, 0700u);
   // Nothing beside the program or among the bundled files.
   EXPECT_TRUE(std::filesystem::is_empty(Bin("")));
-  EXPECT_EQ(Entries(dir.File("share")), installed);
+  EXPECT_EQ(PathsBelow(dir.File("share")), installed);
 
   // The next run takes the settings back.
   arguments.clear();

@@ -66,12 +66,16 @@ bool IsNumber(std::string_view text, bool allow_hex) {
 }
 
 std::string TrimChars(std::string_view text, std::string_view set) {
+  return std::string(TrimCharsView(text, set));
+}
+
+std::string_view TrimCharsView(std::string_view text, std::string_view set) {
   std::size_t comment = text.find("//");
   if (comment != std::string_view::npos) text = text.substr(0, comment);
   std::size_t begin = 0, end = text.size();
   while (begin < end && set.find(text[begin]) != std::string_view::npos) ++begin;
   while (end > begin && set.find(text[end - 1]) != std::string_view::npos) --end;
-  return std::string(text.substr(begin, end - begin));
+  return text.substr(begin, end - begin);
 }
 
 std::string ReplaceAll(std::string_view text, std::string_view placeholder,

@@ -31,6 +31,8 @@ bool IsNumber(std::string_view text, bool allow_hex);
 // Cuts the text at its first "//", then removes bytes of `set` from both
 // ends.
 std::string TrimChars(std::string_view text, std::string_view set);
+// The same, as a part of `text`.
+std::string_view TrimCharsView(std::string_view text, std::string_view set);
 // Replaces every occurrence of `placeholder`, left to right, never scanning
 // an inserted value again. An empty placeholder changes nothing.
 std::string ReplaceAll(std::string_view text, std::string_view placeholder,

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/text_compare.h"
+
 namespace tarvo {
 
 std::size_t StringList::Add(std::string text) {
@@ -22,14 +24,28 @@ std::size_t StringList::Add(std::string text) {
 }
 
 void StringList::Delete(std::size_t index) {
-  std::string removed = std::move(items_[index]);
+  const std::string removed = items_[index];
+  const std::string_view name = NameOf(removed);
+  // Found while the entry is still in place: the slot compares with it.
+  const std::size_t at = FindSlot(name, HashTextAnsi(name));
   items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
-  IndexErased(NameOf(removed), index);
+  if (index < items_.size()) ShiftPositions(index + 1, -1);
+  NameSlot& slot = slots_[at];
+  if (--slot.count == 0) {
+    FreeSlot(at);
+    return;
+  }
+  if (slot.first != index) return;
+  // The first entry of the name went: the next one of that name is now first.
+  std::size_t next = index;
+  while (!SameTextAnsi(NameOf(items_[next]), name)) ++next;
+  slot.first = next;
 }
 
 void StringList::Clear() {
   items_.clear();
-  index_.clear();
+  slots_.clear();
+  names_ = 0;
 }
 
 int StringList::IndexOf(std::string_view text) const {
@@ -37,10 +53,10 @@ int StringList::IndexOf(std::string_view text) const {
   // place (no other character folds to "="), so their names are equal too:
   // only the entries of that name need a look.
   std::string_view name = NameOf(text);
-  auto found = index_.find(name);
-  if (found == index_.end()) return -1;
-  std::size_t left = found->second.count;
-  for (std::size_t i = found->second.first; i < items_.size() && left > 0; ++i) {
+  const std::size_t at = FindSlot(name, HashTextAnsi(name));
+  if (at == kFree || slots_[at].first == kFree) return -1;
+  std::size_t left = slots_[at].count;
+  for (std::size_t i = slots_[at].first; i < items_.size() && left > 0; ++i) {
     if (!SameTextAnsi(NameOf(items_[i]), name)) continue;
     if (SameTextAnsi(items_[i], text)) return static_cast<int>(i);
     --left;
@@ -49,11 +65,33 @@ int StringList::IndexOf(std::string_view text) const {
 }
 
 void StringList::Sort() {
-  std::stable_sort(items_.begin(), items_.end(),
-                   [](const std::string& a, const std::string& b) {
-                     return CompareTextAnsi(a, b) < 0;
-                   });
-  RebuildIndex();
+  // CompareTextAnsi orders texts as their lower-case forms compare byte for
+  // byte: each entry is folded once, not in every comparison.
+  std::vector<std::string> folded;
+  folded.reserve(items_.size());
+  for (const std::string& entry : items_) folded.push_back(LowerAnsi(entry));
+  std::vector<std::size_t> order(items_.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&folded](std::size_t a, std::size_t b) { return folded[a] < folded[b]; });
+  std::vector<std::string> sorted;
+  sorted.reserve(items_.size());
+  std::vector<std::size_t> new_position(items_.size());
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    sorted.push_back(std::move(items_[order[i]]));
+    new_position[order[i]] = i;
+  }
+  items_ = std::move(sorted);
+  // The slots stay where their hashes put them. A name held by one entry
+  // only moves with it; the first of a name held by more is found again.
+  for (NameSlot& slot : slots_) {
+    if (slot.first == kFree) continue;
+    if (slot.count != 1) {
+      RebuildIndex(slots_.size());
+      return;
+    }
+    slot.first = new_position[slot.first];
+  }
 }
 
 std::string_view StringList::NameOf(std::string_view entry) {
@@ -70,8 +108,9 @@ std::string StringList::Name(std::size_t index) const {
 }
 
 int StringList::IndexOfName(std::string_view name) const {
-  auto found = index_.find(name);
-  return found == index_.end() ? -1 : static_cast<int>(found->second.first);
+  const std::size_t at = FindSlot(name, HashTextAnsi(name));
+  if (at == kFree || slots_[at].first == kFree) return -1;
+  return static_cast<int>(slots_[at].first);
 }
 
 std::string StringList::Value(std::string_view name) const {
@@ -87,20 +126,21 @@ void StringList::SetValue(std::string_view name, std::string_view value) {
   }
   std::string entry = std::string(name) + "=" + std::string(value);
   if (!sorted_) {
-    // One look into the index finds the entry or makes room for a new one
-    // at the end.
-    auto [at, added] = index_.try_emplace(std::string(name), NameSlot{items_.size(), 1});
-    if (added) {
-      try {
-        items_.push_back(std::move(entry));
-      } catch (...) {
-        index_.erase(at);
-        throw;
-      }
-    } else {
+    // One look into the index finds the entry or the slot for a new one at
+    // the end.
+    const std::size_t hash = HashTextAnsi(name);
+    const std::size_t at = FindSlot(name, hash);
+    if (at != kFree && slots_[at].first != kFree) {
       // The name keeps its place and, but for its case, its text: the
       // index stays as it is.
-      items_[at->second.first] = std::move(entry);
+      items_[slots_[at].first] = std::move(entry);
+      return;
+    }
+    items_.push_back(std::move(entry));
+    if (at == kFree) {
+      IndexInserted(items_.size() - 1);
+    } else {
+      TakeSlot(at, items_.size() - 1, hash);
     }
     return;
   }
@@ -112,44 +152,82 @@ void StringList::SetValue(std::string_view name, std::string_view value) {
   }
 }
 
-void StringList::IndexInserted(std::size_t index) {
-  if (index + 1 != items_.size()) {
-    for (auto& [name, slot] : index_) {
-      if (slot.first >= index) ++slot.first;
-    }
-  }
-  std::string_view name = NameOf(items_[index]);
-  auto [at, added] = index_.try_emplace(std::string(name), NameSlot{index, 1});
-  if (!added) {
-    ++at->second.count;
-    at->second.first = std::min(at->second.first, index);
+std::size_t StringList::FindSlot(std::string_view name, std::size_t hash) const {
+  if (slots_.empty()) return kFree;
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+    const NameSlot& slot = slots_[at];
+    if (slot.first == kFree) return at;
+    if (slot.hash == hash && SameTextAnsi(NameOf(items_[slot.first]), name)) return at;
   }
 }
 
-void StringList::IndexErased(std::string_view name, std::size_t index) {
-  if (index != items_.size()) {
-    for (auto& [key, slot] : index_) {
-      if (slot.first > index) --slot.first;
+void StringList::TakeSlot(std::size_t at, std::size_t index, std::size_t hash) {
+  slots_[at] = {index, 1, hash};
+  if (++names_ * 2 > slots_.size()) RebuildIndex(slots_.size() * 2);
+}
+
+void StringList::FreeSlot(std::size_t at) {
+  const std::size_t mask = slots_.size() - 1;
+  --names_;
+  for (;;) {
+    slots_[at].first = kFree;
+    // A later slot of the run may move into the hole unless its home lies
+    // cyclically after the hole, up to itself.
+    std::size_t next = at;
+    for (;;) {
+      next = (next + 1) & mask;
+      if (slots_[next].first == kFree) return;
+      const std::size_t home = slots_[next].hash & mask;
+      const bool stays = at <= next ? (at < home && home <= next) : (at < home || home <= next);
+      if (!stays) break;
+    }
+    slots_[at] = slots_[next];
+    at = next;
+  }
+}
+
+void StringList::ShiftPositions(std::size_t from, int by) {
+  for (NameSlot& slot : slots_) {
+    if (slot.first != kFree && slot.first >= from) {
+      slot.first = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(slot.first) + by);
     }
   }
-  auto at = index_.find(name);
-  if (--at->second.count == 0) {
-    index_.erase(at);
+}
+
+void StringList::IndexInserted(std::size_t index) {
+  if (slots_.empty()) {
+    RebuildIndex(0);
     return;
   }
-  if (at->second.first != index) return;
-  // The first entry of the name went: the next one of that name is now first.
-  std::size_t next = index;
-  while (!SameTextAnsi(NameOf(items_[next]), name)) ++next;
-  at->second.first = next;
+  if (index + 1 < items_.size()) ShiftPositions(index, +1);
+  const std::string_view name = NameOf(items_[index]);
+  const std::size_t hash = HashTextAnsi(name);
+  const std::size_t at = FindSlot(name, hash);
+  NameSlot& slot = slots_[at];
+  if (slot.first == kFree) {
+    TakeSlot(at, index, hash);
+  } else {
+    ++slot.count;
+    slot.first = std::min(slot.first, index);
+  }
 }
 
-void StringList::RebuildIndex() {
-  index_.clear();
-  index_.reserve(items_.size());
+void StringList::RebuildIndex(std::size_t slots) {
+  std::size_t size = 16;
+  while (size < slots || size < 2 * items_.size()) size *= 2;
+  slots_.assign(size, NameSlot{});
+  names_ = 0;
   for (std::size_t i = 0; i < items_.size(); ++i) {
-    auto [at, added] = index_.try_emplace(std::string(NameOf(items_[i])), NameSlot{i, 1});
-    if (!added) ++at->second.count;
+    const std::string_view name = NameOf(items_[i]);
+    const std::size_t hash = HashTextAnsi(name);
+    const std::size_t at = FindSlot(name, hash);
+    if (slots_[at].first == kFree) {
+      slots_[at] = {i, 1, hash};
+      ++names_;
+    } else {
+      ++slots_[at].count;
+    }
   }
 }
 

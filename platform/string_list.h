@@ -4,10 +4,7 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
-
-#include "platform/text_compare.h"
 
 namespace tarvo {
 
@@ -56,26 +53,37 @@ class StringList {
   void SetValue(std::string_view name, std::string_view value);
 
  private:
-  // Where the entries of one name are: the first one's position and how
-  // many there are.
+  // One name of the list: the position of its first entry, how many
+  // entries have it, and its hash (HashTextAnsi). A free slot has no first.
   struct NameSlot {
-    std::size_t first;
-    std::size_t count;
+    std::size_t first = kFree;
+    std::size_t count = 0;
+    std::size_t hash = 0;
   };
-  // Keyed by a name as one of its entries spells it; found in any case.
-  using NameIndex =
-      std::unordered_map<std::string, NameSlot, TextAnsiHash, SameTextAnsiEqual>;
+  static constexpr std::size_t kFree = static_cast<std::size_t>(-1);
 
+  // The slot of `name`, or the free slot where it would go; -1 while the
+  // index has no slots. Names are compared with the entry a slot points at,
+  // so the index holds no text of its own.
+  std::size_t FindSlot(std::string_view name, std::size_t hash) const;
+  // Gives `name` the free slot `at` (from FindSlot) for its first entry at
+  // `index`, growing the table as it fills.
+  void TakeSlot(std::size_t at, std::size_t index, std::size_t hash);
+  // Frees the slot `at`, moving later slots of its probe run back.
+  void FreeSlot(std::size_t at);
+  // Adds `by` to every first position from `from` on.
+  void ShiftPositions(std::size_t from, int by);
   // Brings the index in step after an entry was put at `index`.
   void IndexInserted(std::size_t index);
-  // Brings the index in step after the entry at `index`, of that name,
-  // was taken out.
-  void IndexErased(std::string_view name, std::size_t index);
-  void RebuildIndex();
+  // Indexes every entry anew in at least `slots` slots.
+  void RebuildIndex(std::size_t slots);
 
   bool sorted_;
   std::vector<std::string> items_;
-  NameIndex index_;
+  // Open addressing with linear probing; a power of two in size, at most
+  // half full.
+  std::vector<NameSlot> slots_;
+  std::size_t names_ = 0;
 };
 
 }  // namespace tarvo

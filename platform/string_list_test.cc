@@ -205,6 +205,39 @@ TEST(StringListIndexTest, NamesFoldAlikeOnlyUnderWindows1252) {
   ExpectIndexAgrees(list);
 }
 
+TEST(StringListIndexTest, FollowsAMixOfEveryChangeInBothKindsOfList) {
+  // A fixed pseudo-random run over few names, so that names repeat, differ
+  // in case, share probe runs of the index and leave it again.
+  const std::vector<std::string> names = {"a", "A", "b", "tex/1", "TEX/1", "\xC9", "\xE9",
+                                          "c d", "", "x", "X", "\xD7", "\xF7", "long/name/1"};
+  for (bool sorted : {false, true}) {
+    StringList list(sorted);
+    std::uint32_t seed = 12345;
+    auto next = [&seed](std::uint32_t n) {
+      seed = seed * 1103515245u + 12345u;
+      return (seed >> 16) % n;
+    };
+    for (int step = 0; step < 1500; ++step) {
+      const std::string& name = names[next(static_cast<std::uint32_t>(names.size()))];
+      const std::string value = std::to_string(next(3));
+      switch (next(10)) {
+        case 0: case 1: case 2: list.Add(name + "=" + value); break;
+        case 3: case 4: list.SetValue(name, value); break;
+        case 5: list.SetValue(name, ""); break;
+        case 6: case 7:
+          if (!list.empty()) list.Delete(next(static_cast<std::uint32_t>(list.size())));
+          break;
+        case 8: list.Sort(); break;
+        default:
+          if (next(20) == 0) list.Clear();
+      }
+      SCOPED_TRACE("step " + std::to_string(step));
+      ExpectIndexAgrees(list, names);
+      if (HasFailure()) return;
+    }
+  }
+}
+
 TEST(StringListIndexTest, CopiesKeepTheirOwnIndex) {
   StringList list;
   list.Add("a=1");

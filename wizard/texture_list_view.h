@@ -21,6 +21,9 @@ const char* ColumnCaption(int column, bool is_sort_column, int direction);
 // The user's collation of two Windows-1252 texts: -1, 0 or 1. Letters of
 // either case stand together, a lower-case letter before its capital.
 int CollateAnsi(std::string_view a, std::string_view b);
+// The ranks of `texts` in the order of CollateAnsi (WizardModel::Ranking):
+// each distinct text is converted and given its collation key once.
+std::vector<std::size_t> RankAnsi(const std::vector<std::string_view>& texts);
 
 // Makes the list show `rows` anew: every item is replaced, nothing stays
 // selected.

@@ -19,12 +19,10 @@ void TextureRows::SetMaterial(std::size_t row, const std::string& material) {
 }
 
 std::vector<std::size_t> TextureRows::Sort(
-    const std::function<bool(const TextureRow&, const TextureRow&)>& less) {
+    const std::function<bool(std::size_t, std::size_t)>& less) {
   std::vector<std::size_t> order(rows_.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return less(rows_[a], rows_[b]);
-  });
+  std::stable_sort(order.begin(), order.end(), less);
   std::vector<TextureRow> sorted;
   sorted.reserve(rows_.size());
   std::vector<std::size_t> new_position(rows_.size());

@@ -41,10 +41,10 @@ class TextureRows : public RowList {
   // itself anew when it changed, and otherwise only follows the materials.
   std::uint64_t Generation() const { return generation_; }
 
-  // Puts the rows in the order of `less`; rows that compare equal keep
-  // their order. Returns the new position of each row by its old one.
-  std::vector<std::size_t> Sort(
-      const std::function<bool(const TextureRow&, const TextureRow&)>& less);
+  // Puts the rows in the order of `less`, which compares two rows by their
+  // positions before the sort; rows that compare equal keep their order.
+  // Returns the new position of each row by its old one.
+  std::vector<std::size_t> Sort(const std::function<bool(std::size_t, std::size_t)>& less);
 
  private:
   std::vector<TextureRow> rows_;

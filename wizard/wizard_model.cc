@@ -1,9 +1,20 @@
 #include "wizard/wizard_model.h"
 
+#include <algorithm>
+#include <numeric>
+
 #include "common/paths.h"
 #include "platform/text_compare.h"
 
 namespace tarvo {
+
+WizardModel::WizardModel(Collation collation, Ranking ranking) : ranking_(std::move(ranking)) {
+  if (!ranking_) {
+    ranking_ = [collation = std::move(collation)](const std::vector<std::string_view>& texts) {
+      return RanksByComparison(texts, collation);
+    };
+  }
+}
 
 bool WizardModel::MayShow(int page) const {
   switch (page) {
@@ -54,12 +65,29 @@ std::vector<std::size_t> WizardModel::SortBy(int column, bool reverse) {
   }
   std::int8_t& direction = by_texture ? sort.texture_direction : sort.material_direction;
   if (reverse) direction = static_cast<std::int8_t>(-direction);
-  const int sign = direction;
-  return rows.Sort([this, by_texture, sign](const TextureRow& a, const TextureRow& b) {
-    const std::string& x = by_texture ? a.texture : a.material;
-    const std::string& y = by_texture ? b.texture : b.material;
-    return collation_(x, y) * sign < 0;
+  std::vector<std::string_view> texts;
+  texts.reserve(rows.Count());
+  for (const TextureRow& row : rows.All()) texts.push_back(by_texture ? row.texture : row.material);
+  const std::vector<std::size_t> rank = ranking_(texts);
+  if (direction > 0) {
+    return rows.Sort([&rank](std::size_t a, std::size_t b) { return rank[a] < rank[b]; });
+  }
+  return rows.Sort([&rank](std::size_t a, std::size_t b) { return rank[b] < rank[a]; });
+}
+
+std::vector<std::size_t> RanksByComparison(const std::vector<std::string_view>& texts,
+                                           const WizardModel::Collation& collation) {
+  std::vector<std::size_t> order(texts.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return collation(texts[a], texts[b]) < 0;
   });
+  std::vector<std::size_t> rank(texts.size());
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const bool tie = i > 0 && collation(texts[order[i - 1]], texts[order[i]]) >= 0;
+    rank[order[i]] = tie ? rank[order[i - 1]] : i;
+  }
+  return rank;
 }
 
 int WizardModel::FindModForMap(const std::string& folder_name) const {

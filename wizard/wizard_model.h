@@ -73,8 +73,14 @@ class WizardModel {
   // The order of two texts, negative when `a` goes first: the collation
   // the texture list sorts by.
   using Collation = std::function<int(std::string_view a, std::string_view b)>;
+  // The rank of each of `texts` in the collation's order: a lower rank goes
+  // first, texts the collation finds equal share one. A collation that can
+  // prepare each text once sorts faster so than by comparing the texts
+  // anew in every comparison.
+  using Ranking = std::function<std::vector<std::size_t>(const std::vector<std::string_view>& texts)>;
 
-  explicit WizardModel(Collation collation) : collation_(std::move(collation)) {}
+  // Without `ranking`, the ranks come from comparisons by `collation`.
+  explicit WizardModel(Collation collation, Ranking ranking = {});
 
   // The values that tarvose2.ini keeps; the pages change them.
   WizardSettings settings;
@@ -140,8 +146,12 @@ class WizardModel {
   std::string ModFolderAt(int index) const;
 
  private:
-  Collation collation_;
+  Ranking ranking_;
 };
+
+// The ranks of `texts` by comparisons in the order of `collation`.
+std::vector<std::size_t> RanksByComparison(const std::vector<std::string_view>& texts,
+                                           const WizardModel::Collation& collation);
 
 }  // namespace tarvo
 

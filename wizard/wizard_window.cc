@@ -99,7 +99,7 @@ WizardWindow::WizardWindow(const WizardContext& context, QWidget* parent)
       arguments_(context.arguments),
       dialogs_(context.dialogs),
       launcher_(context.launcher),
-      model_(CollateAnsi),
+      model_(CollateAnsi, RankAnsi),
       fader_([this] { return model_.settings.EnableFading; }, context.color_depth) {
   model_.home_folder = context.home_folder;
   if (model_.home_folder.empty()) {

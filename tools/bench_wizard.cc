@@ -1,0 +1,180 @@
+// Benchmark of the wizard's long actions on a large map: the real window,
+// driven as a user drives it, on the offscreen platform unless a display
+// is asked for.
+//
+//   bench_wizard [folder]     (default: the current folder)
+//
+// Builds a map of 10,000 solid textures and a 50,000-entry library (every
+// map texture and 40,000 others), then times, each with the events it
+// leaves behind (layout and painting): Process on Step 1, the sorts of
+// both columns on Step 2, "From library", "Update library" and the map
+// write on Step 3.
+#include <sys/stat.h>
+#include <time.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QHeaderView>
+#include <QTreeWidget>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/env.h"
+#include "testing/map_builder.h"
+#include "testing/temp_dir.h"
+#include "wizard/dialogs.h"
+#include "wizard/launcher.h"
+#include "wizard/wizard_window.h"
+
+namespace tarvo {
+namespace {
+
+constexpr int kTextures = 10000;
+constexpr int kLibraryEntries = 50000;
+const char* const kMaterials[] = {"Undefined", "Metal", "Wood", "Stone", "Glass",
+                                  "Grass", "Sand", "Snow", "Water", "Flesh"};
+
+std::string TextureName(int i) {
+  static const char* const kSets[] = {"base_wall", "gothic_block", "gothic_trim", "base_floor",
+                                      "ctf", "sfx", "liquids", "skies", "base_light", "tarvo_metal"};
+  static const char* const kBases[] = {"concrete", "blocks", "panel", "grate", "rustmetal",
+                                       "stone", "trim", "pipe", "tile", "wood", "glass"};
+  return std::string("textures/") + kSets[(i * 7) % 10] + "/" + kBases[(i / 10) % 11] +
+         std::to_string(i);
+}
+
+// Confirms every question; the window asks for no file here.
+class YesDialogs : public Dialogs {
+ public:
+  std::optional<std::string> OpenFile(QWidget*, const OpenFileRequest&) override {
+    return std::nullopt;
+  }
+  bool Confirm(QWidget*, const QString&) override { return true; }
+  void Error(QWidget*, const QString& text) override {
+    std::printf("error box: %s\n", text.toLocal8Bit().constData());
+  }
+  void Beep(BeepKind) override {}
+};
+
+class NoLauncher : public ProgramLauncher {
+ public:
+  int Start(const std::string&, const std::vector<std::string>&, const std::string&) override {
+    return 33;
+  }
+  void OpenAddress(const std::string&) override {}
+};
+
+void WriteFixtures(const std::string& folder, const std::string& map) {
+  std::filesystem::create_directories(folder + "bin");
+  std::filesystem::create_directories(folder + "game/baseq3");
+  std::string definitions = "[Flags]\r\nCount=4\r\n[Materials]\r\nCount=10\r\n";
+  for (int m = 0; m < 10; ++m) {
+    definitions += "Material" + std::to_string(m + 1) + ".Name=" + kMaterials[m] + "\r\n";
+    definitions += "Material" + std::to_string(m + 1) + ".Value=" + std::to_string(m) + "\r\n";
+  }
+  testing::WriteFile(folder + "bin/surfaceflags.ini", definitions);
+  std::string library;
+  for (int i = 0; i < kLibraryEntries; ++i) {
+    library += TextureName(i) + " = " + kMaterials[(i * 3) % 10] + "\r\n";
+  }
+  testing::WriteFile(folder + "bin/tarvose.lib", library);
+  testing::WriteFile(folder + "game/quake3", "#!/bin/sh\n");
+  ::chmod((folder + "game/quake3").c_str(), 0755);
+  testing::WriteFile(folder + "game/baseq3/pak0.pk3", "PK");
+  testing::WriteFile(folder + "bin/tarvose2.ini",
+                     "[General]\r\nPathToQuake3=" + folder + "game/quake3\r\nPathToBspc=\r\n"
+                     "LastMap=" + map + "\r\nUpdateAAS=0\r\nLoadMap=0\r\n");
+  testing::MapBuilder builder;
+  // Textures in an order of their own, so that every sort moves rows.
+  for (int i = 0; i < kTextures; ++i) {
+    const int n = (i * 7919) % kTextures;
+    builder.Texture(TextureName(n), (n % 10) << 20, 1);
+  }
+  testing::WriteFile(map, builder.Build());
+}
+
+struct Timing {
+  double seconds = 0;      // on the clock
+  double cpu_seconds = 0;  // of the processor; the rest is waiting, mostly for the disk
+};
+
+double CpuSeconds() {
+  timespec t{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Runs `action` and the events it leaves.
+Timing Time(const std::function<void()>& action) {
+  const auto start = std::chrono::steady_clock::now();
+  const double cpu_start = CpuSeconds();
+  action();
+  QApplication::processEvents();
+  return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+          CpuSeconds() - cpu_start};
+}
+
+template <typename T>
+T* Control(const QWidget& window, const char* name) {
+  T* control = window.findChild<T*>(QString::fromLatin1(name));
+  if (control == nullptr) {
+    std::printf("no control %s\n", name);
+    std::exit(1);
+  }
+  return control;
+}
+
+void Report(const char* what, Timing t) {
+  std::printf("  %-32s %7.1f ms  (processor %5.1f ms)\n", what, t.seconds * 1000,
+              t.cpu_seconds * 1000);
+}
+
+}  // namespace
+}  // namespace tarvo
+
+int main(int argc, char** argv) {
+  using namespace tarvo;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QApplication::setStyle("Fusion");
+  std::string folder = argc > 1 ? std::string(argv[1]) : std::string(".");
+  if (folder.back() != '/') folder += '/';
+  folder += "bench_wizard/";
+  const std::string map = folder + "big.bsp";
+  std::printf("Building a map of %d textures and a library of %d entries in %s ...\n",
+              kTextures, kLibraryEntries, folder.c_str());
+  WriteFixtures(folder, map);
+
+  YesDialogs dialogs;
+  NoLauncher launcher;
+  WizardContext context{Env::Default(), folder + "bin/tarvose2", {}, dialogs, launcher, {}, folder, {}};
+  WizardWindow window(context);
+  window.show();
+  QApplication::processEvents();
+
+  auto* list = Control<QTreeWidget>(window, "TexList");
+  auto click = [&](const char* name) { Control<QAbstractButton>(window, name)->click(); };
+  auto sort = [&](int column) { emit list->header()->sectionClicked(column); };
+
+  std::printf("wizard, %d-texture map, %d-entry library\n", kTextures, kLibraryEntries);
+  Report("Process", Time([&] { click("btnProcess"); }));
+  Time([&] { click("btnNext"); });  // to Step 2
+  if (list->topLevelItemCount() != kTextures) {
+    std::printf("the list shows %d rows\n", list->topLevelItemCount());
+    return 1;
+  }
+  Report("sort by material (first sort)", Time([&] { sort(1); }));
+  Report("sort by material, reversed", Time([&] { sort(1); }));
+  Report("sort by texture name", Time([&] { sort(0); }));
+  Report("sort by texture name, reversed", Time([&] { sort(0); }));
+  Report("From library", Time([&] { click("btnLoadFromLib"); }));
+  Report("Update library", Time([&] { click("btnUpdateLib"); }));
+  Time([&] { click("btnNext"); });  // to Step 3
+  Report("map write (Next on Step 3)", Time([&] { click("btnNext"); }));
+  std::printf("  goal: each under 100 ms\n");
+  std::filesystem::remove_all(folder);
+  return 0;
+}

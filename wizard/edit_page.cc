@@ -13,6 +13,7 @@
 #include "platform/text_compare.h"
 #include "preview/search_folders.h"
 #include "wizard/ansi_text.h"
+#include "wizard/busy_cursor.h"
 #include "wizard/make_controls.h"
 #include "wizard/texture_list_view.h"
 #include "wizard/texture_preview.h"
@@ -216,6 +217,7 @@ void EditPage::SetSelectedRowMaterial(const QString& material) {
 }
 
 void EditPage::SortByColumn(int column) {
+  BusyCursor busy;
   ShowSortedRows(texture_list_, model_.rows, model_.SortBy(column, true));
 }
 
@@ -254,6 +256,7 @@ void EditPage::PickFromMenu(QAction* clicked) {
 }
 
 void EditPage::LoadFromLibrary() {
+  BusyCursor busy;
   if (tarvo::LoadFromLibrary(host_.Files(), host_.LibraryPath(), model_.rows,
                              model_.settings.LoadUndefinedFromLib, model_.parms)) {
     model_.progress.list_changed = true;
@@ -266,6 +269,7 @@ void EditPage::UpdateLibrary() {
                            "     (This will overwrite existing settings)")) {
     return;
   }
+  BusyCursor busy;
   WriteTextureLibrary(host_.Files(), host_.LibraryPath(), model_.rows,
                       model_.settings.LoadUndefinedFromLib,
                       model_.settings.SaveUndefinedToLib, model_.parms);

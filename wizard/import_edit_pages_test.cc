@@ -382,6 +382,41 @@ TEST_F(MapEditingTest, UpdatingTheLibraryAsksFirst) {
   EXPECT_FALSE(form->Model().progress.list_changed);
 }
 
+TEST_F(MapEditingTest, ReadingTheMapAndTheLibraryShowsTheWaitCursor) {
+  // The cursor over the program as the map or the library is opened; none
+  // afterwards. (The texture pictures open other files, on threads of
+  // their own.)
+  std::vector<std::pair<std::string, Qt::CursorShape>> seen;
+  env.on_open = [&](const std::string& path, OpenMode) {
+    const std::string name = std::filesystem::path(path).filename().string();
+    if (name != "m1.bsp" && name != "tarvose.lib") return;
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    seen.emplace_back(name, cursor != nullptr ? cursor->shape() : Qt::ArrowCursor);
+  };
+  Process(Map());
+  ASSERT_FALSE(seen.empty());
+  EXPECT_THAT(seen, ::testing::Each(Pair("m1.bsp", Qt::WaitCursor)));
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  Click(Control<SkinLabel>("ToStep2"));
+  WriteFile(Bin("tarvose.lib"), "textures/b/wall = Wood\r\n");
+  seen.clear();
+  Click(Control<SpeedButton>("btnLoadFromLib"));
+  EXPECT_THAT(seen, ElementsAre(Pair("tarvose.lib", Qt::WaitCursor)));
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  seen.clear();
+  dialogs.confirm_answers.push_back(true);
+  Click(Control<SpeedButton>("btnUpdateLib"));
+  ASSERT_FALSE(seen.empty());
+  for (const auto& [file, shape] : seen) EXPECT_EQ(shape, Qt::WaitCursor) << file;
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  // A failure ends the wait before the error box shows.
+  env.failing_paths.insert(Bin("tarvose.lib"));
+  env.fail_mode = OpenMode::kRead;
+  Click(Control<SpeedButton>("btnLoadFromLib"));
+  EXPECT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
 TEST_F(MapEditingTest, AnUnreadableLibraryIsReported) {
   Process(Map());
   Click(Control<SkinLabel>("ToStep2"));

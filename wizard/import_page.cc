@@ -4,6 +4,7 @@
 
 #include "bsp/texture_listing.h"
 #include "effects/fade.h"
+#include "wizard/busy_cursor.h"
 #include "wizard/make_controls.h"
 
 namespace tarvo {
@@ -62,13 +63,16 @@ void ImportPage::Process() {
     ChooseMap();
     return;
   }
-  ListMapTextures(host_.Files(), path, model_.parms, model_.bsp, model_.rows);
+  {
+    BusyCursor busy;
+    ListMapTextures(host_.Files(), path, model_.parms, model_.bsp, model_.rows);
+    // The new rows go into the current sort order, without reversing it.
+    if (model_.bsp.BspStatus == kBspLoaded) model_.SortBy(model_.sort.column, false);
+  }
   if (model_.bsp.BspStatus != kBspLoaded) {
     host_.SetStatus(QString::fromLatin1(BspStatusText(model_.bsp.BspStatus)));
     return;
   }
-  // The new rows go into the current sort order, without reversing it.
-  model_.SortBy(model_.sort.column, false);
   model_.MarkProcessed();
   host_.SetStatus("");
   // Invisible until the first tick of its fade.

@@ -8,6 +8,7 @@
 #include "common/paths.h"
 #include "effects/fade.h"
 #include "wizard/ansi_text.h"
+#include "wizard/busy_cursor.h"
 #include "wizard/make_controls.h"
 #include "wizard/pending_action.h"
 #include "platform/file_copy.h"
@@ -117,7 +118,10 @@ void UpdatePage::WriteMap() {
   model_.log.Add("> Saving map file " + path + "... [" + LongTimeText() + "]");
   // A failure ends the action here: the map stays as it was, and so does
   // the page, so the next Next tries again.
-  UpdateMapFlags(host_.Files(), path, model_.rows, model_.parms);
+  {
+    BusyCursor busy;
+    UpdateMapFlags(host_.Files(), path, model_.rows, model_.parms);
+  }
   model_.log.Add("  Done. [" + LongTimeText() + "]");
   model_.MarkWritten();
   // Invisible until the first tick of its fade.

@@ -85,6 +85,7 @@ int FakeLauncher::Start(const std::string& program,
 }
 
 std::unique_ptr<File> TestEnv::Open(const std::string& path, OpenMode mode) {
+  if (on_open) on_open(path, mode);
   if (fail_mode == mode && failing_paths.count(path) != 0) {
     throw IoError("open", path, "injected failure");
   }

@@ -93,6 +93,8 @@ class TestEnv : public EnvWrapper {
   // real one.
   std::string current_folder;
   std::set<std::string> imagined_files;
+  // Told about every file opened, before it is.
+  std::function<void(const std::string& path, OpenMode mode)> on_open;
   // Paths whose opening for `fail_mode` (and any rename onto them) fails.
   std::set<std::string> failing_paths;
   std::optional<OpenMode> fail_mode;

@@ -66,7 +66,14 @@ class BatchFaultsTest : public ::testing::Test {
     return dir_.File(std::filesystem::path(TARVOSE_MINI_PATH).filename().string());
   }
   std::string Map() const { return dir_.File("maps/m1.bsp"); }
-  std::string Temp() const { return dir_.File("maps/$tarvose$.tmp"); }
+  // What the maps folder holds besides the map: temporary files.
+  std::vector<std::string> Leftovers() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.File("maps"))) {
+      if (entry.path().filename() != "m1.bsp") names.push_back(entry.path().string());
+    }
+    return names;
+  }
   std::string ReadMap() const { return testing::ReadFile(Map()); }
 
   testing::ProcessResult Run(testing::ProcessOptions options = {}) {
@@ -105,9 +112,9 @@ TEST_F(BatchFaultsTest, EveryCallOfARunFailingInTurnLeavesTheMapWhole) {
   ASSERT_TRUE(ReadMap() == map.updated);
   std::array<int, kFaultPointCount> calls;
   for (int p = 0; p < kFaultPointCount; ++p) calls[p] = env.Calls(static_cast<FaultPoint>(p));
-  // The definitions, the library, the header check and the update all open
-  // files of their own.
-  ASSERT_GE(calls[static_cast<int>(FaultPoint::kOpen)], 6);
+  // The definitions, the library, the header check, the update and its
+  // temporary file: an open each.
+  ASSERT_GE(calls[static_cast<int>(FaultPoint::kOpen)], 5);
 
   for (int p = 0; p < kFaultPointCount; ++p) {
     const FaultPoint point = static_cast<FaultPoint>(p);
@@ -122,7 +129,7 @@ TEST_F(BatchFaultsTest, EveryCallOfARunFailingInTurnLeavesTheMapWhole) {
       EXPECT_EQ(output.find("Usage"), std::string::npos) << output;
       const bool replaced = env.Done(FaultPoint::kRename) == 1;
       EXPECT_TRUE(ReadMap() == (replaced ? map.updated : map.original)) << output;
-      EXPECT_FALSE(std::filesystem::exists(Temp()));
+      EXPECT_TRUE(Leftovers().empty());
 
       env.Reset();
       EXPECT_EQ(RunInProcess(env, args, &output), 0) << output;
@@ -148,7 +155,7 @@ TEST_F(BatchFaultsTest, AFullDiskEndsTheRunAndKeepsTheMap) {
     EXPECT_NE(r.output.find("> Updating map... \n*** Failure: "), std::string::npos) << r.output;
     EXPECT_TRUE(ReadMap() == map.original);
     // Its space is given back.
-    EXPECT_FALSE(std::filesystem::exists(Temp()));
+    EXPECT_TRUE(Leftovers().empty());
   }
   // Room for exactly the copy is enough.
   testing::ProcessOptions options;
@@ -186,7 +193,7 @@ TEST_F(BatchFaultsTest, WhatTheUserMayNotWriteIsRefusedAndKept) {
     EXPECT_NE(r.output.find("*** Failure: "), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("Permission denied"), std::string::npos) << r.output;
     EXPECT_TRUE(ReadMap() == map.original);
-    EXPECT_FALSE(std::filesystem::exists(Temp()));
+    EXPECT_TRUE(Leftovers().empty());
     struct stat st;
     ASSERT_EQ(::stat(Map().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, c.map_mode);
@@ -234,19 +241,20 @@ TEST_F(BatchFaultsTest, AKilledUpdateLeavesTheOldMapOrTheNewOne) {
     if (now == map.updated) {
       ++after;
     } else {
-      (std::filesystem::exists(Temp()) ? during : before) += 1;
+      (Leftovers().empty() ? before : during) += 1;
     }
-    std::filesystem::remove(Temp());
+    for (const std::string& leftover : Leftovers()) std::filesystem::remove(leftover);
   }
   std::printf("killed runs: %d before the update, %d during it, %d after the rename\n",
               before, during, after);
-  // A copy left behind by a killed run is no obstacle to the next one.
-  testing::WriteFile(Temp(), "stale");
+  // A copy left behind by a killed run is no obstacle to the next one,
+  // which leaves it alone.
+  testing::WriteFile(dir_.File("maps/.m1.bsp.0123456789.tmp"), "stale");
   testing::WriteFile(Map(), map.original);
   r = Run();
   EXPECT_EQ(r.exit_code, 0) << r.output;
   EXPECT_TRUE(ReadMap() == map.updated);
-  EXPECT_FALSE(std::filesystem::exists(Temp()));
+  EXPECT_EQ(Leftovers(), std::vector<std::string>{dir_.File("maps/.m1.bsp.0123456789.tmp")});
 }
 
 }  // namespace

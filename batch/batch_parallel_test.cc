@@ -1,5 +1,5 @@
-// tarvose_mini runs side by side in one folder: they share the temporary
-// file "$tarvose$.tmp" there, and its lock must keep every map whole.
+// tarvose_mini runs side by side in one folder, and on one map: every map
+// must stay whole and no copy stay behind.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -103,7 +103,10 @@ TEST_F(BatchParallelTest, EightMapsOfOneFolderAtOnce) {
       EXPECT_TRUE(testing::ReadFile(MapPath(i)) == maps[i].updated)
           << "round " << round << ", map " << i;
     }
-    EXPECT_FALSE(std::filesystem::exists(dir_.File("maps/$tarvose$.tmp"))) << "round " << round;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.File("maps")),
+                            std::filesystem::directory_iterator()),
+              kPrograms)
+        << "round " << round;
   }
 }
 

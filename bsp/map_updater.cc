@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <chrono>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "bsp/shader_record.h"
 #include "bsp/textures_lump.h"
 #include "common/text.h"
+#include "platform/file_replacement.h"
 #include "platform/io_error.h"
 #include "platform/text_compare.h"
 #include "surface/material_map.h"
@@ -66,26 +68,26 @@ class LibraryTable : public MaterialTable {
   const StringList& library_;
 };
 
-// The folder of `path` as the file system sees it, with its separator
-// (on Windows "\", "/" or a drive's ":").
-std::string FileSystemFolder(const std::string& path) {
-#ifdef _WIN32
-  return path.substr(0, path.find_last_of("\\/:") + 1);
-#else
-  return path.substr(0, path.rfind('/') + 1);
-#endif
-}
+// How long a run waits for another one updating the same map.
+constexpr std::chrono::seconds kLockWait(5);
 
-// Runs that share a folder share its temporary file. The lock on it keeps
-// them apart from the moment the file is emptied until the map is replaced.
-// A run that waited may then hold a lock on a file that the rename moved
-// away (it is now a map): it must notice and lock the new file of that name.
-std::unique_ptr<File> LockTempFile(Env& env, const std::string& temp) {
+// Opens the map and takes its lock: every update of the map, from either
+// program, holds it from reading the map until the new content has
+// replaced it, so that concurrent updates apply one after the other and
+// none is lost. A run that waited holds the lock of a file that the rename
+// has just replaced: it must open the new file of that name and lock that.
+std::unique_ptr<File> OpenLockedMap(Env& env, const std::string& path) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point end = Clock::now() + kLockWait;
   for (;;) {
-    std::unique_ptr<File> lock = env.Open(temp, OpenMode::kCreate);
-    lock->LockExclusive();
-    if (env.IdentityOf(temp) == lock->Identity()) return lock;
-    lock->Close();
+    std::unique_ptr<File> map = env.Open(path, OpenMode::kReadWrite);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+    if (!LockExclusiveWithin(*map, std::max(left, std::chrono::milliseconds(0)))) {
+      throw IoError("update", path,
+                    "the map is locked by another program (tried for " +
+                        std::to_string(kLockWait.count()) + " seconds)");
+    }
+    if (env.IdentityOf(path) == map->Identity()) return map;
   }
 }
 
@@ -166,49 +168,17 @@ std::int32_t CopyWithNewFlags(File& map, File& out, const MaterialTable& table,
   return count;
 }
 
-// Rewrites the map through the temporary file `temp_name` in its folder and
-// replaces it in one rename. On any failure the map stays as it was.
+// Rewrites the map (the file behind its links) through a FileReplacement,
+// holding the map's lock. On any failure the map stays as it was.
 std::int32_t RewriteMap(Env& env, const std::string& map_path,
-                        const char* temp_name, const MaterialTable& table,
-                        const SurfaceParms& parms,
+                        const MaterialTable& table, const SurfaceParms& parms,
                         const RecordObserver& observer) {
-  // A map reached through a symbolic link is updated where it lies: the
-  // rename must replace the file, not the link.
   const std::string path = env.ResolveLinks(map_path);
-  const std::string folder = FileSystemFolder(path);
-  const std::string temp = folder + temp_name;
-  std::unique_ptr<File> lock = LockTempFile(env, temp);
-  const FileIdentity temp_identity = lock->Identity();
-  bool map_is_temp = false;
-  std::int32_t count = 0;
-  try {
-    std::unique_ptr<File> map = env.Open(path, OpenMode::kReadWrite);
-    // A map that is itself the temporary file (by its name, or through a
-    // link) would be emptied by the copy and then removed with it.
-    if (map->Identity() == temp_identity) {
-      map_is_temp = true;
-      throw IoError("update", path,
-                    std::string("the map is the update's temporary file ") +
-                        temp_name + "; give the map another name");
-    }
-    std::unique_ptr<File> out = env.Open(temp, OpenMode::kTruncate);
-    count = CopyWithNewFlags(*map, *out, table, parms, observer);
-    out->SetMode(map->Mode());
-    out->Sync();
-    out->Close();
-    map->Close();
-    env.Rename(temp, path);
-  } catch (...) {
-    // The copy is worthless now; free its space (a full disk is a likely
-    // cause) but never let the clean-up hide the real failure.
-    try {
-      if (!map_is_temp && env.IdentityOf(temp) == temp_identity) env.Remove(temp);
-    } catch (const IoError&) {
-    }
-    throw;
-  }
-  env.SyncFolder(folder);
-  lock->Close();
+  std::unique_ptr<File> map = OpenLockedMap(env, path);
+  FileReplacement replacement(env, path);
+  std::int32_t count = CopyWithNewFlags(*map, replacement.file(), table, parms, observer);
+  // Closing the map releases its lock, once the new map is in place.
+  replacement.Commit(map.get());
   return count;
 }
 
@@ -216,14 +186,14 @@ std::int32_t RewriteMap(Env& env, const std::string& map_path,
 
 void UpdateMapFlags(Env& env, const std::string& path, const RowList& rows,
                     const SurfaceParms& parms) {
-  RewriteMap(env, path, kWizardTempName, RowTable(rows), parms, {});
+  RewriteMap(env, path, RowTable(rows), parms, {});
 }
 
 std::int32_t UpdateMapFlags(Env& env, const std::string& path,
                             const StringList& library,
                             const SurfaceParms& parms,
                             const RecordObserver& observer) {
-  return RewriteMap(env, path, kBatchTempName, LibraryTable(library), parms, observer);
+  return RewriteMap(env, path, LibraryTable(library), parms, observer);
 }
 
 }  // namespace tarvo

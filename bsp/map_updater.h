@@ -14,9 +14,12 @@
 
 namespace tarvo {
 
-// Temporary files in the map's folder, one name per program.
-constexpr const char* kWizardTempName = "$tarvose2$.tmp";
-constexpr const char* kBatchTempName = "$tarvose$.tmp";
+// Both forms rewrite the file the path names once its links are followed,
+// through a FileReplacement (platform/file_replacement.h), holding the
+// map's lock: an update that finds the map locked by another one waits for
+// it, at most 5 seconds, then fails with an IoError saying so. Concurrent
+// updates of one map, by either form in any program, thus apply one after
+// the other. A failure leaves the map as it was.
 
 // Told about every record in file order: its key and whether it got a
 // material.

@@ -2,6 +2,7 @@
 // never be lost or mixed, and the next run must give the right result.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "bsp/map_updater.h"
@@ -31,19 +32,18 @@ SurfaceParms Parms() {
 // The two forms of the update, each giving "tex/a" Metal and "tex/c" Wood.
 struct Form {
   const char* name;
-  const char* temp_name;
   void (*run)(Env& env, const std::string& map, const SurfaceParms& parms);
 };
 
 const Form kForms[] = {
-    {"rows", kWizardTempName,
+    {"rows",
      [](Env& env, const std::string& map, const SurfaceParms& parms) {
        VectorRowList rows;
        rows.Append("tex/a", "Metal");
        rows.Append("TEX/C", "Wood");
        UpdateMapFlags(env, map, rows, parms);
      }},
-    {"library", kBatchTempName,
+    {"library",
      [](Env& env, const std::string& map, const SurfaceParms& parms) {
        StringList library;
        library.Add("tex/a=Metal");
@@ -64,6 +64,14 @@ std::string GetFile(Env& env, const std::string& path) {
   std::string bytes(static_cast<std::size_t>(file->Size()), '\0');
   ReadExactly(*file, bytes.data(), bytes.size());
   return bytes;
+}
+
+// The names in `folder`, sorted: after every update only the map's.
+std::vector<std::string> Names(Env& env, const std::string& folder) {
+  std::vector<std::string> names;
+  for (const DirEntry& entry : env.Find(folder + "*")) names.push_back(entry.name);
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 // A map with `filler` bytes before and after the textures lump, and what
@@ -97,7 +105,6 @@ void SweepEveryFault(Env& base, const std::string& folder, std::size_t filler) {
   const SurfaceParms parms = Parms();
   FaultEnv env(base);
   for (const Form& form : kForms) {
-    const std::string temp = folder + form.temp_name;
     // A run without faults: how often each call is made.
     PutFile(base, map, test_map.original);
     env.Reset();
@@ -145,7 +152,7 @@ void SweepEveryFault(Env& base, const std::string& folder, std::size_t filler) {
 #ifndef _WIN32  // Windows has no permission bits
           EXPECT_EQ(base.Open(map, OpenMode::kRead)->Mode(), 0640u);
 #endif
-          EXPECT_FALSE(base.FileExists(temp));
+          EXPECT_EQ(Names(base, folder), std::vector<std::string>{"m.bsp"});
 
           env.Reset();
           form.run(env, map, parms);
@@ -184,35 +191,31 @@ TEST(MapUpdaterFaultTest, AFailedCleanUpHidesNeitherTheFailureNorTheMap) {
     }
     EXPECT_EQ(env.Fired(), 2);
     EXPECT_TRUE(testing::ReadFile(map) == test_map.original) << form.name;
-    // The stale copy stays behind; the next run overwrites it.
-    EXPECT_TRUE(std::filesystem::exists(dir.File(form.temp_name)));
+    // The copy stays behind, and does not stop the next run.
+    std::vector<std::string> names = Names(Env::Default(), dir.path());
+    ASSERT_EQ(names.size(), 2u) << form.name;
     form.run(Env::Default(), map, Parms());
     EXPECT_TRUE(testing::ReadFile(map) == test_map.updated) << form.name;
-    EXPECT_FALSE(std::filesystem::exists(dir.File(form.temp_name)));
+    EXPECT_EQ(Names(Env::Default(), dir.path()), names);
+    for (const std::string& name : names) {
+      if (name != "m.bsp") std::filesystem::remove(dir.File(name));
+    }
   }
 }
 
-TEST(MapUpdaterFaultTest, AMapThatIsTheTemporaryFileIsRefusedAndKept) {
+// The names the temporary files once had are names like any other.
+TEST(MapUpdaterFaultTest, AMapNamedLikeAnOldTemporaryFileIsUpdatedLikeAnyOther) {
   testing::TempDir dir;
   const TestMap test_map = MakeMap(100);
   for (const Form& form : kForms) {
-    const std::string temp = dir.File(form.temp_name);
-    const std::string linked = dir.File("linked.bsp");
-    testing::WriteFile(temp, test_map.original);
-    std::filesystem::create_hard_link(temp, linked);
-    // By its name, and by a second name of the same file.
-    for (const std::string& map : {temp, linked}) {
-      try {
-        form.run(Env::Default(), map, Parms());
-        ADD_FAILURE() << form.name << ": " << map << " was updated";
-      } catch (const IoError& e) {
-        EXPECT_NE(e.message().find("temporary file"), std::string::npos) << e.what();
-      }
-      ASSERT_TRUE(std::filesystem::exists(map)) << form.name;
-      EXPECT_TRUE(testing::ReadFile(map) == test_map.original) << form.name << ": " << map;
+    for (const char* name : {"$tarvose$.tmp", "$tarvose2$.tmp"}) {
+      const std::string map = dir.File(name);
+      testing::WriteFile(map, test_map.original);
+      form.run(Env::Default(), map, Parms());
+      EXPECT_TRUE(testing::ReadFile(map) == test_map.updated) << form.name << ": " << name;
+      EXPECT_EQ(Names(Env::Default(), dir.path()), std::vector<std::string>{name});
+      std::filesystem::remove(map);
     }
-    std::filesystem::remove(temp);
-    std::filesystem::remove(linked);
   }
 }
 

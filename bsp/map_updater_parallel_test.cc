@@ -1,6 +1,6 @@
-// Map updates side by side in one folder, from threads of one process:
-// each form shares its temporary file there, and its lock must keep every
-// map whole.
+// Map updates side by side, from threads of one process: in one folder
+// every map must stay whole; on one map the lock must apply the updates
+// one after the other, whatever their form, so that none is lost.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -102,8 +102,43 @@ TEST(MapUpdaterParallelTest, EightMapsOfOneFolderFromEightThreads) {
       EXPECT_TRUE(testing::ReadFile(path(i)) == maps[i].updated)
           << "round " << round << ", map " << i;
     }
-    EXPECT_FALSE(std::filesystem::exists(dir.File(kWizardTempName)));
-    EXPECT_FALSE(std::filesystem::exists(dir.File(kBatchTempName)));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              kThreads);
+  }
+}
+
+// Each thread gives its own texture of the one map a material, half of
+// them through the row form (the wizard's), half through the library form
+// (the batch program's).
+TEST(MapUpdaterParallelTest, BothFormsUpdatingOneMapLoseNoUpdate) {
+  testing::TempDir dir;
+  const SurfaceParms parms = Parms();
+  const std::string map = dir.File("m.bsp");
+  MapBuilder builder;
+  builder.Lump(0, std::string(200000, 'e'));
+  for (int i = 0; i < kThreads; ++i) builder.Texture("tex/" + std::to_string(i), 0);
+  std::string expected = builder.Build();
+  for (int i = 0; i < kThreads; ++i) {
+    expected.replace(builder.TexturesOffset() + 72 * static_cast<std::size_t>(i) + 64, 4,
+                     Le32(i % 2 == 0 ? kBit20 : kBit21));
+  }
+  for (int round = 0; round < kRounds; ++round) {
+    testing::WriteFile(map, builder.Build());
+    std::vector<std::string> errors = SideBySide([&](int i) {
+      const std::string texture = "tex/" + std::to_string(i);
+      if (i % 2 == 0) {
+        VectorRowList rows;
+        rows.Append(texture, "Metal");
+        UpdateMapFlags(Env::Default(), map, rows, parms);
+      } else {
+        StringList library;
+        library.Add(texture + "=Wood");
+        EXPECT_EQ(UpdateMapFlags(Env::Default(), map, library, parms, {}), 1);
+      }
+    });
+    for (int i = 0; i < kThreads; ++i) EXPECT_EQ(errors[i], "") << "round " << round;
+    ASSERT_TRUE(testing::ReadFile(map) == expected) << "round " << round;
   }
 }
 

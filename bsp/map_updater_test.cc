@@ -82,7 +82,9 @@ TEST_F(MapUpdaterTest, LibraryFormRewritesOnlyTheFlagsOfNamedRecords) {
   flags_at(2, kBit21);
   flags_at(4, kBit22);
   EXPECT_EQ(ReadMap(), expected);
-  EXPECT_FALSE(std::filesystem::exists(dir_.File(kBatchTempName)));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 TEST_F(MapUpdaterTest, NothingMatchedStillGivesTheSameBytes) {
@@ -143,10 +145,10 @@ TEST_F(MapUpdaterTest, RowFormTakesTheTopmostRowOfAName) {
   EXPECT_EQ(ReadMap(), expected);
 }
 
-TEST_F(MapUpdaterTest, OverwritesAStaleTempFileAndKeepsPermissions) {
+TEST_F(MapUpdaterTest, LeavesStaleTempFilesAloneAndKeepsPermissions) {
   WriteMap(MapBuilder().Texture("a", 0).Build());
   ::chmod(Map().c_str(), 0640);
-  testing::WriteFile(dir_.File(kBatchTempName), std::string(100000, 'z'));
+  testing::WriteFile(dir_.File("$tarvose$.tmp"), std::string(100000, 'z'));
   UpdateMapFlags(Env::Default(), Map(), Library({"a=Metal"}), parms_, {});
 #ifndef _WIN32  // Windows has no permission bits
   struct stat st;
@@ -154,6 +156,7 @@ TEST_F(MapUpdaterTest, OverwritesAStaleTempFileAndKeepsPermissions) {
   EXPECT_EQ(st.st_mode & 07777, 0640u);
 #endif
   EXPECT_EQ(ReadMap(), MapBuilder().Texture("a", kBit20).Build());
+  EXPECT_EQ(testing::ReadFile(dir_.File("$tarvose$.tmp")), std::string(100000, 'z'));
 }
 
 TEST_F(MapUpdaterTest, MapWithoutFolderPartUsesTheCurrentFolder) {
@@ -185,7 +188,9 @@ TEST_F(MapUpdaterTest, BrokenMapsAreRefusedAndLeftAsTheyWere) {
     EXPECT_THROW(UpdateMapFlags(Env::Default(), Map(), Library({"a=Wood"}), parms_, {}),
                  IoError);
     EXPECT_EQ(ReadMap(), bytes);
-    EXPECT_FALSE(std::filesystem::exists(dir_.File(kBatchTempName)));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()),
+                            std::filesystem::directory_iterator()),
+              1);
   }
 }
 
@@ -212,7 +217,9 @@ TEST_F(MapUpdaterTest, AMapReachedThroughALinkIsUpdatedWhereItLies) {
   EXPECT_EQ(UpdateMapFlags(Env::Default(), link, Library({"a=Wood"}), parms_, {}), 1);
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_EQ(ReadMap(), MapBuilder().Texture("a", kBit21).Build());
-  EXPECT_FALSE(std::filesystem::exists(dir_.File("game/") + kBatchTempName));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.File("game")),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 #endif
 

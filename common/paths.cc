@@ -1,18 +1,48 @@
 #include "common/paths.h"
 
-#include "common/text.h"
-
 namespace tarvo {
-
-bool IsPathSeparator(char c) { return c == '\\' || c == ':' || c == '/'; }
-
 namespace {
+
+#ifdef _WIN32
+constexpr bool kWindows = true;
+#else
+constexpr bool kWindows = false;
+#endif
+
+bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// "C:" at the start of a Windows path.
+bool HasDrive(std::string_view path) {
+  return kWindows && path.size() >= 2 && path[1] == ':' && IsDriveLetter(path[0]);
+}
+
+// How many characters of `path` its root takes: "/" on POSIX; on Windows
+// "C:\", "C:", "\\server\share\" or a leading "\".
+std::size_t RootLength(std::string_view path) {
+  if (!kWindows) return !path.empty() && path[0] == '/' ? 1 : 0;
+  if (HasDrive(path)) return path.size() >= 3 && IsPathSeparator(path[2]) ? 3 : 2;
+  if (path.size() >= 2 && IsPathSeparator(path[0]) && IsPathSeparator(path[1])) {
+    // The server's name, then the share's, each with its separator.
+    std::size_t at = 2;
+    for (int part = 0; part < 2; ++part) {
+      while (at < path.size() && !IsPathSeparator(path[at])) ++at;
+      if (at < path.size()) ++at;
+    }
+    return at;
+  }
+  return !path.empty() && IsPathSeparator(path[0]) ? 1 : 0;
+}
+
 std::size_t FileNameStart(std::string_view path) {
   std::size_t i = path.size();
   while (i > 0 && !IsPathSeparator(path[i - 1])) --i;
+  if (i == 0 && HasDrive(path)) return 2;
   return i;
 }
+
 }  // namespace
+
+bool IsPathSeparator(char c) { return c == '/' || (kWindows && c == '\\'); }
 
 std::string FolderPart(std::string_view path) {
   return std::string(path.substr(0, FileNameStart(path)));
@@ -22,6 +52,26 @@ std::string FileNamePart(std::string_view path) {
   return std::string(path.substr(FileNameStart(path)));
 }
 
+std::string FolderOf(std::string_view path) {
+  std::string folder = FolderPart(path);
+  const std::size_t root = RootLength(folder);
+  while (folder.size() > root && IsPathSeparator(folder.back())) folder.pop_back();
+  return folder;
+}
+
+bool IsAbsolutePath(std::string_view path) {
+  if (!kWindows) return !path.empty() && path[0] == '/';
+  if (HasDrive(path)) return path.size() >= 3 && IsPathSeparator(path[2]);
+  return path.size() >= 2 && IsPathSeparator(path[0]) && IsPathSeparator(path[1]);
+}
+
+std::string AbsolutePathIn(std::string_view folder, std::string_view path) {
+  if (path.empty() || IsAbsolutePath(path) || folder.empty()) return std::string(path);
+  std::string result(folder);
+  if (!IsPathSeparator(result.back())) result += kWindows ? '\\' : '/';
+  return result.append(path);
+}
+
 std::string ExtensionOf(std::string_view path) {
   std::string name = FileNamePart(path);
   std::size_t dot = name.rfind('.');
@@ -29,7 +79,9 @@ std::string ExtensionOf(std::string_view path) {
 }
 
 std::string ChangeFileExt(std::string_view path, std::string_view ext) {
-  return FolderPart(path) + ChangeExt(FileNamePart(path), ext);
+  std::string result(path);
+  result.resize(result.size() - ExtensionOf(path).size());
+  return result.append(ext);
 }
 
 std::string JoinPath(std::string_view folder, std::string_view name) {

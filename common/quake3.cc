@@ -105,15 +105,6 @@ void FillModList(Env& env, const GameInstallation& installation,
       list, with_descriptions);
 }
 
-std::string FolderOf(std::string_view path) {
-  std::string result(path);
-  if (result.size() > 3) result = FolderPart(result);
-  if (result.size() > 3 && (result.back() == '\\' || result.back() == '/')) {
-    result.pop_back();
-  }
-  return result;
-}
-
 bool PathExists(Env& env, std::string_view path) {
   // The file search finds nothing for a name that ends with a separator,
   // which covers the root folder too.

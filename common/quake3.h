@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "common/game_installation.h"
+#include "common/paths.h"
 #include "platform/env.h"
 #include "platform/string_list.h"
 
@@ -53,12 +54,6 @@ void FillModList(Env& env, std::string_view game_exe, StringList& list,
 // home path first). Archive and description names match in any case.
 void FillModList(Env& env, const GameInstallation& installation,
                  StringList& list, bool with_descriptions);
-
-// The folder of `path` without its last separator, a root folder keeping
-// it ("/q/quake3" gives "/q/"; "/q/Games/" gives "/q/Games"). A text of 3
-// characters or fewer comes back unchanged; a longer one without separator
-// gives the empty text.
-std::string FolderOf(std::string_view path);
 
 // True when a file search for `path` (wildcards allowed) finds an entry
 // that is not hidden, file or folder. The empty text, "/" and a path

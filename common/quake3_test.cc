@@ -221,36 +221,6 @@ TEST_F(FillModListTest, UnreadableDescriptionAbortsKeepingEarlierEntries) {
   EXPECT_EQ(list.items(), (std::vector<std::string>{"Standard Q3=baseq3"}));
 }
 
-TEST(FolderOfTest, DropsTheFileNameAndTheLastSeparator) {
-  struct Case {
-    const char* path;
-    const char* folder;
-  } cases[] = {
-      {"/q/Games/Quake3/quake3", "/q/Games/Quake3"},
-      {"/q/quake3", "/q/"},  // a root keeps its separator
-      {"/q/", "/q/"},
-      {"/q/Games/", "/q/Games"},  // the folder itself, not its parent
-      {"/", "/"},
-      {"quake3.exe", ""},
-      {"[Click Browse...]", ""},
-      {"abc", "abc"},
-      {"", ""},
-      {"C:\\Games\\Quake3\\quake3.exe", "C:\\Games\\Quake3"},
-      {"C:\\quake3.exe", "C:\\"},
-      {"C:\\Games\\", "C:\\Games"},
-      {"C:\\", "C:\\"},
-      {"C:\\Games\\Quake3:x", "C:\\Games\\Quake3:"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(FolderOf(c.path), c.folder) << c.path;
-  }
-}
-
-TEST(FolderOfTest, TwiceGivesTheModFolderOfAMap) {
-  EXPECT_EQ(FileNamePart(FolderOf(FolderOf("/q/Quake3/mymod/maps/m1.bsp"))),
-            "mymod");
-}
-
 TEST(PathExistsTest, FindsVisibleFilesAndFolders) {
   TempDir dir;
   Env& env = Env::Default();

@@ -105,9 +105,16 @@ std::size_t LastPos(std::string_view part, std::string_view text) {
 }
 
 std::string StripColorCodes(std::string_view text) {
-  std::string out(text);
-  for (std::size_t at; (at = out.find('^')) != std::string::npos;) {
-    out.erase(at, 2);  // erase clamps at the end of the text
+  // Each "^" goes with the character after it, whatever that is (a "^"
+  // too), in one pass.
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '^') {
+      ++i;
+    } else {
+      out.push_back(text[i]);
+    }
   }
   return out;
 }

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "common/paths.h"
 
 namespace tarvo {
 namespace {
@@ -80,9 +79,6 @@ TEST(TextTest, TrimReplaceAndExtensions) {
   EXPECT_EQ(ChangeExt("test", ".log"), "test.log");
   EXPECT_EQ(ChangeExt("a.b.c", ".x"), "a.b.x");
   EXPECT_EQ(ChangeExt("C:\\maps.old\\test", ".log"), "C:\\maps.log");
-  EXPECT_EQ(ChangeFileExt("/home/me/maps.old/m1", ".bsp"), "/home/me/maps.old/m1.bsp");
-  EXPECT_EQ(ChangeFileExt("./m1", ".bsp"), "./m1.bsp");
-  EXPECT_EQ(ChangeFileExt("mymap.BSP", ".bsp"), "mymap.bsp");
 
   EXPECT_EQ(LastPos("ab", "xabyab"), 5u);
   EXPECT_EQ(LastPos("q", "xabyab"), 0u);
@@ -91,16 +87,12 @@ TEST(TextTest, TrimReplaceAndExtensions) {
   EXPECT_EQ(StripColorCodes("^^1A"), "1A");
   EXPECT_EQ(StripColorCodes("^1Red ^7Mod"), "Red Mod");
   EXPECT_EQ(StripColorCodes("plain"), "plain");
-}
-
-TEST(PathsTest, FolderAndFileNameParts) {
-  EXPECT_EQ(FolderPart("C:\\Games\\quake3.exe"), "C:\\Games\\");
-  EXPECT_EQ(FolderPart("C:x"), "C:");
-  EXPECT_EQ(FolderPart("/opt/q3/quake3"), "/opt/q3/");
-  EXPECT_EQ(FolderPart("quake3.exe"), "");
-  EXPECT_EQ(FileNamePart("/opt/q3/quake3"), "quake3");
-  EXPECT_EQ(ExtensionOf("C:\\x.bsp\\readme"), "");
-  EXPECT_EQ(ExtensionOf("q3dm1.bsp.bak"), ".bak");
+  EXPECT_EQ(StripColorCodes("^^^^1^"), "1");
+  // A megabyte of "^" and of "^^x" (a quadratic removal took seconds).
+  EXPECT_EQ(StripColorCodes(std::string(1 << 20, '^')), "");
+  std::string codes;
+  for (int i = 0; i < (1 << 18); ++i) codes += "^1x";
+  EXPECT_EQ(StripColorCodes(codes), std::string(1 << 18, 'x'));
 }
 
 TEST(PathsTest, JoinAndNormalPaths) {

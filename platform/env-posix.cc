@@ -1,20 +1,91 @@
-// Env on POSIX: plain file descriptors, flock for locks.
+// Env on POSIX: plain file descriptors, flock for locks, the extended
+// attribute calls of the C library for extended attributes and ACLs.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <fstream>
 
+#include "common/paths.h"
 #include "platform/env.h"
 #include "platform/io_error.h"
 #include "platform/wildcard.h"
 
 namespace tarvo {
 namespace {
+
+// What a name is when it is no regular file, for the error refusing it.
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "no ordinary file";
+}
+
+[[noreturn]] void ThrowNotRegular(const std::string& path, mode_t mode) {
+  throw IoError("open", path, std::string("not a regular file (") + KindOf(mode) + ")");
+}
+
+// The permission bits the process's umask takes from new files. Reading
+// the umask with umask(2) would change it for every thread for a moment.
+mode_t ProcessUmask() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("Umask:", 0) == 0) {
+      return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8) & 0777);
+    }
+  }
+  return 022;
+}
+
+// The names of a file's extended attributes; `list` is listxattr or
+// flistxattr bound to the file. None where the file system has none.
+template <typename List>
+std::vector<std::string> AttributeNames(List list) {
+  std::vector<char> names;
+  for (;;) {
+    ssize_t size = list(nullptr, 0);
+    if (size <= 0) return {};
+    names.resize(static_cast<std::size_t>(size));
+    size = list(names.data(), names.size());
+    if (size >= 0) {
+      names.resize(static_cast<std::size_t>(size));
+      break;
+    }
+    if (errno != ERANGE) return {};  // the list grew meanwhile: again
+  }
+  std::vector<std::string> result;
+  for (std::size_t at = 0; at < names.size();) {
+    std::string name(names.data() + at);
+    at += name.size() + 1;
+    if (!name.empty()) result.push_back(std::move(name));
+  }
+  return result;
+}
+
+// The value of one extended attribute; none when it cannot be read.
+template <typename Get>
+std::optional<std::string> AttributeValue(Get get) {
+  for (;;) {
+    ssize_t size = get(nullptr, 0);
+    if (size < 0) return std::nullopt;
+    std::string value(static_cast<std::size_t>(size), '\0');
+    size = get(value.data(), value.size());
+    if (size >= 0) {
+      value.resize(static_cast<std::size_t>(size));
+      return value;
+    }
+    if (errno != ERANGE) return std::nullopt;
+  }
+}
 
 class PosixFile : public File {
  public:
@@ -70,10 +141,12 @@ class PosixFile : public File {
     if (::fsync(fd_) != 0) ThrowSystemError("flush", path(), errno);
   }
 
-  void LockExclusive() override {
-    while (::flock(fd_, LOCK_EX) != 0) {
+  bool TryLockExclusive() override {
+    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      if (errno == EWOULDBLOCK) return false;
       if (errno != EINTR) ThrowSystemError("lock", path(), errno);
     }
+    return true;
   }
 
   FileIdentity Identity() override {
@@ -87,6 +160,36 @@ class PosixFile : public File {
   void SetMode(std::uint32_t mode) override {
     if (::fchmod(fd_, static_cast<mode_t>(mode)) != 0) {
       ThrowSystemError("change mode of", path(), errno);
+    }
+  }
+
+  void SetAttributes(const FileAttributes& attributes) override {
+    if (!attributes.exists) {
+      SetMode(attributes.mode & 0777);
+      return;
+    }
+    struct stat st = Stat();
+    bool owner_kept = st.st_uid == attributes.owner;
+    bool group_kept = st.st_gid == attributes.group;
+    if (!owner_kept || !group_kept) {
+      // Only root may give a file away; its owner may give it any of his
+      // groups.
+      if (::fchown(fd_, attributes.owner, attributes.group) == 0) {
+        owner_kept = group_kept = true;
+      } else if (!group_kept &&
+                 ::fchown(fd_, static_cast<uid_t>(-1), attributes.group) == 0) {
+        group_kept = true;
+      }
+    }
+    std::uint32_t mode = attributes.mode & 07777;
+    // The rights of a set-user-id or set-group-id program belong to the
+    // owner or group it had: they never pass to whoever rewrote it.
+    if (!owner_kept) mode &= ~static_cast<std::uint32_t>(S_ISUID | S_ISGID);
+    if (!group_kept) mode &= ~static_cast<std::uint32_t>(S_ISGID);
+    SetMode(mode);
+    for (const auto& [name, value] : attributes.extended) {
+      // What the file system or the process's rights refuse is left out.
+      (void)::fsetxattr(fd_, name.c_str(), value.data(), value.size(), 0);
     }
   }
 
@@ -106,23 +209,16 @@ class PosixFile : public File {
   int fd_;
 };
 
-// Splits a pattern at its last "/" into folder (with the "/") and name.
-void SplitPattern(const std::string& pattern, std::string* folder,
-                  std::string* name) {
-  std::size_t slash = pattern.rfind('/');
-  if (slash == std::string::npos) {
-    folder->clear();
-    *name = pattern;
-  } else {
-    *folder = pattern.substr(0, slash + 1);
-    *name = pattern.substr(slash + 1);
-  }
-}
-
 class PosixEnv : public Env {
  public:
   std::unique_ptr<File> Open(const std::string& path, OpenMode mode) override {
-    int flags = O_CLOEXEC;
+    // Without O_NONBLOCK opening a FIFO waits for its other end; a name
+    // that is no regular file is refused before and after opening it.
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+      ThrowNotRegular(path, st.st_mode);
+    }
+    int flags = O_CLOEXEC | O_NONBLOCK;
     switch (mode) {
       case OpenMode::kRead: flags |= O_RDONLY; break;
       case OpenMode::kReadWrite: flags |= O_RDWR; break;
@@ -134,12 +230,61 @@ class PosixEnv : public Env {
       fd = ::open(path.c_str(), flags, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) ThrowSystemError("open", path, errno);
-    struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
+      int err = errno;
       ::close(fd);
-      ThrowSystemError("open", path, EISDIR);
+      ThrowSystemError("examine", path, err);
+    }
+    if (!S_ISREG(st.st_mode)) {
+      ::close(fd);
+      ThrowNotRegular(path, st.st_mode);
+    }
+    int status = ::fcntl(fd, F_GETFL);
+    if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+      int err = errno;
+      ::close(fd);
+      ThrowSystemError("open", path, err);
     }
     return std::make_unique<PosixFile>(path, fd);
+  }
+
+  std::unique_ptr<File> CreateNew(const std::string& path) override {
+    // O_EXCL fails on every existing name, a link too (it is never
+    // followed); O_NOFOLLOW says so once more.
+    int fd;
+    do {
+      fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+      if (errno == EEXIST) return nullptr;
+      ThrowSystemError("create", path, errno);
+    }
+    return std::make_unique<PosixFile>(path, fd);
+  }
+
+  FileAttributes AttributesOf(const std::string& path) override {
+    FileAttributes attributes;
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) {
+      if (errno != ENOENT) ThrowSystemError("examine", path, errno);
+      attributes.mode = 0666 & ~ProcessUmask();
+      return attributes;
+    }
+    attributes.exists = true;
+    attributes.mode = st.st_mode & 07777;
+    attributes.owner = st.st_uid;
+    attributes.group = st.st_gid;
+    const char* name = path.c_str();
+    for (std::string& key : AttributeNames([name](char* list, std::size_t size) {
+           return ::listxattr(name, list, size);
+         })) {
+      std::optional<std::string> value =
+          AttributeValue([name, &key](void* data, std::size_t size) {
+            return ::getxattr(name, key.c_str(), data, size);
+          });
+      if (value) attributes.extended.emplace_back(std::move(key), std::move(*value));
+    }
+    return attributes;
   }
 
   bool FileExists(const std::string& path) override {
@@ -193,8 +338,8 @@ class PosixEnv : public Env {
 
   std::vector<DirEntry> Find(const std::string& pattern) override {
     std::vector<DirEntry> found;
-    std::string folder, name;
-    SplitPattern(pattern, &folder, &name);
+    const std::string folder = FolderPart(pattern);
+    const std::string name = FileNamePart(pattern);
     if (name.empty()) return found;
     if (!HasWildcard(name)) {
       struct stat st;

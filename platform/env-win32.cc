@@ -134,13 +134,17 @@ class Win32File : public File {
     if (!FlushFileBuffers(handle_)) ThrowWin32Error("flush", path(), GetLastError());
   }
 
-  void LockExclusive() override {
+  bool TryLockExclusive() override {
     OVERLAPPED at{};
     at.Offset = kLockOffsetLow;
     at.OffsetHigh = kLockOffsetHigh;
-    if (!LockFileEx(handle_, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at)) {
-      ThrowWin32Error("lock", path(), GetLastError());
+    if (!LockFileEx(handle_, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                    &at)) {
+      DWORD code = GetLastError();
+      if (code == ERROR_LOCK_VIOLATION || code == ERROR_IO_PENDING) return false;
+      ThrowWin32Error("lock", path(), code);
     }
+    return true;
   }
 
   FileIdentity Identity() override {
@@ -175,6 +179,10 @@ class Win32File : public File {
     }
   }
 
+  // Windows keeps owners and access lists apart from these calls: a new
+  // file gets those of its folder. Only the read-only bit passes on.
+  void SetAttributes(const FileAttributes& attributes) override { SetMode(attributes.mode); }
+
   void Close() override {
     HANDLE handle = handle_;
     handle_ = INVALID_HANDLE_VALUE;
@@ -198,7 +206,7 @@ void SplitPattern(const std::string& pattern, std::string* folder, std::string* 
   *name = pattern.substr(end);
 }
 
-DWORD AttributesOf(const std::string& path) {
+DWORD SystemAttributesOf(const std::string& path) {
   if (path.empty()) return INVALID_FILE_ATTRIBUTES;
   return GetFileAttributesW(WideFromText(path).c_str());
 }
@@ -250,14 +258,39 @@ class Win32Env : public Env {
     return file;
   }
 
+  // CREATE_NEW fails on every existing name, and a reparse point (a link)
+  // at the name is never followed.
+  std::unique_ptr<File> CreateNew(const std::string& path) override {
+    HANDLE handle = CreateFileW(WideFromText(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                kShareAll, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      DWORD code = GetLastError();
+      if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) return nullptr;
+      if (code == ERROR_ACCESS_DENIED && SystemAttributesOf(path) != INVALID_FILE_ATTRIBUTES) {
+        return nullptr;  // a folder of that name
+      }
+      ThrowWin32Error("create", path, code);
+    }
+    return std::make_unique<Win32File>(path, handle);
+  }
+
+  FileAttributes AttributesOf(const std::string& path) override {
+    FileAttributes attributes;
+    DWORD system = SystemAttributesOf(path);
+    attributes.exists = system != INVALID_FILE_ATTRIBUTES;
+    attributes.mode = attributes.exists && (system & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
+    return attributes;
+  }
+
   bool FileExists(const std::string& path) override {
-    DWORD attributes = AttributesOf(path);
+    DWORD attributes = SystemAttributesOf(path);
     return attributes != INVALID_FILE_ATTRIBUTES &&
            !(attributes & FILE_ATTRIBUTE_DIRECTORY);
   }
 
   bool DirectoryExists(const std::string& path) override {
-    DWORD attributes = AttributesOf(path);
+    DWORD attributes = SystemAttributesOf(path);
     return attributes != INVALID_FILE_ATTRIBUTES &&
            (attributes & FILE_ATTRIBUTE_DIRECTORY);
   }
@@ -346,7 +379,7 @@ class Win32Env : public Env {
 
   // A file reached through a symbolic link or junction: its final path.
   std::string ResolveLinks(const std::string& path) override {
-    DWORD attributes = AttributesOf(path);
+    DWORD attributes = SystemAttributesOf(path);
     if (attributes == INVALID_FILE_ATTRIBUTES ||
         !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
       return path;

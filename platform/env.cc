@@ -1,16 +1,26 @@
 #include "platform/env.h"
 
+#include <algorithm>
+#include <thread>
+
 #include "platform/io_error.h"
 
 namespace tarvo {
 
-std::string ExecutableFolder(Env& env) {
-  std::string path = env.ExecutablePath();
-#ifdef _WIN32
-  return path.substr(0, path.find_last_of("\\/") + 1);
-#else
-  return path.substr(0, path.rfind('/') + 1);
-#endif
+bool LockExclusiveWithin(File& file, std::chrono::milliseconds wait) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point end = Clock::now() + wait;
+  // Short pauses first, so that a run queued behind a quick one goes on
+  // soon after it; longer ones later, so that a long wait costs little.
+  std::chrono::milliseconds pause(1);
+  for (;;) {
+    if (file.TryLockExclusive()) return true;
+    const Clock::time_point now = Clock::now();
+    if (now >= end) return false;
+    std::this_thread::sleep_for(
+        std::min<Clock::duration>(pause, end - now));
+    pause = std::min(pause * 2, std::chrono::milliseconds(50));
+  }
 }
 
 void ReadExactly(File& file, char* data, std::size_t n) {

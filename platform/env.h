@@ -3,11 +3,13 @@
 #ifndef TARVOSE_PLATFORM_ENV_H_
 #define TARVOSE_PLATFORM_ENV_H_
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tarvo {
@@ -24,6 +26,18 @@ struct FileIdentity {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
   bool operator==(const FileIdentity&) const = default;
+};
+
+// What a rewritten file takes over from the file it replaces, besides its
+// content.
+struct FileAttributes {
+  bool exists = false;     // false: the attributes a file created now gets
+  std::uint32_t mode = 0;  // permission bits, set-user-id and set-group-id
+  std::uint32_t owner = 0;
+  std::uint32_t group = 0;
+  // Name and value of every extended attribute the process may read; on
+  // file systems with access control lists these include the lists.
+  std::vector<std::pair<std::string, std::string>> extended;
 };
 
 // An open file of bytes. Every failure is an IoError naming the file.
@@ -44,12 +58,20 @@ class File {
   virtual void Truncate(std::int64_t size) = 0;
   // Puts the content on the disk.
   virtual void Sync() = 0;
-  // Waits for an exclusive lock on the file; it lasts until Close.
-  virtual void LockExclusive() = 0;
+  // Takes an exclusive lock on the file if nobody else holds one (any open
+  // handle of any process can); false at once otherwise. The lock lasts
+  // until Close.
+  virtual bool TryLockExclusive() = 0;
   virtual FileIdentity Identity() = 0;
   // Permission bits.
   virtual std::uint32_t Mode() = 0;
   virtual void SetMode(std::uint32_t mode) = 0;
+  // Gives the file the owner and group of `attributes` where the process
+  // may set them, then their mode, without set-user-id and set-group-id
+  // when the owner could not be kept (without set-group-id when the group
+  // could not), then each extended attribute the file system and the
+  // process allow. Only a failure to set the mode is an error.
+  virtual void SetAttributes(const FileAttributes& attributes) = 0;
   // Closes the file, reporting a failure; the destructor closes silently.
   virtual void Close() = 0;
 
@@ -73,8 +95,18 @@ class Env {
   // The real file system of this machine.
   static Env& Default();
 
+  // Opens a regular file: a folder, a FIFO, a device or a socket is refused
+  // at once with an IoError ("not a regular file"), never waited for.
   virtual std::unique_ptr<File> Open(const std::string& path,
                                      OpenMode mode) = 0;
+  // Creates the file `path` new, for reading and writing, readable and
+  // writable by its owner only. When anything has that name already (a
+  // file, a folder, a FIFO, a link, even one that points nowhere) nothing
+  // is opened or followed and the result is null.
+  virtual std::unique_ptr<File> CreateNew(const std::string& path) = 0;
+  // The attributes of the file `path` names, links followed; for a name
+  // with nothing behind it, those a file created now would get.
+  virtual FileAttributes AttributesOf(const std::string& path) = 0;
   // True when `path` names something that is not a folder.
   virtual bool FileExists(const std::string& path) = 0;
   virtual bool DirectoryExists(const std::string& path) = 0;
@@ -113,6 +145,12 @@ class EnvWrapper : public Env {
   std::unique_ptr<File> Open(const std::string& path, OpenMode mode) override {
     return target_.Open(path, mode);
   }
+  std::unique_ptr<File> CreateNew(const std::string& path) override {
+    return target_.CreateNew(path);
+  }
+  FileAttributes AttributesOf(const std::string& path) override {
+    return target_.AttributesOf(path);
+  }
   bool FileExists(const std::string& path) override { return target_.FileExists(path); }
   bool DirectoryExists(const std::string& path) override {
     return target_.DirectoryExists(path);
@@ -139,9 +177,9 @@ class EnvWrapper : public Env {
   Env& target_;
 };
 
-// The folder of the running program, ending with its separator ("/"; on
-// Windows the "\" that the system gives).
-std::string ExecutableFolder(Env& env);
+// Takes the exclusive lock of `file`, trying again and again for at most
+// `wait`; false when someone else held it all that time.
+bool LockExclusiveWithin(File& file, std::chrono::milliseconds wait);
 
 // Reads exactly `n` bytes or throws an IoError ("read beyond end of file").
 void ReadExactly(File& file, char* data, std::size_t n);

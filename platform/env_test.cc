@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "common/paths.h"
 #include "platform/io_error.h"
 #include "testing/temp_dir.h"
 
@@ -108,16 +109,69 @@ TEST(EnvTest, FindMatchesTheLastComponentAndMarksHiddenEntries) {
   EXPECT_TRUE(Env::Default().Find(dir.path()).empty());  // ends with "/"
 }
 
-TEST(EnvTest, ExecutableFolderIsThatOfTheRunningProgram) {
-  std::string folder = ExecutableFolder(Env::Default());
-  ASSERT_FALSE(folder.empty());
-#ifdef _WIN32
-  EXPECT_EQ(folder.back(), '\\');
-#else
-  EXPECT_EQ(folder.back(), '/');
+TEST(EnvTest, ExecutablePathIsThatOfTheRunningProgram) {
+  std::string path = Env::Default().ExecutablePath();
+  EXPECT_TRUE(Env::Default().FileExists(path));
+  EXPECT_FALSE(FolderPart(path).empty());
+#ifndef _WIN32
+  EXPECT_TRUE(std::filesystem::equivalent(path, "/proc/self/exe"));
 #endif
-  EXPECT_TRUE(Env::Default().FileExists(Env::Default().ExecutablePath()));
 }
+
+#ifndef _WIN32  // FIFOs, devices and links are POSIX's
+// A FIFO would block the open (or the first read) until someone writes
+// into it; a device may never end.
+TEST(EnvTest, OnlyRegularFilesAreOpenedAndTheRestIsRefusedAtOnce) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0644), 0);
+  std::filesystem::create_directory(dir.File("folder"));
+  struct Case {
+    std::string path;
+    const char* kind;
+  } cases[] = {
+      {dir.File("fifo"), "(a FIFO)"},
+      {dir.File("folder"), "(a folder)"},
+      {"/dev/zero", "(a device)"},
+  };
+  for (const Case& c : cases) {
+    for (OpenMode mode : {OpenMode::kRead, OpenMode::kReadWrite, OpenMode::kCreate,
+                          OpenMode::kTruncate}) {
+      SCOPED_TRACE(c.path + " mode " + std::to_string(static_cast<int>(mode)));
+      try {
+        Env::Default().Open(c.path, mode);
+        ADD_FAILURE() << "opened";
+      } catch (const IoError& e) {
+        EXPECT_EQ(e.path(), c.path);
+        EXPECT_EQ(e.message(), std::string("not a regular file ") + c.kind);
+      }
+    }
+  }
+  // A link to a regular file is that file.
+  std::filesystem::create_symlink(dir.File("real"), dir.File("link"));
+  { auto f = Env::Default().Open(dir.File("link"), OpenMode::kTruncate); }
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir.File("real")));
+}
+
+TEST(EnvTest, CreateNewNeverOpensWhatHasTheName) {
+  TempDir dir;
+  const std::string target = dir.File("target");
+  testing::WriteFile(target, "kept");
+  ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0644), 0);
+  std::filesystem::create_symlink(target, dir.File("link"));
+  std::filesystem::create_symlink(dir.File("nowhere"), dir.File("dangling"));
+  std::filesystem::create_directory(dir.File("folder"));
+  for (const char* name : {"target", "fifo", "link", "dangling", "folder"}) {
+    EXPECT_EQ(Env::Default().CreateNew(dir.File(name)), nullptr) << name;
+  }
+  EXPECT_EQ(testing::ReadFile(target), "kept");
+  EXPECT_FALSE(std::filesystem::exists(dir.File("nowhere")));
+  std::unique_ptr<File> created = Env::Default().CreateNew(dir.File("new"));
+  ASSERT_NE(created, nullptr);
+  EXPECT_EQ(created->Mode(), 0600u);
+  EXPECT_THROW(Env::Default().CreateNew(dir.File("missing/new")), IoError);
+}
+
+#endif
 
 TEST(EnvTest, CurrentFolderIsTheProcesssWorkingFolder) {
   TempDir dir;

@@ -62,10 +62,13 @@ class FaultFile : public File {
   void Seek(std::int64_t offset) override { Base().Seek(offset); }
   std::int64_t Size() override { return Base().Size(); }
   void Truncate(std::int64_t size) override { Base().Truncate(size); }
-  void LockExclusive() override { Base().LockExclusive(); }
+  bool TryLockExclusive() override { return Base().TryLockExclusive(); }
   FileIdentity Identity() override { return Base().Identity(); }
   std::uint32_t Mode() override { return Base().Mode(); }
   void SetMode(std::uint32_t mode) override { Base().SetMode(mode); }
+  void SetAttributes(const FileAttributes& attributes) override {
+    Base().SetAttributes(attributes);
+  }
 
  private:
   // The real file; after a failed Close there is none, as after close(2).
@@ -126,6 +129,14 @@ std::unique_ptr<File> FaultEnv::Open(const std::string& path, OpenMode mode) {
   auto file = std::make_unique<FaultFile>(*this, EnvWrapper::Open(path, mode));
   Leave(FaultPoint::kOpen);
   return file;
+}
+
+std::unique_ptr<File> FaultEnv::CreateNew(const std::string& path) {
+  Enter(FaultPoint::kOpen, path);
+  std::unique_ptr<File> base = EnvWrapper::CreateNew(path);
+  Leave(FaultPoint::kOpen);
+  if (!base) return nullptr;
+  return std::make_unique<FaultFile>(*this, std::move(base));
 }
 
 void FaultEnv::Remove(const std::string& path) {

@@ -51,7 +51,9 @@ class FaultEnv : public EnvWrapper {
   // How many armed faults have fired.
   int Fired() const { return fired_; }
 
+  // Open counts CreateNew as well.
   std::unique_ptr<File> Open(const std::string& path, OpenMode mode) override;
+  std::unique_ptr<File> CreateNew(const std::string& path) override;
   void Remove(const std::string& path) override;
   void Rename(const std::string& from, const std::string& to) override;
   void SyncFolder(const std::string& folder) override;

@@ -95,11 +95,11 @@ TEST(FaultEnvTest, AFailedCloseStillReleasesTheFile) {
   FaultEnv env(base);
   env.FailAt(FaultPoint::kClose, 1);
   auto f = env.Open("f", OpenMode::kCreate);
-  f->LockExclusive();
+  ASSERT_TRUE(f->TryLockExclusive());
   EXPECT_THROW(f->Close(), IoError);
   EXPECT_THROW(f->Size(), IoError);
   auto g = env.Open("f", OpenMode::kCreate);
-  g->LockExclusive();  // the lock went with the failed close
+  EXPECT_TRUE(g->TryLockExclusive());  // the lock went with the failed close
 }
 
 // Calls FaultEnv does not count still reach the Env it wraps.

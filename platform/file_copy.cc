@@ -3,41 +3,29 @@
 #include <memory>
 #include <vector>
 
-#include "platform/io_error.h"
+#include "platform/file_replacement.h"
 
 namespace tarvo {
 namespace {
 
 constexpr std::size_t kBlockSize = 1 << 20;
 
-void CopyContent(Env& env, const std::string& from, const std::string& temp) {
-  std::unique_ptr<File> source = env.Open(from, OpenMode::kRead);
-  std::unique_ptr<File> copy = env.Open(temp, OpenMode::kTruncate);
-  copy->SetMode(source->Mode());
-  std::vector<char> block(kBlockSize);
-  while (std::size_t n = source->Read(block.data(), block.size())) {
-    WriteAll(*copy, block.data(), n);
-  }
-  copy->Sync();
-  copy->Close();
-  source->Close();
-}
-
 }  // namespace
 
 void CopyFileWhole(Env& env, const std::string& from, const std::string& to) {
-  const std::string temp = to + ".new";
-  try {
-    CopyContent(env, from, temp);
-    env.Rename(temp, to);
-  } catch (const IoError&) {
-    try {
-      if (env.FileExists(temp)) env.Remove(temp);
-    } catch (const IoError&) {
-      // The first failure is the one to report.
-    }
-    throw;
+  std::unique_ptr<File> source = env.Open(from, OpenMode::kRead);
+  FileReplacement copy(env, to);
+  std::vector<char> block(kBlockSize);
+  while (std::size_t n = source->Read(block.data(), block.size())) {
+    WriteAll(copy.file(), block.data(), n);
   }
+  // The copy is the target's file (its owner, group and extended attributes
+  // stay) with the permission bits of `from`, but never its set-user-id or
+  // set-group-id.
+  FileAttributes attributes = env.AttributesOf(copy.target());
+  attributes.mode = source->Mode() & 0777;
+  source->Close();
+  copy.Commit(attributes);
 }
 
 }  // namespace tarvo

@@ -8,10 +8,10 @@
 
 namespace tarvo {
 
-// Copies the file `from` to `to`, with the permission bits of `from`. The
-// bytes go to "<to>.new" beside `to`, are flushed to the disk and then
-// renamed over `to`, so `to` is either as it was or a complete copy. A
-// failure is an IoError, after which "<to>.new" is removed.
+// Copies the file `from` to `to` (the file behind its links), with the
+// permission bits of `from`, through a FileReplacement: `to` is either as it
+// was or a complete copy. A failure is an IoError, after which no copy is
+// left behind.
 void CopyFileWhole(Env& env, const std::string& from, const std::string& to);
 
 }  // namespace tarvo

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "common/paths.h"
 #include "platform/io_error.h"
 #include "platform/wildcard.h"
 
@@ -10,6 +11,9 @@ namespace tarvo {
 struct MemoryEnv::Node {
   std::string data;
   std::uint32_t mode = 0644;
+  std::uint32_t owner = 0;
+  std::uint32_t group = 0;
+  std::vector<std::pair<std::string, std::string>> extended;
   std::uint64_t inode = 0;
   const File* locked_by = nullptr;
 };
@@ -69,13 +73,11 @@ class MemoryFile : public File {
 
   void Sync() override { Check(); }
 
-  void LockExclusive() override {
+  bool TryLockExclusive() override {
     Check();
-    if (node_->locked_by != nullptr && node_->locked_by != this) {
-      throw IoError("lock", path(),
-                    "locked by another open file, which one thread cannot wait for");
-    }
+    if (node_->locked_by != nullptr && node_->locked_by != this) return false;
     node_->locked_by = this;
+    return true;
   }
 
   FileIdentity Identity() override {
@@ -91,6 +93,16 @@ class MemoryFile : public File {
   void SetMode(std::uint32_t mode) override {
     Check();
     node_->mode = mode & 07777;
+  }
+
+  // As for the owner of every file: everything is kept.
+  void SetAttributes(const FileAttributes& attributes) override {
+    Check();
+    node_->mode = attributes.mode & 07777;
+    if (!attributes.exists) return;
+    node_->owner = attributes.owner;
+    node_->group = attributes.group;
+    node_->extended = attributes.extended;
   }
 
   void Close() override {
@@ -122,13 +134,6 @@ MemoryEnv::MemoryEnv() {
 }
 
 MemoryEnv::~MemoryEnv() = default;
-
-std::string MemoryEnv::FolderOf(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return "";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
 
 bool MemoryEnv::HasFolder(const std::string& folder) const {
   return folders_.count(folder) != 0;
@@ -165,7 +170,7 @@ std::vector<std::string> MemoryEnv::FilePaths() const {
 }
 
 std::unique_ptr<File> MemoryEnv::Open(const std::string& path, OpenMode mode) {
-  if (HasFolder(path)) ThrowSystemError("open", path, EISDIR);
+  if (HasFolder(path)) throw IoError("open", path, "not a regular file (a folder)");
   auto it = files_.find(path);
   if (it == files_.end()) {
     if (mode == OpenMode::kRead || mode == OpenMode::kReadWrite) {
@@ -182,6 +187,32 @@ std::unique_ptr<File> MemoryEnv::Open(const std::string& path, OpenMode mode) {
   return std::make_unique<MemoryFile>(path, it->second,
                                       mode != OpenMode::kTruncate,
                                       mode != OpenMode::kRead);
+}
+
+std::unique_ptr<File> MemoryEnv::CreateNew(const std::string& path) {
+  if (HasFolder(path) || files_.count(path) != 0) return nullptr;
+  if (!HasFolder(FolderOf(path))) ThrowSystemError("create", path, ENOENT);
+  auto node = std::make_shared<Node>();
+  node->inode = next_inode_++;
+  node->mode = 0600;
+  files_.emplace(path, node);
+  return std::make_unique<MemoryFile>(path, std::move(node), true, true);
+}
+
+FileAttributes MemoryEnv::AttributesOf(const std::string& path) {
+  FileAttributes attributes;
+  auto it = files_.find(path);
+  if (it == files_.end()) {
+    attributes.mode = 0644;
+    return attributes;
+  }
+  const Node& node = *it->second;
+  attributes.exists = true;
+  attributes.mode = node.mode;
+  attributes.owner = node.owner;
+  attributes.group = node.group;
+  attributes.extended = node.extended;
+  return attributes;
 }
 
 bool MemoryEnv::FileExists(const std::string& path) {
@@ -231,11 +262,10 @@ void MemoryEnv::CreateFolder(const std::string& path) {
 
 std::vector<DirEntry> MemoryEnv::Find(const std::string& pattern) {
   std::vector<DirEntry> found;
-  std::size_t slash = pattern.rfind('/');
-  std::string name = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
+  const std::string name = FileNamePart(pattern);
   if (name.empty() || name == "." || name == "..") return found;
-  std::string folder = FolderOf(pattern);
-  std::string prefix = slash == std::string::npos ? "" : pattern.substr(0, slash + 1);
+  const std::string folder = FolderOf(pattern);
+  const std::string prefix = FolderPart(pattern);
   auto consider = [&](const std::string& path, bool is_directory) {
     if (path.size() <= prefix.size() || path.compare(0, prefix.size(), prefix) != 0) return;
     std::string entry = path.substr(prefix.size());

@@ -19,8 +19,9 @@ namespace tarvo {
 // names, and a relative path lies in the current folder "". A folder must
 // exist before files are made in it ("" and "/" always do). Files without
 // any write bit in their mode cannot be opened for writing, as for a user
-// who is not root. An exclusive lock held by another open file cannot be
-// waited for (one thread uses the Env), so it is an IoError.
+// who is not root. Every file is the process's own, so SetAttributes keeps
+// all. One thread uses the Env: a lock held by another open file is never
+// released while TryLockExclusive waits for it.
 //
 // Files stay valid while open: a file that is removed or renamed over keeps
 // its content for those who have it open, as on POSIX.
@@ -44,6 +45,8 @@ class MemoryEnv : public Env {
   void SetCurrentFolder(std::string path) { current_ = std::move(path); }
 
   std::unique_ptr<File> Open(const std::string& path, OpenMode mode) override;
+  std::unique_ptr<File> CreateNew(const std::string& path) override;
+  FileAttributes AttributesOf(const std::string& path) override;
   bool FileExists(const std::string& path) override;
   bool DirectoryExists(const std::string& path) override;
   std::optional<FileIdentity> IdentityOf(const std::string& path) override;
@@ -60,8 +63,6 @@ class MemoryEnv : public Env {
   struct Node;
 
  private:
-  // The folder part of `path` (without the "/"), "" for a bare name.
-  static std::string FolderOf(const std::string& path);
   bool HasFolder(const std::string& folder) const;
 
   std::map<std::string, std::shared_ptr<Node>> files_;

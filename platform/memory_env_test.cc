@@ -76,6 +76,25 @@ TEST(MemoryEnvTest, RefusesWhatTheRealFileSystemRefuses) {
   EXPECT_EQ(env.GetFile("/maps/new/f"), "y");
 }
 
+TEST(MemoryEnvTest, CreateNewMakesOnlyNewNamesAndKeepsAttributes) {
+  MemoryEnv env;
+  env.AddFolder("/maps");
+  env.PutFile("/maps/m.bsp", "old", 0640);
+  EXPECT_EQ(env.CreateNew("/maps/m.bsp"), nullptr);
+  EXPECT_EQ(env.CreateNew("/maps"), nullptr);
+  EXPECT_THROW(env.CreateNew("/nofolder/new"), IoError);
+  std::unique_ptr<File> created = env.CreateNew("/maps/new");
+  ASSERT_NE(created, nullptr);
+  EXPECT_EQ(created->Mode(), 0600u);
+  FileAttributes old = env.AttributesOf("/maps/m.bsp");
+  EXPECT_TRUE(old.exists);
+  EXPECT_EQ(old.mode, 0640u);
+  created->SetAttributes(old);
+  EXPECT_EQ(created->Mode(), 0640u);
+  EXPECT_EQ(env.GetFile("/maps/m.bsp"), "old");
+  EXPECT_FALSE(env.AttributesOf("/maps/none").exists);
+}
+
 TEST(MemoryEnvTest, OpenFilesOutliveRenameAndRemove) {
   MemoryEnv env;
   env.PutFile("old", "old");
@@ -95,14 +114,15 @@ TEST(MemoryEnvTest, LocksBelongToOneOpenFileUntilItCloses) {
   MemoryEnv env;
   auto a = env.Open("t", OpenMode::kCreate);
   auto b = env.Open("t", OpenMode::kCreate);
-  a->LockExclusive();
-  a->LockExclusive();  // again by the holder
-  EXPECT_THROW(b->LockExclusive(), IoError);
+  EXPECT_TRUE(a->TryLockExclusive());
+  EXPECT_TRUE(a->TryLockExclusive());  // again by the holder
+  EXPECT_FALSE(b->TryLockExclusive());
+  EXPECT_FALSE(LockExclusiveWithin(*b, std::chrono::milliseconds(20)));
   a->Close();
-  b->LockExclusive();
+  EXPECT_TRUE(b->TryLockExclusive());
   b.reset();  // closing by destruction releases it too
   a = env.Open("t", OpenMode::kCreate);
-  a->LockExclusive();
+  EXPECT_TRUE(a->TryLockExclusive());
   a->Close();
   EXPECT_THROW(a->Size(), IoError);  // a closed file is no file any more
 }
@@ -133,7 +153,7 @@ TEST(MemoryEnvTest, ModesExistenceAndFind) {
   EXPECT_TRUE(env.Find("/q3/none").empty());
   EXPECT_TRUE(env.Find("/none/*").empty());
   env.SetExecutablePath("/opt/t/prog");
-  EXPECT_EQ(ExecutableFolder(env), "/opt/t/");
+  EXPECT_EQ(env.ExecutablePath(), "/opt/t/prog");
 }
 
 }  // namespace

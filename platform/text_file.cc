@@ -1,6 +1,6 @@
 #include "platform/text_file.h"
 
-#include "platform/io_error.h"
+#include "platform/file_replacement.h"
 
 namespace tarvo {
 
@@ -11,14 +11,7 @@ void WriteTextFile(Env& env, const std::string& path,
     text += line;
     text += "\r\n";
   }
-  const std::string temp = path + ".new";
-  {
-    std::unique_ptr<File> file = env.Open(temp, OpenMode::kTruncate);
-    WriteAll(*file, text.data(), text.size());
-    file->Sync();
-    file->Close();
-  }
-  env.Rename(temp, path);
+  ReplaceFileContent(env, path, text);
 }
 
 }  // namespace tarvo

@@ -9,9 +9,9 @@
 
 namespace tarvo {
 
-// Replaces the file at `path` by the lines, each ended by CR LF. The lines
-// go to a file beside it, which is flushed and then renamed over `path`, so
-// a failure part way leaves the old file as it was.
+// Replaces the content of the file `path` (the file behind its links) by
+// the lines, each ended by CR LF, through a FileReplacement: a failure part
+// way leaves the old file as it was.
 void WriteTextFile(Env& env, const std::string& path,
                    const std::vector<std::string>& lines);
 

@@ -106,6 +106,32 @@ ProcessResult ChildProcess::Wait() {
   return result;
 }
 
+int RunAsUser(UserId user, const std::function<int()>& body) {
+  pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork");
+  if (pid == 0) {
+    gid_t group = static_cast<gid_t>(user);
+    if (setgroups(0, nullptr) != 0 || setresgid(group, group, group) != 0 ||
+        setresuid(static_cast<uid_t>(user), static_cast<uid_t>(user),
+                  static_cast<uid_t>(user)) != 0) {
+      _exit(255);
+    }
+    int code = 254;
+    try {
+      code = body();
+    } catch (...) {
+      code = 254;
+    }
+    _exit(code & 0xff);
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (!WIFEXITED(status)) return -3;
+  int code = WEXITSTATUS(status);
+  return code == 255 ? -1 : code == 254 ? -2 : code;
+}
+
 std::optional<UserId> UnprivilegedUser() {
   if (geteuid() != 0) return std::nullopt;
   return UserId{65534};

@@ -3,6 +3,7 @@
 #define TARVOSE_TESTING_PROCESS_H_
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -78,6 +79,14 @@ class ChildProcess {
 // The user that tests take for "someone who is not root", when they run
 // as root: nobody. None when the tests do not run as root.
 std::optional<UserId> UnprivilegedUser();
+
+#ifndef _WIN32
+// Runs `body` in a forked child that has become the user `user`, with the
+// group of the same number and no other groups (only root can do that),
+// and returns what `body` returned: -1 when the child could not become
+// that user, -2 when an exception left `body`, -3 when it did not exit.
+int RunAsUser(UserId user, const std::function<int()>& body);
+#endif
 
 }  // namespace tarvo::testing
 

@@ -15,8 +15,12 @@ TEST(WorkingFolderOfTest, DropsTheLastSeparatorOfADeeperFolder) {
     const char* path;
     const char* folder;
   } cases[] = {
+#ifdef _WIN32
       {"C:\\Games\\Quake3\\bspc.exe", "C:\\Games\\Quake3"},
       {"C:\\bspc.exe", "C:\\"},
+#else
+      {"C:\\Games\\bspc.exe", ""},  // one name on POSIX
+#endif
       {"/bspc", "/"},
       {"/q/bspc", "/q/"},
       {"/opt/q3/bspc", "/opt/q3"},
@@ -55,14 +59,22 @@ TEST(CompilerCommandTest, TheOptionsComeFirstOneArgumentPerWord) {
 }
 
 TEST(GameCommandTest, SetsTheModAndStartsTheMap) {
-  LaunchCommand c = GameCommand("C:\\Quake3\\quake3.exe", "tarvo", "m1");
+  LaunchCommand c = GameCommand("/games/q3/quake3.exe", "tarvo", "m1");
   EXPECT_EQ(c.program_file, "quake3.exe");
   EXPECT_THAT(c.arguments, ElementsAre("+set", "sv_pure", "0", "+set", "fs_game",
                                        "tarvo", "+devmap", "m1"));
   EXPECT_EQ(c.parameters, " +set sv_pure 0 +set fs_game tarvo +devmap m1");
   EXPECT_EQ(RunningLogLine(c),
             "> Running \"quake3.exe  +set sv_pure 0 +set fs_game tarvo +devmap m1\" in "
-            "dir C:\\Quake3...");
+            "dir /games/q3...");
+}
+
+// On POSIX ":" and "\" are characters of a map's name.
+TEST(GameCommandTest, AMapNameWithAColonStartsThatMapInTheChosenMod) {
+  LaunchCommand c = GameCommand("/q3/quake3", "tarvo", MapNameOf("/q3/tarvo/maps/dm:17.bsp"));
+  EXPECT_THAT(c.arguments, ElementsAre("+set", "sv_pure", "0", "+set", "fs_game",
+                                       "tarvo", "+devmap", "dm:17"));
+  EXPECT_EQ(MapNameOf("/q3/tarvo/maps/dm\\17.bsp"), "dm\\17");
 }
 
 TEST(GameCommandTest, AnEmptyModIsAnEmptyArgument) {
@@ -81,7 +93,10 @@ TEST(ResultLogLineTest, AboveThirtyTwoIsSuccess) {
 }
 
 TEST(MapNameOfTest, IsTheFileNameWithoutExtension) {
+#ifdef _WIN32
   EXPECT_EQ(MapNameOf("C:\\maps\\q3dm1.bsp"), "q3dm1");
+#endif
+  EXPECT_EQ(MapNameOf("/maps/q3dm1.bsp"), "q3dm1");
   EXPECT_EQ(MapNameOf("/home/me/maps.old/m1"), "m1");
   EXPECT_EQ(MapNameOf("/home/me/m1.v2.bsp"), "m1.v2");
   EXPECT_EQ(MapNameOf("[Click Browse...]"), "[Click Browse..");

@@ -293,8 +293,11 @@ TEST_F(MapUpdateTest, ACompilerInARootFolderRunsInThatRoot) {
     const char* folder;
   } cases[] = {
       {"/bspc", "bspc", "/"},
+      {"/Tools/bspc", "bspc", "/Tools"},
+#ifdef _WIN32
       {"C:\\bspc.exe", "bspc.exe", "C:\\"},
       {"C:\\Tools\\bspc.exe", "bspc.exe", "C:\\Tools"},
+#endif
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.compiler);
@@ -581,18 +584,16 @@ TEST_F(MapUpdateTest, TheGameStartsInEveryLayout) {
 TEST_F(MapUpdateTest, AFailedWriteLeavesTheMapAndTriesAgain) {
   StartWith({});
   EditAndGoToStep3();
-  const std::string temp = dir.File("game/tarvo/maps/$tarvose2$.tmp");
-  env.failing_paths.insert(temp);
-  env.fail_mode = OpenMode::kTruncate;
+  env.fail_create = true;
   Click(Control<QPushButton>("btnNext"));
   ASSERT_EQ(dialogs.errors.size(), 1u);
-  EXPECT_TRUE(dialogs.errors[0].contains(QString::fromStdString(temp)));
+  EXPECT_TRUE(dialogs.errors[0].contains(QString::fromStdString(dir.File("game/tarvo/maps/"))));
   EXPECT_EQ(ReadFile(map), MapBytes(0, kMetal | 1, kWood));
   EXPECT_FALSE(Control<SkinLabel>("EndStep1")->isHidden());
   EXPECT_TRUE(Control<SkinLabel>("EndStep3")->isHidden());
   EXPECT_TRUE(form->Model().progress.list_changed);
   EXPECT_TRUE(LogFrom("  Done.").empty());
-  env.failing_paths.clear();
+  env.fail_create = false;
   Click(Control<QPushButton>("btnNext"));
   EXPECT_EQ(ReadFile(map), Written());
   EXPECT_FALSE(Control<SkinLabel>("EndStep3")->isHidden());

@@ -96,6 +96,11 @@ bool TestEnv::FileExists(const std::string& path) {
   return imagined_files.count(path) != 0 || EnvWrapper::FileExists(path);
 }
 
+std::unique_ptr<File> TestEnv::CreateNew(const std::string& path) {
+  if (fail_create) throw IoError("create", path, "injected failure");
+  return EnvWrapper::CreateNew(path);
+}
+
 void TestEnv::Rename(const std::string& from, const std::string& to) {
   if (failing_paths.count(to) != 0) throw IoError("rename", to, "injected failure");
   EnvWrapper::Rename(from, to);

@@ -77,13 +77,15 @@ class FakeLauncher : public ProgramLauncher {
 
 // The real file system, with two additions for tests: paths that count as
 // existing files although they are not on disk, and a fault that makes
-// opening (or renaming onto) chosen paths fail with an IoError.
+// opening (or renaming onto) chosen paths, or creating new files, fail with
+// an IoError.
 class TestEnv : public EnvWrapper {
  public:
   TestEnv() : EnvWrapper(Env::Default()) {}
 
   std::unique_ptr<File> Open(const std::string& path, OpenMode mode) override;
   bool FileExists(const std::string& path) override;
+  std::unique_ptr<File> CreateNew(const std::string& path) override;
   void Rename(const std::string& from, const std::string& to) override;
   std::string CurrentFolder() override {
     return current_folder.empty() ? EnvWrapper::CurrentFolder() : current_folder;
@@ -98,6 +100,7 @@ class TestEnv : public EnvWrapper {
   // Paths whose opening for `fail_mode` (and any rename onto them) fails.
   std::set<std::string> failing_paths;
   std::optional<OpenMode> fail_mode;
+  bool fail_create = false;
 };
 
 // A small definitions file: three flags (bits 20 to 22) and the materials

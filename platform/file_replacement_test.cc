@@ -1,0 +1,273 @@
+// The safe writer against what others may have prepared in the folder, and
+// what it keeps of the file it replaces.
+#include "platform/file_replacement.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+
+#include "common/paths.h"
+#include "platform/fault_env.h"
+#include "platform/io_error.h"
+#include "testing/planted_files.h"
+#include "testing/process.h"
+#include "testing/temp_dir.h"
+
+namespace tarvo {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+
+std::vector<std::string> Names(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+struct stat Stat(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+  return st;
+}
+
+// The real file system, with a hook that runs before each new file is
+// created: there the tests prepare the name the writer chose, as someone
+// who guessed it would.
+class PreparingEnv : public EnvWrapper {
+ public:
+  explicit PreparingEnv(std::function<void(const std::string&)> prepare)
+      : EnvWrapper(Env::Default()), prepare_(std::move(prepare)) {}
+
+  std::unique_ptr<File> CreateNew(const std::string& path) override {
+    created.push_back(path);
+    if (prepare_) {
+      prepare_(path);
+      prepare_ = nullptr;
+    }
+    return EnvWrapper::CreateNew(path);
+  }
+
+  std::vector<std::string> created;  // every name tried
+
+ private:
+  std::function<void(const std::string&)> prepare_;
+};
+
+TEST(FileReplacementTest, ReplacesTheFileBehindItsLinksAndKeepsItsMode) {
+  for (std::uint32_t mode : {0600u, 0640u, 0644u, 0664u, 0755u}) {
+    SCOPED_TRACE(mode);
+    TempDir dir;
+    fs::create_directory(dir.File("shared"));
+    const std::string real = dir.File("shared/tarvose.lib");
+    WriteFile(real, "old\r\n");
+    ::chmod(real.c_str(), mode);
+    fs::create_symlink(real, dir.File("one"));
+    fs::create_symlink(dir.File("one"), dir.File("tarvose.lib"));
+    ReplaceFileContent(Env::Default(), dir.File("tarvose.lib"), "new\r\n");
+    EXPECT_TRUE(fs::is_symlink(dir.File("tarvose.lib")));
+    EXPECT_TRUE(fs::is_symlink(dir.File("one")));
+    EXPECT_EQ(ReadFile(real), "new\r\n");
+    EXPECT_EQ(Stat(real).st_mode & 07777, mode);
+    EXPECT_EQ(Names(dir.File("shared")), std::vector<std::string>{"tarvose.lib"});
+  }
+}
+
+TEST(FileReplacementTest, ANewFileGetsTheModeOfTheUmask) {
+  TempDir dir;
+  const mode_t saved = ::umask(027);
+  ReplaceFileContent(Env::Default(), dir.File("tarvose2.log"), "x");
+  ::umask(saved);
+  EXPECT_EQ(Stat(dir.File("tarvose2.log")).st_mode & 07777, 0640u);
+}
+
+TEST(FileReplacementTest, TheCopyIsTheOwnersAloneUntilItIsComplete) {
+  TempDir dir;
+  const std::string target = dir.File("m.bsp");
+  WriteFile(target, "old");
+  ::chmod(target.c_str(), 0666);
+  PreparingEnv env(nullptr);
+  FileReplacement replacement(env, target);
+  WriteAll(replacement.file(), "new", 3);
+  ASSERT_EQ(env.created.size(), 1u);
+  EXPECT_EQ(Stat(env.created[0]).st_mode & 07777, 0600u);
+  EXPECT_EQ(FolderPart(env.created[0]), dir.path());
+  replacement.Commit();
+  EXPECT_EQ(Stat(target).st_mode & 07777, 0666u);
+  EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"m.bsp"});
+}
+
+TEST(FileReplacementTest, NamesPreparedByOthersAreNeverOpenedAndNeverInTheWay) {
+  for (const testing::Plant& plant : testing::kPlants) {
+    SCOPED_TRACE(plant.what);
+    testing::PlantingGround ground;
+    const std::string target = ground.dir.File("m.bsp");
+    WriteFile(target, "old");
+    ::chmod(target.c_str(), 0600);
+    std::string planted;
+    PreparingEnv env([&](const std::string& path) {
+      planted = path;
+      ASSERT_TRUE(testing::MakePlant(plant, path, ground.victim));
+    });
+    ReplaceFileContent(env, target, "new content");
+    ASSERT_GE(env.created.size(), 2u);  // the planted name was passed over
+    EXPECT_EQ(ReadFile(target), "new content");
+    EXPECT_EQ(Stat(target).st_mode & 07777, 0600u);
+    EXPECT_TRUE(ground.VictimUntouched());
+    // The planted entry is still there as it was; nothing else is left.
+    EXPECT_TRUE(plant.StillThere(planted)) << planted;
+    EXPECT_EQ(Names(ground.dir.path()),
+              (std::vector<std::string>{FileNamePart(planted), "m.bsp", "private"}));
+  }
+}
+
+TEST(FileReplacementTest, AFailureLeavesTheOldFileAndNothingBehind) {
+  for (FaultPoint point : {FaultPoint::kWrite, FaultPoint::kSync, FaultPoint::kClose,
+                           FaultPoint::kRename}) {
+    SCOPED_TRACE(FaultPointName(point));
+    TempDir dir;
+    const std::string target = dir.File("tarvose2.ini");
+    WriteFile(target, "old");
+    FaultEnv env(Env::Default());
+    env.FailAt(point, 1);
+    EXPECT_THROW(ReplaceFileContent(env, target, "new"), IoError);
+    EXPECT_EQ(env.Fired(), 1);
+    EXPECT_EQ(ReadFile(target), "old");
+    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"tarvose2.ini"});
+  }
+}
+
+TEST(FileReplacementTest, AFolderWhereEveryNameIsTakenIsAnError) {
+  TempDir dir;
+  // Every name tried is prepared before it is created.
+  class FullEnv : public EnvWrapper {
+   public:
+    FullEnv() : EnvWrapper(Env::Default()) {}
+    std::unique_ptr<File> CreateNew(const std::string& path) override {
+      WriteFile(path, "");
+      return EnvWrapper::CreateNew(path);
+    }
+  } env;
+  try {
+    ReplaceFileContent(env, dir.File("m.bsp"), "new");
+    FAIL() << "no error";
+  } catch (const IoError& e) {
+    EXPECT_NE(e.message().find("taken"), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(fs::exists(dir.File("m.bsp")));
+}
+
+// Owner, group and the set-user-id and set-group-id bits, as root and as
+// a user who is not the owner. Only root can give files to another user.
+TEST(FileReplacementOwnerTest, RootKeepsOwnerGroupAndSpecialBits) {
+  std::optional<uid_t> other = testing::UnprivilegedUser();
+  if (!other) GTEST_SKIP() << "only root can make files of another user: run the tests as root";
+  TempDir dir;
+  const std::string target = dir.File("m.bsp");
+  WriteFile(target, "user's bytes");
+  ASSERT_EQ(::chown(target.c_str(), *other, static_cast<gid_t>(*other)), 0);
+  ASSERT_EQ(::chmod(target.c_str(), 06754), 0);
+  ReplaceFileContent(Env::Default(), target, "root's update");
+  struct stat st = Stat(target);
+  EXPECT_EQ(st.st_uid, *other);
+  EXPECT_EQ(st.st_gid, static_cast<gid_t>(*other));
+  EXPECT_EQ(st.st_mode & 07777, 06754u);
+}
+
+TEST(FileReplacementOwnerTest, AnotherUsersRewriteKeepsTheGroupAndDropsTheSpecialBits) {
+  std::optional<uid_t> other = testing::UnprivilegedUser();
+  if (!other) GTEST_SKIP() << "needs a second user: run the tests as root";
+  TempDir dir;
+  ::chmod(dir.path().c_str(), 0777);
+  struct Case {
+    gid_t group;     // of the original, owned by root
+    gid_t expected;  // of the rewritten file
+    std::uint32_t mode, expected_mode;
+  } cases[] = {
+      // The other user's own group is kept; set-user-id and set-group-id
+      // go, the owner being another now.
+      {static_cast<gid_t>(*other), static_cast<gid_t>(*other), 06775, 0775},
+      // A group the user is not in cannot be kept.
+      {0, static_cast<gid_t>(*other), 02664, 0664},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    const std::string target = dir.File("m.bsp");
+    WriteFile(target, "root's bytes");
+    ASSERT_EQ(::chown(target.c_str(), 0, c.group), 0);
+    ASSERT_EQ(::chmod(target.c_str(), c.mode), 0);
+    ASSERT_EQ(testing::RunAsUser(*other, [&] {
+                ReplaceFileContent(Env::Default(), target, "the other user's update");
+                return 0;
+              }),
+              0);
+    struct stat st = Stat(target);
+    EXPECT_EQ(st.st_uid, *other);
+    EXPECT_EQ(st.st_gid, c.expected);
+    EXPECT_EQ(st.st_mode & 07777, c.expected_mode);
+    EXPECT_EQ(ReadFile(target), "the other user's update");
+  }
+}
+
+// An access control list in the kernel's form: version 2, then entries of
+// tag, permissions and id.
+std::string AccessList(uid_t named_user) {
+  std::string acl;
+  auto le = [&](std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) acl.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+  };
+  le(2, 4);
+  auto entry = [&](std::uint16_t tag, std::uint16_t perm, std::uint32_t id) {
+    le(tag, 2);
+    le(perm, 2);
+    le(id, 4);
+  };
+  const std::uint32_t none = 0xffffffffu;
+  entry(0x01, 6, none);        // owner rw
+  entry(0x02, 6, named_user);  // the named user rw
+  entry(0x04, 4, none);        // group r
+  entry(0x10, 6, none);        // mask rw
+  entry(0x20, 0, none);        // others nothing
+  return acl;
+}
+
+TEST(FileReplacementTest, ExtendedAttributesAndAccessListsAreKept) {
+  TempDir dir;
+  const std::string target = dir.File("tarvose.lib");
+  WriteFile(target, "old");
+  if (::setxattr(target.c_str(), "user.tarvose.origin", "team", 4, 0) != 0) {
+    GTEST_SKIP() << "the file system of " << dir.path()
+                 << " has no extended attributes: " << std::strerror(errno);
+  }
+  const std::string acl = AccessList(12345);
+  const bool has_acl =
+      ::setxattr(target.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) == 0;
+  ReplaceFileContent(Env::Default(), target, "new");
+  char value[64];
+  ssize_t n = ::getxattr(target.c_str(), "user.tarvose.origin", value, sizeof value);
+  ASSERT_EQ(n, 4);
+  EXPECT_EQ(std::string(value, 4), "team");
+  if (has_acl) {
+    std::string copied(256, '\0');
+    n = ::getxattr(target.c_str(), "system.posix_acl_access", copied.data(), copied.size());
+    ASSERT_GT(n, 0);
+    copied.resize(static_cast<std::size_t>(n));
+    EXPECT_EQ(copied, acl);
+    EXPECT_EQ(Stat(target).st_mode & 0777, 0660u);  // the mask stands for the group bits
+  }
+}
+
+}  // namespace
+}  // namespace tarvo

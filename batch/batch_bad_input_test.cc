@@ -3,6 +3,7 @@
 // and an exit code that says what happened, and no file is damaged: the
 // map is either left byte for byte or changed only in its flag words.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <sstream>
 
@@ -133,6 +134,12 @@ std::vector<Case> Cases() {
   add("megabyte-long line in the library", good, kDefinitions,
       std::string(kLibrary) + std::string(1 << 20, 'x') + " = Metal\r\n", 0,
       "  3 texture(s) loaded", updated);
+  add("a line of the library longer than 4 MiB", good, kDefinitions,
+      std::string(kLibrary) + std::string((4 << 20) + 1, 'x') + " = Metal\r\n", 1,
+      "line 3 is longer than 4 MiB", good);
+  add("a line of the definitions longer than 4 MiB", good,
+      std::string(kDefinitions) + std::string((4 << 20) + 1, ';') + "\r\n", kLibrary, 1,
+      "is longer than 4 MiB", good);
   add("NUL bytes in library names", good, kDefinitions,
       std::string("tex/wall\0 = Metal\r\n\0tex/floor = Wood\r\n", 38), 0,
       "> Updating map... done (0 texture(s) updated)", good);
@@ -166,6 +173,37 @@ TEST_F(BatchBadInputTest, MalformedInputGetsAClearMessageAndLosesNothing) {
     // The run reads the definitions and the library, and never writes them.
     EXPECT_TRUE(testing::ReadFile(dir_.File("s.ini")) == c.definitions);
     EXPECT_TRUE(testing::ReadFile(dir_.File("t.lib")) == c.library);
+  }
+}
+
+// A FIFO would block the run for ever; a device may never end.
+TEST_F(BatchBadInputTest, WhatIsNoRegularFileIsRefusedAtOnce) {
+  testing::WriteFile(dir_.File("m.bsp"), GoodMap().Build());
+  testing::WriteFile(dir_.File("s.ini"), kDefinitions);
+  testing::WriteFile(dir_.File("t.lib"), kLibrary);
+  ASSERT_EQ(::mkfifo(dir_.File("fifo").c_str(), 0644), 0);
+  struct Case {
+    std::vector<std::string> args;
+    std::string refused;
+  } cases[] = {
+      {{dir_.File("m.bsp"), "/lib:" + dir_.File("fifo"), "/surf:" + dir_.File("s.ini")},
+       dir_.File("fifo")},
+      {{dir_.File("m.bsp"), "/lib:/dev/zero", "/surf:" + dir_.File("s.ini")}, "/dev/zero"},
+      {{dir_.File("m.bsp"), "/lib:" + dir_.File("t.lib"), "/surf:" + dir_.File("fifo")},
+       dir_.File("fifo")},
+      {{dir_.File("fifo"), "/lib:" + dir_.File("t.lib"), "/surf:" + dir_.File("s.ini")},
+       dir_.File("fifo.bsp")},
+  };
+  ASSERT_EQ(::mkfifo(dir_.File("fifo.bsp").c_str(), 0644), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.refused);
+    std::ostringstream out;
+    std::istringstream in;
+    EXPECT_EQ(RunBatch(Env::Default(), c.args, out, in), 1) << out.str();
+    EXPECT_NE(out.str().find("*** Failure: open '" + c.refused + "': not a regular file"),
+              std::string::npos)
+        << out.str();
+    EXPECT_TRUE(testing::ReadFile(dir_.File("m.bsp")) == GoodMap().Build());
   }
 }
 

@@ -2,6 +2,8 @@
 #ifndef TARVOSE_PLATFORM_LINE_READER_H_
 #define TARVOSE_PLATFORM_LINE_READER_H_
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -9,8 +11,17 @@
 
 namespace tarvo {
 
+// The most a text file (definitions, library, settings, a mod's
+// description) and one of its lines may hold: far more than any real one,
+// little enough that reading never exhausts the memory.
+constexpr std::int64_t kMaxTextFileBytes = std::int64_t{64} << 20;
+constexpr std::size_t kMaxLineBytes = std::size_t{4} << 20;
+
 // A carriage return, a line feed, or the pair of them ends a line; the
 // character 26 ends the text. A last line without a line end still counts.
+// Only regular files are read (Env::Open). A file larger than
+// kMaxTextFileBytes, or a line longer than kMaxLineBytes, is an IoError
+// naming the file.
 class LineReader {
  public:
   LineReader(Env& env, const std::string& path);
@@ -27,6 +38,8 @@ class LineReader {
   int Peek();
 
   std::unique_ptr<File> file_;
+  std::int64_t read_ = 0;  // bytes read from the file so far
+  std::size_t line_number_ = 0;
   std::string buffer_;
   std::size_t pos_ = 0;
   bool ended_ = false;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 #include "platform/io_error.h"
 #include "testing/temp_dir.h"
 
@@ -45,6 +48,44 @@ TEST(LineReaderTest, LineEndsAndTheMarkerAtTheEdgeOfABlock) {
   EXPECT_EQ(Lines(b + "\x1Az"), V{b});             // the marker right after it
   EXPECT_EQ(Lines(a + "\x1Az"), V{a});
   EXPECT_EQ(Lines(b + b), V{b + b});
+}
+
+// What follows the limits is refused with the file's name; the limits
+// themselves are read.
+TEST(LineReaderTest, OversizedFilesAndLinesAreRefusedWithTheFilesName) {
+  testing::TempDir dir;
+  const std::string at_limit(kMaxLineBytes, 'x');
+  EXPECT_EQ(Lines("a\r\n" + at_limit + "\r\nb"), (V{"a", at_limit, "b"}));
+  const std::string path = dir.File("t.txt");
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    const char* message;
+  } cases[] = {
+      {"long line",
+       [&] { testing::WriteFile(path, "a\r\nb\r\n" + at_limit + "y\r\n"); },
+       "line 3 is longer than 4 MiB"},
+      {"large file",
+       [&] {
+         testing::WriteFile(path, "a\r\n");
+         std::filesystem::resize_file(path, kMaxTextFileBytes + 1);  // sparse
+       },
+       "larger than 64 MiB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    try {
+      LineReader reader(Env::Default(), path);
+      std::string line;
+      while (reader.Next(&line)) {
+      }
+      ADD_FAILURE() << "read to the end";
+    } catch (const IoError& e) {
+      EXPECT_EQ(e.path(), path);
+      EXPECT_NE(e.message().find(c.message), std::string::npos) << e.what();
+    }
+  }
 }
 
 TEST(LineReaderTest, MissingFileIsAnIoError) {

@@ -66,10 +66,8 @@ bool IsAbsolutePath(std::string_view path) {
 }
 
 std::string AbsolutePathIn(std::string_view folder, std::string_view path) {
-  if (path.empty() || IsAbsolutePath(path) || folder.empty()) return std::string(path);
-  std::string result(folder);
-  if (!IsPathSeparator(result.back())) result += kWindows ? '\\' : '/';
-  return result.append(path);
+  if (path.empty() || IsAbsolutePath(path)) return std::string(path);
+  return JoinPath(folder, path);
 }
 
 std::string ExtensionOf(std::string_view path) {
@@ -87,7 +85,7 @@ std::string ChangeFileExt(std::string_view path, std::string_view ext) {
 std::string JoinPath(std::string_view folder, std::string_view name) {
   if (folder.empty()) return std::string(name);
   std::string path(folder);
-  if (!IsPathSeparator(path.back())) path += '/';
+  if (!IsPathSeparator(path.back())) path += kWindows ? '\\' : '/';
   return path + std::string(name);
 }
 

@@ -36,9 +36,9 @@ bool ModelIsPath(const std::string& arg) {
 }
 
 // The map name with ".bsp" in place of the extension of its file name: the
-// part after the last "/", "\" or ":".
+// part after the last "/" ("\" and ":" are characters of a name).
 std::string ModelMapName(const std::string& arg) {
-  std::size_t name = arg.find_last_of("/\\:");
+  std::size_t name = arg.rfind('/');
   name = name == std::string::npos ? 0 : name + 1;
   std::size_t dot = arg.rfind('.');
   if (dot == std::string::npos || dot < name) return arg + ".bsp";

@@ -3,7 +3,9 @@
 // and an exit code that says what happened, and no file is damaged: the
 // map is either left byte for byte or changed only in its flag words.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <sstream>
 
@@ -176,6 +178,7 @@ TEST_F(BatchBadInputTest, MalformedInputGetsAClearMessageAndLosesNothing) {
   }
 }
 
+#ifndef _WIN32  // FIFOs and /dev/zero are POSIX's
 // A FIFO would block the run for ever; a device may never end.
 TEST_F(BatchBadInputTest, WhatIsNoRegularFileIsRefusedAtOnce) {
   testing::WriteFile(dir_.File("m.bsp"), GoodMap().Build());
@@ -206,6 +209,8 @@ TEST_F(BatchBadInputTest, WhatIsNoRegularFileIsRefusedAtOnce) {
     EXPECT_TRUE(testing::ReadFile(dir_.File("m.bsp")) == GoodMap().Build());
   }
 }
+
+#endif
 
 TEST_F(BatchBadInputTest, OddMapArgumentsAreReportedAsMissingMaps) {
   const std::string names[] = {std::string(100000, 'm'), "m\xE9\xFF\x01", "/a:b/c", "dir/"};

@@ -70,7 +70,8 @@ class BatchFaultsTest : public ::testing::Test {
   std::vector<std::string> Leftovers() const {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir_.File("maps"))) {
-      if (entry.path().filename() != "m1.bsp") names.push_back(entry.path().string());
+      std::string name = entry.path().filename().string();
+      if (name != "m1.bsp" && name != "m1.bsp.lock") names.push_back(name);
     }
     return names;
   }
@@ -243,7 +244,9 @@ TEST_F(BatchFaultsTest, AKilledUpdateLeavesTheOldMapOrTheNewOne) {
     } else {
       (Leftovers().empty() ? before : during) += 1;
     }
-    for (const std::string& leftover : Leftovers()) std::filesystem::remove(leftover);
+    for (const std::string& leftover : Leftovers()) {
+      std::filesystem::remove(dir_.File("maps/" + leftover));
+    }
   }
   std::printf("killed runs: %d before the update, %d during it, %d after the rename\n",
               before, during, after);
@@ -254,7 +257,7 @@ TEST_F(BatchFaultsTest, AKilledUpdateLeavesTheOldMapOrTheNewOne) {
   r = Run();
   EXPECT_EQ(r.exit_code, 0) << r.output;
   EXPECT_TRUE(ReadMap() == map.updated);
-  EXPECT_EQ(Leftovers(), std::vector<std::string>{dir_.File("maps/.m1.bsp.0123456789.tmp")});
+  EXPECT_EQ(Leftovers(), std::vector<std::string>{".m1.bsp.0123456789.tmp"});
 }
 
 }  // namespace

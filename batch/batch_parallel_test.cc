@@ -103,9 +103,8 @@ TEST_F(BatchParallelTest, EightMapsOfOneFolderAtOnce) {
       EXPECT_TRUE(testing::ReadFile(MapPath(i)) == maps[i].updated)
           << "round " << round << ", map " << i;
     }
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.File("maps")),
-                            std::filesystem::directory_iterator()),
-              kPrograms)
+    EXPECT_EQ(testing::NamesIn(dir_.File("maps")).size(),
+              static_cast<std::size_t>(kPrograms))
         << "round " << round;
   }
 }

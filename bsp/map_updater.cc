@@ -71,23 +71,23 @@ class LibraryTable : public MaterialTable {
 // How long a run waits for another one updating the same map.
 constexpr std::chrono::seconds kLockWait(5);
 
-// Opens the map and takes its lock: every update of the map, from either
-// program, holds it from reading the map until the new content has
-// replaced it, so that concurrent updates apply one after the other and
-// none is lost. A run that waited holds the lock of a file that the rename
-// has just replaced: it must open the new file of that name and lock that.
-std::unique_ptr<File> OpenLockedMap(Env& env, const std::string& path) {
+// Takes the map's lock: every update of the map, from either program,
+// holds it from reading the map until the new content has replaced it, so
+// that concurrent updates apply one after the other and none is lost. A
+// run that waited may hold the lock of a file that the rename has just
+// replaced: it must take the lock of the new file of that name.
+std::unique_ptr<File> LockMap(Env& env, const std::string& path) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point end = Clock::now() + kLockWait;
   for (;;) {
-    std::unique_ptr<File> map = env.Open(path, OpenMode::kReadWrite);
+    std::unique_ptr<File> lock = env.OpenLockOf(path);
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
-    if (!LockExclusiveWithin(*map, std::max(left, std::chrono::milliseconds(0)))) {
+    if (!LockExclusiveWithin(*lock, std::max(left, std::chrono::milliseconds(0)))) {
       throw IoError("update", path,
                     "the map is locked by another program (tried for " +
                         std::to_string(kLockWait.count()) + " seconds)");
     }
-    if (env.IdentityOf(path) == map->Identity()) return map;
+    if (env.IdentityOf(lock->path()) == lock->Identity()) return lock;
   }
 }
 
@@ -174,11 +174,13 @@ std::int32_t RewriteMap(Env& env, const std::string& map_path,
                         const MaterialTable& table, const SurfaceParms& parms,
                         const RecordObserver& observer) {
   const std::string path = env.ResolveLinks(map_path);
-  std::unique_ptr<File> map = OpenLockedMap(env, path);
+  std::unique_ptr<File> lock = LockMap(env, path);
+  std::unique_ptr<File> map = env.Open(path, OpenMode::kReadWrite);
   FileReplacement replacement(env, path);
   std::int32_t count = CopyWithNewFlags(*map, replacement.file(), table, parms, observer);
-  // Closing the map releases its lock, once the new map is in place.
   replacement.Commit(map.get());
+  // The lock goes once the new map is in place.
+  lock->Close();
   return count;
 }
 

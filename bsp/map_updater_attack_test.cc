@@ -83,8 +83,8 @@ TEST(MapUpdaterAttackTest, PlantsAtTheOldTemporaryNamesAreNeverOpened) {
     for (const char* name : {"$tarvose$.tmp", "$tarvose2$.tmp"}) {
       EXPECT_TRUE(plant.StillThere(ground.dir.File(name))) << name;
     }
-    EXPECT_EQ(std::distance(fs::directory_iterator(ground.dir.path()), fs::directory_iterator()),
-              4);  // the map, the plants, the victim's folder
+    EXPECT_EQ(testing::NamesIn(ground.dir.path()).size(),
+              4u);  // the map, the plants, the victim's folder
   }
 }
 
@@ -117,7 +117,7 @@ TEST(MapUpdaterAttackTest, AMapLockedAllTheTimeIsGivenUpWithItsName) {
     EXPECT_NE(e.message().find("locked by another program"), std::string::npos) << e.what();
   }
   EXPECT_EQ(testing::ReadFile(map), bytes);
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+  EXPECT_EQ(testing::NamesIn(dir.path()).size(), 1u);
   lock.Release();
   UpdateByLibrary(map);
   EXPECT_EQ(testing::ReadFile(map), MapBuilder().Texture("a", kBit21).Build());

@@ -66,10 +66,16 @@ std::string GetFile(Env& env, const std::string& path) {
   return bytes;
 }
 
-// The names in `folder`, sorted: after every update only the map's.
+// The names in `folder`, sorted: after every update only the map's (and
+// on Windows its lock file).
 std::vector<std::string> Names(Env& env, const std::string& folder) {
   std::vector<std::string> names;
-  for (const DirEntry& entry : env.Find(folder + "*")) names.push_back(entry.name);
+  for (const DirEntry& entry : env.Find(folder + "*")) {
+#ifdef _WIN32
+    if (entry.name.ends_with(".lock")) continue;
+#endif
+    names.push_back(entry.name);
+  }
   std::sort(names.begin(), names.end());
   return names;
 }

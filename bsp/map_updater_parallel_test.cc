@@ -102,9 +102,8 @@ TEST(MapUpdaterParallelTest, EightMapsOfOneFolderFromEightThreads) {
       EXPECT_TRUE(testing::ReadFile(path(i)) == maps[i].updated)
           << "round " << round << ", map " << i;
     }
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
-                            std::filesystem::directory_iterator()),
-              kThreads);
+    EXPECT_EQ(testing::NamesIn(dir.path()).size(),
+              static_cast<std::size_t>(kThreads));
   }
 }
 

@@ -82,9 +82,8 @@ TEST_F(MapUpdaterTest, LibraryFormRewritesOnlyTheFlagsOfNamedRecords) {
   flags_at(2, kBit21);
   flags_at(4, kBit22);
   EXPECT_EQ(ReadMap(), expected);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()),
-                          std::filesystem::directory_iterator()),
-            1);
+  EXPECT_EQ(testing::NamesIn(dir_.path()).size(),
+            1u);
 }
 
 TEST_F(MapUpdaterTest, NothingMatchedStillGivesTheSameBytes) {
@@ -188,9 +187,8 @@ TEST_F(MapUpdaterTest, BrokenMapsAreRefusedAndLeftAsTheyWere) {
     EXPECT_THROW(UpdateMapFlags(Env::Default(), Map(), Library({"a=Wood"}), parms_, {}),
                  IoError);
     EXPECT_EQ(ReadMap(), bytes);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()),
-                            std::filesystem::directory_iterator()),
-              1);
+    EXPECT_EQ(testing::NamesIn(dir_.path()).size(),
+              1u);
   }
 }
 
@@ -217,9 +215,8 @@ TEST_F(MapUpdaterTest, AMapReachedThroughALinkIsUpdatedWhereItLies) {
   EXPECT_EQ(UpdateMapFlags(Env::Default(), link, Library({"a=Wood"}), parms_, {}), 1);
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_EQ(ReadMap(), MapBuilder().Texture("a", kBit21).Build());
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.File("game")),
-                          std::filesystem::directory_iterator()),
-            1);
+  EXPECT_EQ(testing::NamesIn(dir_.File("game")).size(),
+            1u);
 }
 #endif
 

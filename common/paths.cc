@@ -85,7 +85,7 @@ std::string ChangeFileExt(std::string_view path, std::string_view ext) {
 std::string JoinPath(std::string_view folder, std::string_view name) {
   if (folder.empty()) return std::string(name);
   std::string path(folder);
-  if (!IsPathSeparator(path.back())) path += kWindows ? '\\' : '/';
+  if (!IsPathSeparator(path.back())) path += '/';
   return path + std::string(name);
 }
 

@@ -38,8 +38,8 @@ std::string ExtensionOf(std::string_view path);
 // is never taken for the extension.
 std::string ChangeFileExt(std::string_view path, std::string_view ext);
 
-// `folder` and `name` with one separator between them ("/"; "\" on
-// Windows); `name` alone when `folder` is empty.
+// `folder` and `name` with one "/" between them (Windows takes it too);
+// `name` alone when `folder` is empty.
 std::string JoinPath(std::string_view folder, std::string_view name);
 // `path` without "." components, repeated "/" and a "/" at its end ("/"
 // stays). ".." is kept: it would need the file system to resolve.

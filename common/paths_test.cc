@@ -91,7 +91,7 @@ TEST(PathsTest, RelativePathsAreReadInTheirFolder) {
   EXPECT_TRUE(IsAbsolutePath("\\\\server\\share\\quake3.exe"));
   EXPECT_FALSE(IsAbsolutePath("C:quake3.exe"));
   EXPECT_FALSE(IsAbsolutePath("Games\\quake3.exe"));
-  EXPECT_EQ(AbsolutePathIn("C:\\bin", "q3\\quake3.exe"), "C:\\bin\\q3\\quake3.exe");
+  EXPECT_EQ(AbsolutePathIn("C:\\bin", "q3\\quake3.exe"), "C:\\bin/q3\\quake3.exe");
   EXPECT_EQ(AbsolutePathIn("C:\\bin", "D:\\q3\\quake3.exe"), "D:\\q3\\quake3.exe");
 #endif
   EXPECT_EQ(AbsolutePathIn("/home/me/bin", ""), "");  // nothing chosen stays nothing

@@ -262,6 +262,10 @@ class PosixEnv : public Env {
     return std::make_unique<PosixFile>(path, fd);
   }
 
+  std::unique_ptr<File> OpenLockOf(const std::string& path) override {
+    return Open(path, OpenMode::kRead);
+  }
+
   FileAttributes AttributesOf(const std::string& path) override {
     FileAttributes attributes;
     struct stat st;

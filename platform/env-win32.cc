@@ -275,6 +275,14 @@ class Win32Env : public Env {
     return std::make_unique<Win32File>(path, handle);
   }
 
+  std::unique_ptr<File> OpenLockOf(const std::string& path) override {
+    const std::string lock = path + ".lock";
+    HANDLE handle = CreateFileW(WideFromText(lock).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                kShareAll, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) ThrowWin32Error("open", lock, GetLastError());
+    return std::make_unique<Win32File>(lock, handle);
+  }
+
   FileAttributes AttributesOf(const std::string& path) override {
     FileAttributes attributes;
     DWORD system = SystemAttributesOf(path);

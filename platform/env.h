@@ -107,6 +107,14 @@ class Env {
   // The attributes of the file `path` names, links followed; for a name
   // with nothing behind it, those a file created now would get.
   virtual FileAttributes AttributesOf(const std::string& path) = 0;
+  // A handle whose exclusive lock (File::TryLockExclusive) is the lock of
+  // the existing file `path`, the same for every program that asks. While
+  // Env::IdentityOf(handle->path()) equals handle->Identity(), the lock
+  // still stands for `path`. On POSIX the handle is `path` itself, opened
+  // for reading (a rename over `path` ends it); Windows cannot replace a
+  // file that is held open, so there it is "<path>.lock" beside it,
+  // created when missing and left in place.
+  virtual std::unique_ptr<File> OpenLockOf(const std::string& path) = 0;
   // True when `path` names something that is not a folder.
   virtual bool FileExists(const std::string& path) = 0;
   virtual bool DirectoryExists(const std::string& path) = 0;
@@ -150,6 +158,9 @@ class EnvWrapper : public Env {
   }
   FileAttributes AttributesOf(const std::string& path) override {
     return target_.AttributesOf(path);
+  }
+  std::unique_ptr<File> OpenLockOf(const std::string& path) override {
+    return target_.OpenLockOf(path);
   }
   bool FileExists(const std::string& path) override { return target_.FileExists(path); }
   bool DirectoryExists(const std::string& path) override {

@@ -47,6 +47,9 @@ class MemoryEnv : public Env {
   std::unique_ptr<File> Open(const std::string& path, OpenMode mode) override;
   std::unique_ptr<File> CreateNew(const std::string& path) override;
   FileAttributes AttributesOf(const std::string& path) override;
+  std::unique_ptr<File> OpenLockOf(const std::string& path) override {
+    return Open(path, OpenMode::kRead);
+  }
   bool FileExists(const std::string& path) override;
   bool DirectoryExists(const std::string& path) override;
   std::optional<FileIdentity> IdentityOf(const std::string& path) override;

@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace tarvo::testing {
 
@@ -28,6 +29,9 @@ class TempDir {
 std::set<std::string> PathsBelow(const std::string& folder);
 
 void WriteFile(const std::string& path, const std::string& bytes);
+// The names in the folder `folder`, sorted, without the lock files that
+// Windows keeps beside updated maps ("<map>.lock", Env::OpenLockOf).
+std::vector<std::string> NamesIn(const std::string& folder);
 std::string ReadFile(const std::string& path);
 
 }  // namespace tarvo::testing

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "common/paths.h"
 #include "platform/env.h"
 #include "testing/map_builder.h"
 #include "testing/temp_dir.h"
@@ -168,7 +169,7 @@ int main(int argc, char** argv) {
   using namespace tarvo;
   std::string folder = argc > 1 ? std::string(argv[1]) : std::string(".");
   if (folder.back() != '/') folder += '/';
-  const std::string program = ExecutableFolder(Env::Default()) + "tarvose_mini";
+  const std::string program = FolderPart(Env::Default().ExecutablePath()) + "tarvose_mini";
   const std::string big = folder + "bench_256.bsp", medium = folder + "bench_64.bsp";
   const std::string small = folder + "bench_2k.bsp", large = folder + "bench_20k.bsp";
   const std::string lib2k = folder + "bench_2k.lib", lib20k = folder + "bench_20k.lib";

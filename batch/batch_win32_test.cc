@@ -37,14 +37,10 @@ TEST(BatchWin32Test, AMapHeldOpenByAnotherProgramIsLeftAsItWas) {
   EXPECT_NE(r.output.find("> Updating map... \n*** Failure: "), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("Win32 error"), std::string::npos) << r.output;
   EXPECT_TRUE(testing::ReadFile(dir.File("m1.bsp")) == map);
-  // Nothing of the run is left beside the map.
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"m1.bsp", "surfaceflags.ini", "tarvose.lib",
-                                             "tarvose_mini.exe"}));
+  // Nothing of the run is left beside the map but its lock file.
+  EXPECT_EQ(testing::NamesIn(dir.path()), (std::vector<std::string>{"m1.bsp", "surfaceflags.ini",
+                                                                    "tarvose.lib",
+                                                                    "tarvose_mini.exe"}));
 
   // Once the other program lets go, the update goes through.
   r = testing::RunProcess(program, {"m1"}, "", dir.path());

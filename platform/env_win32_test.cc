@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -136,7 +135,7 @@ TEST(EnvWin32Test, ALockKeepsOtherHandlesOutOfTheLockNotOutOfTheContent) {
   Env& env = Env::Default();
   const std::string path = dir.File("lock.tmp");
   auto first = env.Open(path, OpenMode::kCreate);
-  first->LockExclusive();
+  ASSERT_TRUE(first->TryLockExclusive());
   // Through a second handle the content is read and written as usual.
   auto second = env.Open(path, OpenMode::kReadWrite);
   WriteAll(*second, "data", 4);
@@ -144,17 +143,10 @@ TEST(EnvWin32Test, ALockKeepsOtherHandlesOutOfTheLockNotOutOfTheContent) {
   char bytes[4];
   ReadExactly(*second, bytes, 4);
   EXPECT_EQ(std::string(bytes, 4), "data");
-  // Its lock waits until the first handle is closed.
-  std::atomic<bool> locked = false;
-  std::thread waiter([&] {
-    second->LockExclusive();
-    locked = true;
-  });
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  EXPECT_FALSE(locked);
+  // Its lock is refused until the first handle is closed.
+  EXPECT_FALSE(second->TryLockExclusive());
   first->Close();
-  waiter.join();
-  EXPECT_TRUE(locked);
+  EXPECT_TRUE(second->TryLockExclusive());
 }
 
 TEST(EnvWin32Test, IdentityComesFromTheFileSystemEvenPastAnExclusiveHandle) {

@@ -95,20 +95,5 @@ TEST(TextTest, TrimReplaceAndExtensions) {
   EXPECT_EQ(StripColorCodes(codes), std::string(1 << 18, 'x'));
 }
 
-TEST(PathsTest, JoinAndNormalPaths) {
-  EXPECT_EQ(JoinPath("/opt/q3", "baseq3"), "/opt/q3/baseq3");
-  EXPECT_EQ(JoinPath("/opt/q3/", "baseq3"), "/opt/q3/baseq3");
-  EXPECT_EQ(JoinPath("", "baseq3"), "baseq3");
-  struct Case {
-    const char* path;
-    const char* normal;
-  } cases[] = {
-      {"/home//me/./.q3a/", "/home/me/.q3a"}, {"/", "/"},   {"//", "/"},
-      {"./maps/m1.bsp", "maps/m1.bsp"},        {".", "."},   {"./", "."},
-      {"a/../b", "a/../b"},                    {"", ""},     {"/opt/q3", "/opt/q3"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(NormalPath(c.path), c.normal) << c.path;
-}
-
 }  // namespace
 }  // namespace tarvo

@@ -71,28 +71,14 @@ MiscPage::MiscPage(PageHost& host, WizardModel& model)
 
   visual_heading_ = MakeLabel(this, "Label8", "Visual options:", {16, 64, 68, 13},
                               kAquaText);
-  fade_toggle_ = MakeSpeedButton(this, "btnToggleFading", "Enable &fade effects",
-                                 {16, 84, 145, 17}, kWhiteText);
-  fade_toggle_->SetGlyphLayout(SpeedButton::GlyphSide::kRight, 4);
-  Wire(fade_toggle_, &QAbstractButton::clicked, [this] {
-    model_.settings.EnableFading = !model_.settings.EnableFading;
-  });
+  fade_toggle_ = MakeSwitch("btnToggleFading", "Enable &fade effects", {16, 84, 145, 17},
+                            &WizardSettings::EnableFading);
   library_heading_ = MakeLabel(this, "Label7", "Library options:", {16, 120, 71, 13},
                                kAquaText);
-  save_undefined_toggle_ = MakeSpeedButton(this, "btnTglSaveNone",
-                                           "Sa&ve undefined entries",
-                                           {16, 140, 145, 17}, kWhiteText);
-  save_undefined_toggle_->SetGlyphLayout(SpeedButton::GlyphSide::kRight, 4);
-  Wire(save_undefined_toggle_, &QAbstractButton::clicked, [this] {
-    model_.settings.SaveUndefinedToLib = !model_.settings.SaveUndefinedToLib;
-  });
-  load_undefined_toggle_ = MakeSpeedButton(this, "btnTglLoadNone",
-                                           "&Load undefined entries",
-                                           {16, 164, 145, 17}, kWhiteText);
-  load_undefined_toggle_->SetGlyphLayout(SpeedButton::GlyphSide::kRight, 4);
-  Wire(load_undefined_toggle_, &QAbstractButton::clicked, [this] {
-    model_.settings.LoadUndefinedFromLib = !model_.settings.LoadUndefinedFromLib;
-  });
+  save_undefined_toggle_ = MakeSwitch("btnTglSaveNone", "Sa&ve undefined entries",
+                                      {16, 140, 145, 17}, &WizardSettings::SaveUndefinedToLib);
+  load_undefined_toggle_ = MakeSwitch("btnTglLoadNone", "&Load undefined entries",
+                                      {16, 164, 145, 17}, &WizardSettings::LoadUndefinedFromLib);
 
   game_label_ = MakeLabel(this, "Label2", "Qua&ke3 location:", {200, 64, 81, 13},
                           kSilverText);
@@ -118,6 +104,16 @@ MiscPage::MiscPage(PageHost& host, WizardModel& model)
            library_heading_, game_label_, game_found_label_, compiler_label_}) {
     host_.DragsWindow(control);
   }
+}
+
+SpeedButton* MiscPage::MakeSwitch(const char* name, const char* caption, const QRect& place,
+                                  bool WizardSettings::*setting) {
+  SpeedButton* button = MakeSpeedButton(this, name, caption, place, kWhiteText);
+  button->SetGlyphLayout(SpeedButton::GlyphSide::kRight, 4);
+  Wire(button, &QAbstractButton::clicked, [this, setting] {
+    model_.settings.*setting = !(model_.settings.*setting);
+  });
+  return button;
 }
 
 void MiscPage::Back() {

@@ -30,6 +30,9 @@ class MiscPage : public WizardPage {
   void LocateCompiler();
 
  private:
+  // A toggle of `setting`, its glyph right of its caption.
+  SpeedButton* MakeSwitch(const char* name, const char* caption, const QRect& place,
+                          bool WizardSettings::*setting);
   // Chooses and checks the game, and reads its mods; does nothing unless
   // this page is shown.
   void LocateGame();

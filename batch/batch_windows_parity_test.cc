@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <vector>
 
 #include "testing/fixtures.h"
 #include "testing/map_builder.h"
@@ -41,6 +42,12 @@ std::map<std::string, std::string> FilesBelow(const std::string& folder) {
         testing::ReadFile(entry.path().string());
   }
   return files;
+}
+
+std::vector<std::string> Names(const std::map<std::string, std::string>& files) {
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : files) names.push_back(name);
+  return names;
 }
 
 // `text` with every `from` replaced by `to`.
@@ -98,6 +105,17 @@ class BatchWindowsParityTest : public ::testing::Test {
     std::map<std::string, std::string> windows_files = FilesBelow(Windows());
     linux_files.erase("tarvose_mini");
     windows_files.erase("tarvose_mini.exe");
+    // On Windows the lock of a map is an empty file beside it, which stays.
+    for (auto it = windows_files.begin(); it != windows_files.end();) {
+      const std::string& name = it->first;
+      const bool lock = name.ends_with(".bsp.lock") &&
+                        windows_files.count(name.substr(0, name.size() - 5)) == 1;
+      if (lock) {
+        EXPECT_EQ(it->second, "") << name;
+      }
+      it = lock ? windows_files.erase(it) : std::next(it);
+    }
+    EXPECT_EQ(Names(windows_files), Names(linux_files));
     EXPECT_TRUE(windows_files == linux_files) << "the files differ after the run";
   }
 

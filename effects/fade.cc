@@ -19,11 +19,11 @@ int Fader::ColorDepth() const {
   return color_depth_ ? color_depth_() : ScreenColorDepth();
 }
 
-TFX_FadeInfo& Fader::Slot(int slot) {
+CaptionFade& Fader::Slot(int slot) {
   return slots_.at(static_cast<std::size_t>(slot - 1));
 }
 
-const TFX_FadeInfo& Fader::Slot(int slot) const {
+const CaptionFade& Fader::Slot(int slot) const {
   return slots_.at(static_cast<std::size_t>(slot - 1));
 }
 
@@ -56,34 +56,34 @@ Color FromQColor(const QColor& color) {
 void Fader::Start(QWidget* control, QWidget* font, const QString& text,
                   std::int32_t steps, int interval, Color from_color,
                   Color to_color, QTimer* timer, int slot) {
-  TFX_FadeInfo& fade = Slot(slot);
-  if (fade.Step < fade.Steps) {
-    SetFontColor(fade.Font, fade.ToColor);
-    SetCaption(fade.Control, fade.Text);
+  CaptionFade& fade = Slot(slot);
+  if (fade.step < fade.steps) {
+    SetFontColor(fade.font, fade.to_color);
+    SetCaption(fade.control, fade.text);
   }
-  fade.Control = control;
-  fade.Font = font;
-  fade.Text = text;
-  fade.FromColor = from_color;
-  fade.ToColor = to_color;
-  fade.Steps = steps;
+  fade.control = control;
+  fade.font = font;
+  fade.text = text;
+  fade.from_color = from_color;
+  fade.to_color = to_color;
+  fade.steps = steps;
   if (FadesPossible()) {
-    fade.Step = 0;
+    fade.step = 0;
     timer->start(interval);
   } else {
-    fade.Step = fade.Steps;
+    fade.step = fade.steps;
     SetFontColor(font, to_color);
     SetCaption(control, text);
   }
 }
 
 void Fader::Tick(int slot, QTimer* timer) {
-  TFX_FadeInfo& fade = Slot(slot);
-  SetCaption(fade.Control, fade.Text);
-  SetFontColor(fade.Font,
-               BlendColor(fade.FromColor, fade.ToColor, fade.Step, fade.Steps));
-  if (fade.Step < fade.Steps) {
-    ++fade.Step;
+  CaptionFade& fade = Slot(slot);
+  SetCaption(fade.control, fade.text);
+  SetFontColor(fade.font,
+               BlendColor(fade.from_color, fade.to_color, fade.step, fade.steps));
+  if (fade.step < fade.steps) {
+    ++fade.step;
   } else {
     timer->stop();
   }

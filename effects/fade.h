@@ -27,20 +27,20 @@ inline constexpr Color BackgroundColor = kBlack;
 
 // One running or finished fade. The widgets are not owned; one that is
 // destroyed while the slot still names it is skipped.
-struct TFX_FadeInfo {
+struct CaptionFade {
   // The label or panel whose caption is shown.
-  QPointer<QWidget> Control;
+  QPointer<QWidget> control;
   // The caption to show.
-  QString Text;
-  Color FromColor = 0;  // at step 0
-  Color ToColor = 0;    // at the last step
+  QString text;
+  Color from_color = 0;  // at step 0
+  Color to_color = 0;    // at the last step
   // The widget whose text colour (its palette's WindowText) is animated,
-  // normally Control itself.
-  QPointer<QWidget> Font;
-  // The step the next tick shows, from 0 up to Steps.
-  std::int32_t Step = 0;
-  // The fade shows Steps + 1 colours. Unfinished while Step < Steps.
-  std::int32_t Steps = 0;
+  // normally `control` itself.
+  QPointer<QWidget> font;
+  // The step the next tick shows, from 0 up to `steps`.
+  std::int32_t step = 0;
+  // The fade shows `steps` + 1 colours. Unfinished while step < steps.
+  std::int32_t steps = 0;
 };
 
 // Bits per pixel of the primary screen (0 without a screen).
@@ -73,8 +73,8 @@ class Fader {
 
   // The slot numbered `slot` (1 or 2); std::out_of_range for other numbers.
   // Both start finished.
-  TFX_FadeInfo& Slot(int slot);
-  const TFX_FadeInfo& Slot(int slot) const;
+  CaptionFade& Slot(int slot);
+  const CaptionFade& Slot(int slot) const;
 
   // Starts a fade of `steps` steps on `slot`, driven by that slot's own
   // `timer` at `interval` milliseconds; an unfinished fade of the slot is
@@ -95,7 +95,7 @@ class Fader {
 
   std::function<bool()> enabled_;
   std::function<int()> color_depth_;
-  std::array<TFX_FadeInfo, 2> slots_;
+  std::array<CaptionFade, 2> slots_;
 };
 
 }  // namespace tarvo

@@ -79,11 +79,11 @@ TEST_F(FadeTest, StartWaitsForTheFirstTick) {
   EXPECT_TRUE(timer2_.isActive());
   EXPECT_EQ(timer2_.interval(), 40);
   EXPECT_EQ(label->text(), "old");
-  const TFX_FadeInfo& slot = fader_->Slot(2);
-  EXPECT_EQ(slot.Control, label.get());
-  EXPECT_EQ(slot.Text, "Next");
-  EXPECT_EQ(slot.Step, 0);
-  EXPECT_EQ(slot.Steps, 10);
+  const CaptionFade& slot = fader_->Slot(2);
+  EXPECT_EQ(slot.control, label.get());
+  EXPECT_EQ(slot.text, "Next");
+  EXPECT_EQ(slot.step, 0);
+  EXPECT_EQ(slot.steps, 10);
   EXPECT_FALSE(timer1_.isActive());
 }
 
@@ -98,7 +98,7 @@ TEST_F(FadeTest, TenStepsTakeElevenTicks) {
   for (std::size_t i = 1; i < colours.size(); ++i) {
     EXPECT_GT(colours[i] & 0xFF, colours[i - 1] & 0xFF) << i;
   }
-  EXPECT_EQ(fader_->Slot(2).Step, 10);
+  EXPECT_EQ(fader_->Slot(2).step, 10);
 }
 
 TEST_F(FadeTest, TimerDrivesTheFadeToItsEnd) {
@@ -184,7 +184,7 @@ TEST_F(FadeTest, WithoutFadesTheEndShowsAtOnce) {
     EXPECT_EQ(timer.interval(), c.fades ? 25 : 1000);
     EXPECT_EQ(label->text(), c.fades ? "old" : "new");
     EXPECT_EQ(FontColor(label.get()), c.fades ? kBlack : kWhite);
-    EXPECT_EQ(fader_->Slot(1).Step, c.fades ? 0 : 20);
+    EXPECT_EQ(fader_->Slot(1).step, c.fades ? 0 : 20);
   }
 }
 
@@ -240,8 +240,8 @@ TEST_F(FadeTest, DestroyedWidgetsAreSkipped) {
 
 TEST_F(FadeTest, SlotsAreNumberedOneAndTwo) {
   EXPECT_NE(&fader_->Slot(1), &fader_->Slot(2));
-  EXPECT_EQ(fader_->Slot(1).Steps, 0);
-  EXPECT_EQ(fader_->Slot(2).Step, 0);
+  EXPECT_EQ(fader_->Slot(1).steps, 0);
+  EXPECT_EQ(fader_->Slot(2).step, 0);
   EXPECT_THROW(fader_->Slot(0), std::out_of_range);
   EXPECT_THROW(fader_->Slot(3), std::out_of_range);
 }
@@ -251,9 +251,9 @@ TEST_F(FadeTest, TwoFadersDoNotShareTheirSlots) {
   Fader other([] { return true; }, [] { return 32; });
   auto label = Label("");
   fader_->Start(label.get(), label.get(), "mine", 10, 25, kBlack, kWhite, &timer2_, 2);
-  EXPECT_EQ(fader_->Slot(2).Steps, 10);
-  EXPECT_EQ(other.Slot(2).Steps, 0);
-  EXPECT_EQ(other.Slot(2).Control, nullptr);
+  EXPECT_EQ(fader_->Slot(2).steps, 10);
+  EXPECT_EQ(other.Slot(2).steps, 0);
+  EXPECT_EQ(other.Slot(2).control, nullptr);
 }
 
 TEST_F(FadeTest, SetCaptionChangesLabelsAndPanelsOnly) {

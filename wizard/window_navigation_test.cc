@@ -124,7 +124,7 @@ TEST_F(NavigationTest, TabsLightUpTheirPageAndDarkenTheOldOne) {
   EXPECT_EQ(Page(), kPageOptions);
   EXPECT_EQ(FontColor(Control<SkinLabel>("ToStep1")), kBlack);
   EXPECT_TRUE(Control<QTimer>("Fade_Timer2")->isActive());
-  EXPECT_EQ(form->Fades().Slot(2).Control, Control<SkinLabel>("ToOptions"));
+  EXPECT_EQ(form->Fades().Slot(2).control, Control<SkinLabel>("ToOptions"));
   FinishFades();
   EXPECT_EQ(FontColor(Control<SkinLabel>("ToOptions")), kWhite);
   for (SkinLabel* tab : Tabs()) EXPECT_TRUE(tab->font().bold());
@@ -134,8 +134,8 @@ TEST_F(NavigationTest, TheCurrentTabFadesInAgainAndNoTabDarkens) {
   FinishFades();
   Click(Control<SkinLabel>("ToStep1"));
   EXPECT_TRUE(Control<QTimer>("Fade_Timer2")->isActive());
-  EXPECT_EQ(form->Fades().Slot(2).Control, Control<SkinLabel>("ToStep1"));
-  EXPECT_EQ(form->Fades().Slot(2).Step, 0);
+  EXPECT_EQ(form->Fades().Slot(2).control, Control<SkinLabel>("ToStep1"));
+  EXPECT_EQ(form->Fades().Slot(2).step, 0);
   // Still white until the first tick shows the start colour.
   EXPECT_EQ(FontColor(Control<SkinLabel>("ToStep1")), kWhite);
   Tick(Control<QTimer>("Fade_Timer2"));

@@ -39,7 +39,7 @@ TEST_F(WizardTest, StartsOnStep1WhenTheGameIsUsable) {
   EXPECT_EQ(Control<SkinLabel>("StatusBar")->text(), "");
   // The tab of Step 1 fades in.
   EXPECT_TRUE(Control<QTimer>("Fade_Timer2")->isActive());
-  EXPECT_EQ(form->Fades().Slot(2).Control, Control<SkinLabel>("ToStep1"));
+  EXPECT_EQ(form->Fades().Slot(2).control, Control<SkinLabel>("ToStep1"));
   EXPECT_THAT(f.Model().mods.items(), ElementsAre("Standard Q3=baseq3", "Tarvo Surfaces=tarvo"));
   EXPECT_THAT(ComboItems(Control<QComboBox>("cmbModList")), ElementsAre("Standard Q3", "Tarvo Surfaces"));
   EXPECT_FALSE(f.Model().progress.list_changed);
@@ -66,7 +66,7 @@ TEST_P(UnusableGameTest, StartsOnTheMiscPage) {
   WizardWindow& f = Start();
   EXPECT_EQ(Page(), kPageOptions);
   EXPECT_EQ(Control<SkinLabel>("StatusBar")->text(), "Invalid quake3 path");
-  EXPECT_EQ(form->Fades().Slot(2).Control, Control<SkinLabel>("ToOptions"));
+  EXPECT_EQ(form->Fades().Slot(2).control, Control<SkinLabel>("ToOptions"));
   // The buttons keep their laid-out states; Next does nothing here.
   EXPECT_FALSE(Control<QPushButton>("btnBack")->isEnabled());
   EXPECT_TRUE(Control<QPushButton>("btnNext")->isEnabled());

@@ -16,59 +16,62 @@
 namespace tarvo {
 namespace {
 
-TEST(BatchWin32Test, AMapHeldOpenByAnotherProgramIsLeftAsItWas) {
-  testing::TempDir dir;
-  const std::string program = dir.File("tarvose_mini.exe");
-  std::filesystem::copy_file(TARVOSE_MINI_PATH, program);
-  testing::WriteFile(dir.File("surfaceflags.ini"), testing::kDefinitions);
-  testing::WriteFile(dir.File("tarvose.lib"), "tex/wall = Wood\r\n");
-  const std::string map = testing::MapBuilder().Texture("tex/wall", 0).Build();
-  testing::WriteFile(dir.File("m1.bsp"), map);
+// A folder with the program beside its definitions and library, and the
+// one-texture map that the library changes.
+class BatchWin32Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::copy_file(TARVOSE_MINI_PATH, program_);
+    testing::WriteFile(dir_.File("surfaceflags.ini"), testing::kDefinitions);
+    testing::WriteFile(dir_.File("tarvose.lib"), "tex/wall = Wood\r\n");
+  }
+
+  testing::TempDir dir_;
+  const std::string program_ = dir_.File("tarvose_mini.exe");
+  const std::string map_ = testing::MapBuilder().Texture("tex/wall", 0).Build();
+};
+
+TEST_F(BatchWin32Test, AMapHeldOpenByAnotherProgramIsLeftAsItWas) {
+  testing::WriteFile(dir_.File("m1.bsp"), map_);
 
   // Open for reading and writing by others, but not for being replaced.
-  HANDLE holder = CreateFileW(WideFromText(dir.File("m1.bsp")).c_str(), GENERIC_READ,
+  HANDLE holder = CreateFileW(WideFromText(dir_.File("m1.bsp")).c_str(), GENERIC_READ,
                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
                               nullptr);
   ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-  testing::ProcessResult r = testing::RunProcess(program, {"m1"}, "", dir.path());
+  testing::ProcessResult r = testing::RunProcess(program_, {"m1"}, "", dir_.path());
   CloseHandle(holder);
 
   EXPECT_EQ(r.exit_code, 1) << r.output;
   EXPECT_NE(r.output.find("> Updating map... \n*** Failure: "), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("Win32 error"), std::string::npos) << r.output;
-  EXPECT_TRUE(testing::ReadFile(dir.File("m1.bsp")) == map);
+  EXPECT_TRUE(testing::ReadFile(dir_.File("m1.bsp")) == map_);
   // Nothing of the run is left beside the map but its lock file.
-  EXPECT_EQ(testing::NamesIn(dir.path()), (std::vector<std::string>{"m1.bsp", "surfaceflags.ini",
-                                                                    "tarvose.lib",
-                                                                    "tarvose_mini.exe"}));
+  EXPECT_EQ(testing::NamesIn(dir_.path()),
+            (std::vector<std::string>{"m1.bsp", "surfaceflags.ini", "tarvose.lib",
+                                      "tarvose_mini.exe"}));
 
   // Once the other program lets go, the update goes through.
-  r = testing::RunProcess(program, {"m1"}, "", dir.path());
+  r = testing::RunProcess(program_, {"m1"}, "", dir_.path());
   EXPECT_EQ(r.exit_code, 0) << r.output;
-  EXPECT_FALSE(testing::ReadFile(dir.File("m1.bsp")) == map);
+  EXPECT_FALSE(testing::ReadFile(dir_.File("m1.bsp")) == map_);
 }
 
-TEST(BatchWin32Test, AMapNamedBeyondAsciiIsTakenFromTheCommandLineAsIs) {
-  testing::TempDir dir;
-  const std::string program = dir.File("tarvose_mini.exe");
-  std::filesystem::copy_file(TARVOSE_MINI_PATH, program);
-  testing::WriteFile(dir.File("surfaceflags.ini"), testing::kDefinitions);
-  testing::WriteFile(dir.File("tarvose.lib"), "tex/wall = Wood\r\n");
-  const std::string map = testing::MapBuilder().Texture("tex/wall", 0).Build();
+TEST_F(BatchWin32Test, AMapNamedBeyondAsciiIsTakenFromTheCommandLineAsIs) {
   // "Karten\Übung Ω日" in UTF-8: characters of no single ANSI code page,
   // which only the UTF-16 command line carries.
   const std::string folder = "Karten", name = "\xC3\x9C" "bung \xCE\xA9\xE6\x97\xA5";
-  std::filesystem::create_directory(dir.File(folder));
-  const std::wstring wide_map = WideFromText(dir.File(folder + "\\" + name + ".bsp"));
+  std::filesystem::create_directory(dir_.File(folder));
+  const std::wstring wide_map = WideFromText(dir_.File(folder + "\\" + name + ".bsp"));
   {
     HANDLE file = CreateFileW(wide_map.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     DWORD written;
-    WriteFile(file, map.data(), static_cast<DWORD>(map.size()), &written, nullptr);
+    WriteFile(file, map_.data(), static_cast<DWORD>(map_.size()), &written, nullptr);
     CloseHandle(file);
   }
   testing::ProcessResult r =
-      testing::RunProcess(program, {folder + "\\" + name}, "", dir.path());
+      testing::RunProcess(program_, {folder + "\\" + name}, "", dir_.path());
   EXPECT_EQ(r.exit_code, 0) << r.output;
   // Messages to a pipe carry the name in UTF-8, as it was given.
   EXPECT_NE(r.output.find("> Loading map " + folder + "\\" + name + ".bsp\n"), std::string::npos)

@@ -33,6 +33,7 @@ std::vector<std::string> ComboItems(const QComboBox* combo) {
 TEST_F(WizardTest, StartsOnStep1WhenTheGameIsUsable) {
   InstallGame();
   WizardWindow& f = Start();
+  EXPECT_EQ(QApplication::focusWidget(), Control<QPushButton>("btnNext"));
   EXPECT_EQ(Page(), kPageStep1);
   EXPECT_FALSE(Control<QPushButton>("btnBack")->isEnabled());
   EXPECT_TRUE(Control<QPushButton>("btnNext")->isEnabled());

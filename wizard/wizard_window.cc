@@ -295,6 +295,8 @@ void WizardWindow::Start() {
   page_stack_->setCurrentIndex(first);
   HighlightTab(first, true, false);
   if (first == kPageOptions) SetStatus("Invalid quake3 path");
+  // The window opens with the focus on Next, the default button.
+  next_button_->setFocus();
 }
 
 void WizardWindow::ShowModel() {

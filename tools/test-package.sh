@@ -52,8 +52,13 @@ cmp -s "$XDG_DATA_HOME/tarvose/tarvose.lib" "$share/tarvose/tarvose.lib" ||
 if [ -n "$wizard" ]; then
   run_wizard() {
     QT_QPA_PLATFORM=offscreen "$wizard" "$@" >"$work/wizard.out" 2>&1 &
-    local pid=$!
-    sleep 1
+    local pid=$! try
+    # Once it catches SIGTERM (bit 15 of SigCgt), a request is never lost.
+    for try in $(seq 100); do
+      (( 0x$(awk '/^SigCgt:/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0) & 0x4000 )) &&
+        break
+      sleep 0.1
+    done
     kill -TERM "$pid"
     wait "$pid" || fail "the wizard ended with $?: $(cat "$work/wizard.out")"
   }

@@ -91,9 +91,26 @@ std::unique_ptr<File> LockMap(Env& env, const std::string& path) {
   }
 }
 
+// Counts the bytes written to the copy and tells `progress` of them.
+class CopyCounter {
+ public:
+  CopyCounter(const CopyProgress& progress, std::int64_t total)
+      : progress_(progress), total_(total) {}
+  void Wrote(std::size_t bytes) {
+    copied_ += static_cast<std::int64_t>(bytes);
+    if (progress_) progress_(copied_, total_);
+  }
+
+ private:
+  const CopyProgress& progress_;
+  const std::int64_t total_;
+  std::int64_t copied_ = 0;
+};
+
 // Copies up to `limit` bytes (all that is left when negative) through the
 // `size` bytes at `buffer`.
-void CopyBytes(File& from, File& to, std::int64_t limit, char* buffer, std::size_t size) {
+void CopyBytes(File& from, File& to, std::int64_t limit, char* buffer, std::size_t size,
+               CopyCounter& counter) {
   std::int64_t copied = 0;
   while (limit < 0 || copied < limit) {
     std::size_t block = size;
@@ -103,6 +120,7 @@ void CopyBytes(File& from, File& to, std::int64_t limit, char* buffer, std::size
     std::size_t got = from.Read(buffer, block);
     if (got == 0) break;
     WriteAll(to, buffer, got);
+    counter.Wrote(got);
     copied += static_cast<std::int64_t>(got);
   }
 }
@@ -127,8 +145,8 @@ bool UpdateRecord(char* bytes, const MaterialTable& table, const SurfaceParms& p
 // Copies the open map into `out`, rewriting the flags of every record whose
 // key the table names. Returns how many records got a material.
 std::int32_t CopyWithNewFlags(File& map, File& out, const MaterialTable& table,
-                              const SurfaceParms& parms,
-                              const RecordObserver& observer) {
+                              const SurfaceParms& parms, const RecordObserver& observer,
+                              const CopyProgress& progress) {
   LumpDirectory directory{};
   std::int32_t status = ReadBspHeader(map, directory);
   if (status != kBspLoaded) {
@@ -145,8 +163,9 @@ std::int32_t CopyWithNewFlags(File& map, File& out, const MaterialTable& table,
   const auto block = static_cast<std::size_t>(std::clamp<std::int64_t>(
       size, static_cast<std::int64_t>(kShaderRecordSize), static_cast<std::int64_t>(kCopyBlock)));
   std::unique_ptr<char[]> buffer(new char[block]);
+  CopyCounter counter(progress, size);
   map.Seek(0);
-  CopyBytes(map, out, lump.offset, buffer.get(), block);
+  CopyBytes(map, out, lump.offset, buffer.get(), block, counter);
 
   // The records pass through the same buffer, as many at a time as it
   // holds, so a large lump costs few reads and writes.
@@ -159,8 +178,9 @@ std::int32_t CopyWithNewFlags(File& map, File& out, const MaterialTable& table,
                        }
                      }
                      WriteAll(out, records, n * kShaderRecordSize);
+                     counter.Wrote(n * kShaderRecordSize);
                    });
-  CopyBytes(map, out, -1, buffer.get(), block);
+  CopyBytes(map, out, -1, buffer.get(), block, counter);
 
   if (out.Size() != size || map.Size() != size) {
     throw IoError("update", map.path(), "the map changed while it was being updated");
@@ -172,12 +192,13 @@ std::int32_t CopyWithNewFlags(File& map, File& out, const MaterialTable& table,
 // holding the map's lock. On any failure the map stays as it was.
 std::int32_t RewriteMap(Env& env, const std::string& map_path,
                         const MaterialTable& table, const SurfaceParms& parms,
-                        const RecordObserver& observer) {
+                        const RecordObserver& observer, const CopyProgress& progress) {
   const std::string path = env.ResolveLinks(map_path);
   std::unique_ptr<File> lock = LockMap(env, path);
   std::unique_ptr<File> map = env.Open(path, OpenMode::kReadWrite);
   FileReplacement replacement(env, path);
-  std::int32_t count = CopyWithNewFlags(*map, replacement.file(), table, parms, observer);
+  std::int32_t count =
+      CopyWithNewFlags(*map, replacement.file(), table, parms, observer, progress);
   replacement.Commit(map.get());
   // The lock goes once the new map is in place.
   lock->Close();
@@ -187,15 +208,15 @@ std::int32_t RewriteMap(Env& env, const std::string& map_path,
 }  // namespace
 
 void UpdateMapFlags(Env& env, const std::string& path, const RowList& rows,
-                    const SurfaceParms& parms) {
-  RewriteMap(env, path, RowTable(rows), parms, {});
+                    const SurfaceParms& parms, const CopyProgress& progress) {
+  RewriteMap(env, path, RowTable(rows), parms, {}, progress);
 }
 
 std::int32_t UpdateMapFlags(Env& env, const std::string& path,
                             const StringList& library,
                             const SurfaceParms& parms,
                             const RecordObserver& observer) {
-  return RewriteMap(env, path, LibraryTable(library), parms, observer);
+  return RewriteMap(env, path, LibraryTable(library), parms, observer, {});
 }
 
 }  // namespace tarvo

@@ -25,10 +25,16 @@ namespace tarvo {
 // material.
 using RecordObserver = std::function<void(std::string_view key, bool updated)>;
 
+// Told how far the copy of a map has come: the bytes written so far and
+// the map's size. Called after every block of the copy, the last time with
+// both equal; the copy is then flushed and takes the map's place.
+using CopyProgress = std::function<void(std::int64_t copied, std::int64_t total)>;
+
 // The material of the first row whose texture equals the record's key (any
-// case) is applied; records without a row keep their flags.
+// case) is applied; records without a row keep their flags. `progress` may
+// be empty.
 void UpdateMapFlags(Env& env, const std::string& path, const RowList& rows,
-                    const SurfaceParms& parms);
+                    const SurfaceParms& parms, const CopyProgress& progress = {});
 
 // The material that `library` gives the record's key is applied (a name
 // that no material has gives the undefined one); returns how many records

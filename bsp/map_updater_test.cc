@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/io_error.h"
@@ -121,6 +122,28 @@ TEST_F(MapUpdaterTest, RecordsBeyondOneCopyBlockAreEachUpdated) {
     expected.replace(t + 72 * static_cast<std::size_t>(i) + 64, 4, testing::Le32(kBit21 | i));
   }
   EXPECT_TRUE(ReadMap() == expected);
+}
+
+TEST_F(MapUpdaterTest, RowFormTellsHowFarTheCopyHasCome) {
+  // 3 MiB of other lumps on either side of the records: several blocks.
+  MapBuilder builder;
+  builder.Lump(0, testing::PseudoRandomBytes(3 << 20, 1))
+      .Texture("tex/a", kBit20)
+      .Lump(2, testing::PseudoRandomBytes(3 << 20, 2));
+  WriteMap(builder.Build());
+  const auto size = static_cast<std::int64_t>(builder.Build().size());
+  VectorRowList rows;
+  rows.Append("tex/a", "Wood");
+  std::vector<std::int64_t> copied;
+  UpdateMapFlags(Env::Default(), Map(), rows, parms_, [&](std::int64_t done, std::int64_t total) {
+    EXPECT_EQ(total, size);
+    copied.push_back(done);
+  });
+  ASSERT_GE(copied.size(), 7u);
+  EXPECT_TRUE(std::is_sorted(copied.begin(), copied.end()));
+  EXPECT_EQ(std::adjacent_find(copied.begin(), copied.end()), copied.end());
+  EXPECT_EQ(copied.back(), size);
+  EXPECT_EQ(ReadMap().size(), static_cast<std::size_t>(size));
 }
 
 TEST_F(MapUpdaterTest, RowFormTakesTheTopmostRowOfAName) {

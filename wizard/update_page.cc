@@ -1,6 +1,8 @@
 #include "wizard/update_page.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <functional>
 
 #include "bsp/map_updater.h"
 #include "common/console_words.h"
@@ -17,6 +19,35 @@
 namespace tarvo {
 
 namespace {
+
+// Maps of at least this size show how far their write has come.
+constexpr std::int64_t kProgressFrom = std::int64_t{4} << 20;
+
+// Shows in the status line the share of the map written, whenever it
+// grows by a whole percent, and lets the window repaint meanwhile (keys
+// wait until the write ends). Clears the line again at its end.
+class WriteProgress {
+ public:
+  explicit WriteProgress(PageHost& host) : host_(host) {}
+  ~WriteProgress() {
+    if (shown_ >= 0) host_.SetStatus("");
+  }
+  WriteProgress(const WriteProgress&) = delete;
+  WriteProgress& operator=(const WriteProgress&) = delete;
+
+  void operator()(std::int64_t copied, std::int64_t total) {
+    if (total < kProgressFrom) return;
+    const int percent = static_cast<int>(copied * 100 / total);
+    if (percent == shown_) return;
+    shown_ = percent;
+    host_.SetStatus(QString("Writing the map... %1%").arg(percent));
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
+
+ private:
+  PageHost& host_;
+  int shown_ = -1;
+};
 
 // Makes `folder` and the folders above it that are missing, down from the
 // first one that exists.
@@ -120,7 +151,8 @@ void UpdatePage::WriteMap() {
   // the page, so the next Next tries again.
   {
     BusyCursor busy;
-    UpdateMapFlags(host_.Files(), path, model_.rows, model_.parms);
+    WriteProgress progress(host_);
+    UpdateMapFlags(host_.Files(), path, model_.rows, model_.parms, std::ref(progress));
   }
   model_.log.Add("  Done. [" + LongTimeText() + "]");
   model_.MarkWritten();

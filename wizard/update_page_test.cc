@@ -133,6 +133,45 @@ TEST_F(MapUpdateTest, NextWritesTheChosenMaterialsIntoTheMap) {
   EXPECT_TRUE(dialogs.questions.empty());
 }
 
+TEST_F(MapUpdateTest, TheWriteOfALargeMapShowsHowFarItHasCome) {
+  StartWith({});
+  // The same textures with 5 MiB between the lumps (from 4 MiB on, a
+  // write shows its progress).
+  const std::string large = MapBytes(0, kMetal | 1, kWood, std::size_t{5} << 20);
+  WriteFile(map, large);
+  Click(Control<QPushButton>("btnNext"));
+  Click(Control<QPushButton>("btnNext"));
+  ASSERT_EQ(Page(), kPageStep3);
+  // As the finished copy takes the map's place.
+  QString status;
+  const QCursor* cursor = nullptr;
+  env.on_rename = [&](const std::string&, const std::string& to) {
+    if (to != map) return;
+    status = Control<SkinLabel>("StatusBar")->text();
+    cursor = QGuiApplication::overrideCursor();
+  };
+  Click(Control<QPushButton>("btnNext"));
+  EXPECT_EQ(status, "Writing the map... 100%");
+  ASSERT_NE(cursor, nullptr);
+  EXPECT_EQ(cursor->shape(), Qt::WaitCursor);
+  EXPECT_EQ(Control<SkinLabel>("StatusBar")->text(), "");
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(form->Model().progress.map, MapProgress::kWritten);
+  EXPECT_EQ(ReadFile(map).size(), large.size());
+}
+
+TEST_F(MapUpdateTest, ASmallMapIsWrittenWithoutProgress) {
+  StartWith({});
+  Click(Control<QPushButton>("btnNext"));
+  Click(Control<QPushButton>("btnNext"));
+  QString status = "not renamed";
+  env.on_rename = [&](const std::string&, const std::string& to) {
+    if (to == map) status = Control<SkinLabel>("StatusBar")->text();
+  };
+  Click(Control<QPushButton>("btnNext"));
+  EXPECT_EQ(status, "");
+}
+
 TEST_F(MapUpdateTest, AnUnchangedListStillAppliesTheShownMaterials) {
   StartWith({});
   // The floor's flags (Metal and bit 0) make Metal; the wall is Undefined.

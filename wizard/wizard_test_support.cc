@@ -103,6 +103,7 @@ std::unique_ptr<File> TestEnv::CreateNew(const std::string& path) {
 
 void TestEnv::Rename(const std::string& from, const std::string& to) {
   if (failing_paths.count(to) != 0) throw IoError("rename", to, "injected failure");
+  if (on_rename) on_rename(from, to);
   EnvWrapper::Rename(from, to);
 }
 

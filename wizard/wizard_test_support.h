@@ -95,8 +95,9 @@ class TestEnv : public EnvWrapper {
   // real one.
   std::string current_folder;
   std::set<std::string> imagined_files;
-  // Told about every file opened, before it is.
+  // Told about every file opened, before it is, and every rename.
   std::function<void(const std::string& path, OpenMode mode)> on_open;
+  std::function<void(const std::string& from, const std::string& to)> on_rename;
   // Paths whose opening for `fail_mode` (and any rename onto them) fails.
   std::set<std::string> failing_paths;
   std::optional<OpenMode> fail_mode;

@@ -101,5 +101,18 @@ TEST_F(InstalledWizardTest, TheLibraryStartsAsTheBundledOne) {
   EXPECT_EQ(ReadFile(dir.File("share/tarvose/tarvose.lib")), kBundledLibrary);
 }
 
+TEST_F(InstalledWizardTest, WithoutABundledLibraryTheUpdateWritesTheUsersFirst) {
+  ::chmod(dir.File("share/tarvose").c_str(), 0755);
+  std::filesystem::remove(dir.File("share/tarvose/tarvose.lib"));
+  Start();
+  ProcessMap(WriteSampleMap(dir.File("m1.bsp")));
+  Click(Control<SkinLabel>("ToStep2"));
+  dialogs.confirm_answers.push_back(true);
+  Click(Control<SpeedButton>("btnUpdateLib"));
+  EXPECT_TRUE(dialogs.errors.empty());
+  EXPECT_NE(ReadFile(Home(".local/share/tarvose/tarvose.lib")).find("textures/base/floor = "),
+            std::string::npos);
+}
+
 }  // namespace
 }  // namespace tarvo::testing

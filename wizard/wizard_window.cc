@@ -484,6 +484,9 @@ bool WizardWindow::eventFilter(QObject* watched, QEvent* event) {
 
 std::string WizardWindow::LibraryPath() {
   files_.StartLibrary();
+  // Without a bundled library to start from, "Update library" makes the
+  // user's first one.
+  files_.MakeFolderFor(files_.Library());
   return files_.Library();
 }
 

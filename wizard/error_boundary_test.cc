@@ -69,6 +69,25 @@ TEST_P(ErrorBoundaryTest, AnIoErrorShowsTheErrorBoxAndTheWindowGoesOn) {
   EXPECT_EQ(Page(), kPageOptions);
 }
 
+// Memory that runs out in the middle of an action (a huge list, a huge
+// file) ends the action the same way, never the program.
+TEST_P(ErrorBoundaryTest, RunningOutOfMemoryShowsTheErrorBoxAndTheWindowGoesOn) {
+  InstallGame();
+  Start();
+  Prepare(GetParam().action);
+  const int page = Page();
+  dialogs.out_of_memory = true;
+  launcher.out_of_memory = true;
+  Take(GetParam().action);
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_TRUE(dialogs.errors[0].startsWith("Not enough memory")) << dialogs.errors[0].toStdString();
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(Page(), page);
+  dialogs.out_of_memory = false;
+  Click(Control<SkinLabel>("ToOptions"));
+  EXPECT_EQ(Page(), kPageOptions);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Actions, ErrorBoundaryTest,
     ::testing::Values(ActionCase{"PushButton", Action::kPushButton},

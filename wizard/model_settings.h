@@ -23,12 +23,16 @@ struct StartCommand {
 
 // Debug mode and a map from the command line, the first lines of the log,
 // then the values of the settings file at `settings_path` when there is one
-// (its "LastMap" only when the command line names no map). Without a file
-// the start values stay. A file that cannot be read is an IoError.
+// (its "LastMap" only when the command line names no map). Relative program
+// paths of the file are made absolute against the file's folder. Without a
+// file the start values stay. A file that cannot be read is an IoError,
+// and the model remembers it (settings_unreadable).
 void LoadSettings(Env& env, const std::string& settings_path,
                   const StartCommand& command, WizardModel& model);
 
-// Logs "> Saving settings..." and writes the whole settings file anew.
+// Logs "> Saving settings..." and writes the whole settings file anew;
+// after a file that could not be read at start, an IoError saying why the
+// file is kept instead.
 void SaveSettings(Env& env, const std::string& settings_path, WizardModel& model);
 
 }  // namespace tarvo

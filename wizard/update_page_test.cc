@@ -273,6 +273,20 @@ TEST_F(MapUpdateTest, AMapOfBaseq3StartsTheStandardGame) {
               ElementsAre("+set", "sv_pure", "0", "+set", "fs_game", "baseq3", "+devmap", "m1"));
 }
 
+// On POSIX ":" is a character of a name: "dm:17.bsp" is the map dm:17 of
+// the mod it lies in.
+TEST_F(MapUpdateTest, AMapNamedWithAColonStartsThatMapInItsMod) {
+  StartWith({.map_name = "dm:17.bsp"});
+  Click(Control<QPushButton>("btnNext"));
+  Click(Control<QPushButton>("btnNext"));
+  EXPECT_EQ(Control<QComboBox>("cmbModList")->currentText(), "Tarvo Surfaces");
+  Click(Control<QPushButton>("btnNext"));
+  Click(Control<QPushButton>("btnNext"));
+  ASSERT_EQ(launcher.starts.size(), 1u);
+  EXPECT_THAT(launcher.starts[0].arguments,
+              ElementsAre("+set", "sv_pure", "0", "+set", "fs_game", "tarvo", "+devmap", "dm:17"));
+}
+
 TEST_F(MapUpdateTest, AMapOutsideAnyModFallsBackToTheStandardGame) {
   StartWith({.map_folder = "elsewhere/maps/"});
   Click(Control<QPushButton>("btnNext"));

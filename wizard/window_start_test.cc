@@ -169,6 +169,23 @@ TEST_F(WizardTest, UnreadableFilesAtStartAreReportedAndTheStartGoesOn) {
   EXPECT_LE(g.Model().mods.size(), 1u);
 }
 
+// The start values must not take the place of settings the wizard could not
+// read: the close says why it keeps the file.
+TEST_F(WizardTest, AnUnreadableSettingsFileIsKeptAtClose) {
+  InstallGame();
+  const std::string before = ReadFile(Bin("tarvose2.ini"));
+  env.fail_mode = OpenMode::kRead;
+  env.failing_paths = {Bin("tarvose2.ini")};
+  Start();
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_TRUE(CloseWindow());
+  ASSERT_EQ(dialogs.errors.size(), 2u);
+  EXPECT_TRUE(dialogs.errors[1].contains(QString::fromStdString(Bin("tarvose2.ini"))));
+  EXPECT_TRUE(dialogs.errors[1].contains("could not be read at start, so it is kept as it is"))
+      << dialogs.errors[1].toStdString();
+  EXPECT_EQ(ReadFile(Bin("tarvose2.ini")), before);
+}
+
 TEST_F(WizardTest, AcceleratorsPressButtonsAndFocusEdits) {
   InstallGame();
   WizardWindow& f = Start();

@@ -104,6 +104,9 @@ class WizardModel {
   // last shown (and before it was ever shown).
   bool game_offered = true;
   RunLog log;
+  // The settings file existed at start but could not be read: closing
+  // keeps it as it is rather than write the start values over it.
+  bool settings_unreadable = false;
 
   // The page switch allows `page`: Step 2 needs a processed map, Step 3 a
   // processed or a written one.

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "common/paths.h"
+#include "platform/fault_env.h"
+#include "platform/io_error.h"
 #include "platform/memory_env.h"
 #include "testing/game_fixtures.h"
 #include "wizard/model_settings.h"
@@ -240,6 +242,44 @@ TEST_F(ModelSettingsTest, TheCommandLineMapWinsOverTheFilesAndTheFileComesBackUn
   WizardModel again(PlainOrder);
   LoadSettings(env, "/bin/tarvose2.ini", StartCommand{{}, "/", ""}, again);
   EXPECT_EQ(again.settings, read);
+}
+
+// The game and the compiler named relative to the settings file stay the
+// same programs when the wizard later runs them from another folder.
+TEST_F(ModelSettingsTest, RelativeProgramPathsAreReadInTheFilesFolder) {
+  env.PutFile("/bin/tarvose2.ini",
+              "[General]\r\nPathToQuake3=q3/quake3\r\nPathToBspc=../tools/bspc\r\n");
+  Load({});
+  EXPECT_EQ(model.settings.PathToQuake3, "/bin/q3/quake3");
+  EXPECT_EQ(model.settings.PathToBspc, "/bin/../tools/bspc");
+  env.PutFile("/bin/tarvose2.ini",
+              "[General]\r\nPathToQuake3=/opt/q3/quake3\r\nPathToBspc=[Click Browse...]\r\n");
+  Load({});
+  EXPECT_EQ(model.settings.PathToQuake3, "/opt/q3/quake3");
+  EXPECT_EQ(model.settings.PathToBspc, "[Click Browse...]");
+  // A settings file named relative to the current folder.
+  env.PutFile("tarvose2.ini", "[General]\r\nPathToBspc=bspc\r\n");
+  LoadSettings(env, "tarvose2.ini", StartCommand{{}, "/home/me/", ""}, model);
+  EXPECT_EQ(model.settings.PathToBspc, "/home/me/bspc");
+  EXPECT_EQ(model.settings.PathToQuake3, kDefaultQuake3Path);  // the default as it is
+}
+
+TEST_F(ModelSettingsTest, AFileThatCouldNotBeReadIsKeptAtClose) {
+  const std::string text = "[General]\r\nPathToQuake3=/q3/quake3\r\n";
+  env.PutFile("/bin/tarvose2.ini", text);
+  FaultEnv faults(env);
+  faults.FailAt(FaultPoint::kOpen, 1);
+  EXPECT_THROW(LoadSettings(faults, "/bin/tarvose2.ini", StartCommand{{}, "/", ""}, model),
+               IoError);
+  EXPECT_TRUE(model.settings_unreadable);
+  try {
+    SaveSettings(env, "/bin/tarvose2.ini", model);
+    FAIL() << "saved over the unread file";
+  } catch (const IoError& e) {
+    EXPECT_NE(e.message().find("kept as it is"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(env.GetFile("/bin/tarvose2.ini"), text);
+  EXPECT_EQ(env.FilePaths().size(), 2u);  // the map and the settings
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 #include <QTest>
 #include <filesystem>
+#include <new>
 
 #include "platform/io_error.h"
 #include "testing/map_builder.h"
@@ -36,15 +37,17 @@ const char kDefinitions[] =
 
 namespace {
 
-void FailIf(bool fail, const char* what) {
+// An IoError, or the std::bad_alloc of an allocation that found no memory.
+void FailIf(bool fail, bool out_of_memory, const char* what) {
   if (fail) throw IoError("show", what, "injected failure");
+  if (out_of_memory) throw std::bad_alloc();
 }
 
 }  // namespace
 
 std::optional<std::string> FakeDialogs::OpenFile(QWidget*,
                                                  const OpenFileRequest& request) {
-  FailIf(fail, "the file dialog");
+  FailIf(fail, out_of_memory, "the file dialog");
   file_requests.push_back(request);
   if (file_answers.empty()) return std::nullopt;
   std::optional<std::string> answer = file_answers.front();
@@ -53,7 +56,7 @@ std::optional<std::string> FakeDialogs::OpenFile(QWidget*,
 }
 
 bool FakeDialogs::Confirm(QWidget*, const QString& text) {
-  FailIf(fail, "the question");
+  FailIf(fail, out_of_memory, "the question");
   questions.push_back(text);
   if (confirm_answers.empty()) return false;
   bool answer = confirm_answers.front();
@@ -64,19 +67,19 @@ bool FakeDialogs::Confirm(QWidget*, const QString& text) {
 void FakeDialogs::Error(QWidget*, const QString& text) { errors.push_back(text); }
 
 void FakeDialogs::Beep(BeepKind kind) {
-  FailIf(fail, "the beep");
+  FailIf(fail, out_of_memory, "the beep");
   beeps.push_back(kind);
 }
 
 void FakeLauncher::OpenAddress(const std::string& address) {
-  FailIf(fail, address.c_str());
+  FailIf(fail, out_of_memory, address.c_str());
   addresses.push_back(address);
 }
 
 int FakeLauncher::Start(const std::string& program,
                         const std::vector<std::string>& arguments,
                         const std::string& working_folder) {
-  FailIf(fail, program.c_str());
+  FailIf(fail, out_of_memory, program.c_str());
   starts.push_back({program, arguments, working_folder});
   if (results.empty()) return kStartOk;
   int result = results.front();

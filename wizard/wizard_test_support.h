@@ -44,9 +44,10 @@ class FakeDialogs : public Dialogs {
 
   std::deque<std::optional<std::string>> file_answers;
   std::deque<bool> confirm_answers;
-  // Every question, file dialog and beep fails with an IoError; error
-  // messages still show.
+  // Every question, file dialog and beep fails with an IoError, or as an
+  // allocation that finds no memory; error messages still show.
   bool fail = false;
+  bool out_of_memory = false;
 
   std::vector<OpenFileRequest> file_requests;
   std::vector<QString> questions;
@@ -69,8 +70,10 @@ class FakeLauncher : public ProgramLauncher {
   void OpenAddress(const std::string& address) override;
 
   std::deque<int> results;
-  // Every start and address fails with an IoError.
+  // Every start and address fails with an IoError, or as an allocation
+  // that finds no memory.
   bool fail = false;
+  bool out_of_memory = false;
   std::vector<struct Start> starts;
   std::vector<std::string> addresses;
 };

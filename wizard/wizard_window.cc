@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <cstdlib>
+#include <new>
 
 #include "common/paths.h"
 #include "common/text.h"
@@ -311,6 +312,10 @@ void WizardWindow::RunAction(const std::function<void()>& action) {
     action();
   } catch (const IoError& error) {
     dialogs_.Error(this, PathToQt(error.what()));
+  } catch (const std::bad_alloc&) {
+    // What the action had built is freed with it, so the error box has
+    // memory again.
+    dialogs_.Error(this, "Not enough memory for this action; it was abandoned.");
   } catch (const std::exception& error) {
     dialogs_.Error(this, QString::fromLocal8Bit(error.what()));
   }

@@ -38,7 +38,9 @@ class RowTable : public MaterialTable {
  public:
   explicit RowTable(const RowList& rows) {
     table_.reserve(rows.Count());
-    for (std::size_t i = 0; i < rows.Count(); ++i) table_.try_emplace(rows.Texture(i), rows.Material(i));
+    for (std::size_t i = 0; i < rows.Count(); ++i) {
+      table_.try_emplace(rows.Texture(i), rows.Material(i));
+    }
   }
   std::optional<std::string_view> Find(std::string_view key) const override {
     auto found = table_.find(key);

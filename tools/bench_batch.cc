@@ -28,6 +28,7 @@
 #include "common/paths.h"
 #include "platform/env.h"
 #include "testing/map_builder.h"
+#include "testing/texture_names.h"
 #include "testing/temp_dir.h"
 
 namespace tarvo {
@@ -36,24 +37,14 @@ namespace {
 constexpr std::int64_t kMiB = 1 << 20;
 constexpr std::size_t kRounds = 5;
 
-// Texture names as map packs have them: a set folder, a base name with a
-// number, often a variant after it.
-std::string TextureName(int i) {
-  static const char* const kSets[] = {"base_wall", "gothic_block", "gothic_trim", "base_floor",
-                                      "ctf", "sfx", "liquids", "skies", "base_light", "tarvo_metal"};
-  static const char* const kBases[] = {"concrete", "blocks", "panel", "grate", "rustmetal",
-                                       "stone", "trim", "pipe", "tile", "wood", "glass"};
-  static const char* const kVariants[] = {"", "_dark", "_b", "_trans", "_2", "_blue", "_1k"};
-  return std::string("textures/") + kSets[i % 10] + "/" + kBases[(i / 10) % 11] +
-         std::to_string(i) + kVariants[(i / 7) % 7];
-}
-
 // Writes a map of `records` texture records (named TextureName(0) on) and
 // one other lump that fills it to `total` bytes, or of 1 MiB when `total`
 // is 0; written in chunks so the benchmark itself stays small.
 void WriteMap(const std::string& path, int records, std::int64_t total) {
   std::string lump;
-  for (int i = 0; i < records; ++i) lump += testing::Record(TextureName(i), (i % 7) << 20, 1);
+  for (int i = 0; i < records; ++i) {
+    lump += testing::Record(testing::TextureName(i), (i % 7) << 20, 1);
+  }
   const std::int64_t textures_at = 144;
   const std::int64_t rest_at = textures_at + static_cast<std::int64_t>(lump.size());
   if (total == 0) total = rest_at + kMiB;
@@ -84,7 +75,9 @@ void WriteMap(const std::string& path, int records, std::int64_t total) {
 void WriteLibrary(const std::string& path, int entries) {
   static const char* const kMaterials[] = {"Metal", "Wood", "Undefined"};
   std::string text;
-  for (int i = 0; i < entries; ++i) text += TextureName(i) + " = " + kMaterials[i % 3] + "\r\n";
+  for (int i = 0; i < entries; ++i) {
+    text += testing::TextureName(i) + " = " + kMaterials[i % 3] + "\r\n";
+  }
   testing::WriteFile(path, text);
 }
 

@@ -24,6 +24,7 @@
 
 #include "platform/env.h"
 #include "testing/map_builder.h"
+#include "testing/texture_names.h"
 #include "testing/temp_dir.h"
 #include "wizard/dialogs.h"
 #include "wizard/launcher.h"
@@ -36,15 +37,6 @@ constexpr int kTextures = 10000;
 constexpr int kLibraryEntries = 50000;
 const char* const kMaterials[] = {"Undefined", "Metal", "Wood", "Stone", "Glass",
                                   "Grass", "Sand", "Snow", "Water", "Flesh"};
-
-std::string TextureName(int i) {
-  static const char* const kSets[] = {"base_wall", "gothic_block", "gothic_trim", "base_floor",
-                                      "ctf", "sfx", "liquids", "skies", "base_light", "tarvo_metal"};
-  static const char* const kBases[] = {"concrete", "blocks", "panel", "grate", "rustmetal",
-                                       "stone", "trim", "pipe", "tile", "wood", "glass"};
-  return std::string("textures/") + kSets[(i * 7) % 10] + "/" + kBases[(i / 10) % 11] +
-         std::to_string(i);
-}
 
 // Confirms every question; the window asks for no file here.
 class YesDialogs : public Dialogs {
@@ -78,7 +70,7 @@ void WriteFixtures(const std::string& folder, const std::string& map) {
   testing::WriteFile(folder + "bin/surfaceflags.ini", definitions);
   std::string library;
   for (int i = 0; i < kLibraryEntries; ++i) {
-    library += TextureName(i) + " = " + kMaterials[(i * 3) % 10] + "\r\n";
+    library += testing::TextureName(i) + " = " + kMaterials[(i * 3) % 10] + "\r\n";
   }
   testing::WriteFile(folder + "bin/tarvose.lib", library);
   testing::WriteFile(folder + "game/quake3", "#!/bin/sh\n");
@@ -91,7 +83,7 @@ void WriteFixtures(const std::string& folder, const std::string& map) {
   // Textures in an order of their own, so that every sort moves rows.
   for (int i = 0; i < kTextures; ++i) {
     const int n = (i * 7919) % kTextures;
-    builder.Texture(TextureName(n), (n % 10) << 20, 1);
+    builder.Texture(testing::TextureName(n), (n % 10) << 20, 1);
   }
   testing::WriteFile(map, builder.Build());
 }
@@ -150,7 +142,8 @@ int main(int argc, char** argv) {
 
   YesDialogs dialogs;
   NoLauncher launcher;
-  WizardContext context{Env::Default(), folder + "bin/tarvose2", {}, dialogs, launcher, {}, folder, {}};
+  WizardContext context{Env::Default(), folder + "bin/tarvose2", {}, dialogs, launcher,
+                        {},             folder,                 {}};
   WizardWindow window(context);
   window.show();
   QApplication::processEvents();

@@ -77,7 +77,8 @@ class WizardModel {
   // first, texts the collation finds equal share one. A collation that can
   // prepare each text once sorts faster so than by comparing the texts
   // anew in every comparison.
-  using Ranking = std::function<std::vector<std::size_t>(const std::vector<std::string_view>& texts)>;
+  using Ranking =
+      std::function<std::vector<std::size_t>(const std::vector<std::string_view>& texts)>;
 
   // Without `ranking`, the ranks come from comparisons by `collation`.
   explicit WizardModel(Collation collation, Ranking ranking = {});

@@ -35,12 +35,12 @@ with_retries() {
 
 add_user() {
   local name home
-  name="tarvose-$(tr -dc 'a-z0-9' </dev/urandom | head -c 8)"
-  home=$(mktemp -d /tmp/"$name".XXXXXX)
+  # Every step checked: inside "$(...)" a failure would not end the script.
+  name="tarvose-$(od -An -N4 -tx4 /dev/urandom | tr -d ' ')" || die "no random name"
+  home=$(mktemp -d /tmp/"$name".XXXXXX) || die "no home folder"
   with_retries useradd --system --user-group --no-create-home \
-    --home-dir "$home" --shell /usr/sbin/nologin "$name"
-  chown "$name:$name" "$home"
-  chmod 0700 "$home"
+    --home-dir "$home" --shell /usr/sbin/nologin "$name" || die "cannot make user $name"
+  chown "$name:$name" "$home" && chmod 0700 "$home" || die "cannot give $home to $name"
   echo "$name"
 }
 
@@ -66,7 +66,7 @@ run_in_tree() {
   tree=$(cd "$1" && pwd)
   shift
   owner=$(stat -c %u:%g "$tree")
-  name=$(add_user)
+  name=$(add_user) || exit
   # The tree goes back to its owner and the user away whatever happens.
   trap 'chown -R "$owner" "$tree"; remove_user "$name"' EXIT
   chown -R "$name:$name" "$tree"

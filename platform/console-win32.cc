@@ -13,34 +13,36 @@ namespace tarvo {
 namespace {
 
 // Collects the bytes of whole lines and writes them to the console as
-// UTF-16. A UTF-8 sequence is never split, since a line is converted at
-// once.
+// UTF-16, a line at a time, so that no UTF-8 sequence is cut in two. A
+// flush (the prompt before the program waits for Enter) writes the rest.
 class ConsoleBuffer : public std::streambuf {
  public:
   explicit ConsoleBuffer(HANDLE console) : console_(console) {}
-  ~ConsoleBuffer() override { Flush(); }
+  ~ConsoleBuffer() override { Write(pending_.size()); }
 
  protected:
   int_type overflow(int_type c) override {
     if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
     pending_.push_back(traits_type::to_char_type(c));
-    if (c == '\n') Flush();
+    if (c == '\n') Write(pending_.size());
     return c;
   }
 
   std::streamsize xsputn(const char* data, std::streamsize n) override {
     pending_.append(data, static_cast<std::size_t>(n));
-    if (pending_.find('\n') != std::string::npos) Flush();
+    std::size_t line_end = pending_.rfind('\n');
+    if (line_end != std::string::npos) Write(line_end + 1);
     return n;
   }
 
-  int sync() override { return Flush() ? 0 : -1; }
+  int sync() override { return Write(pending_.size()) ? 0 : -1; }
 
  private:
-  bool Flush() {
-    if (pending_.empty()) return true;
-    std::wstring text = WideFromText(pending_);
-    pending_.clear();
+  // Writes the first `n` bytes collected.
+  bool Write(std::size_t n) {
+    if (n == 0) return true;
+    std::wstring text = WideFromText(std::string_view(pending_).substr(0, n));
+    pending_.erase(0, n);
     const wchar_t* at = text.data();
     std::size_t left = text.size();
     while (left > 0) {

@@ -73,7 +73,11 @@ TEST(MapUpdaterParallelTest, EightMapsOfOneFolderFromEightThreads) {
   const SurfaceParms parms = Parms();
   std::vector<TestMap> maps;
   for (int i = 0; i < kThreads; ++i) maps.push_back(MakeMap(i));
-  auto path = [&](int i) { return dir.File("m" + std::to_string(i) + ".bsp"); };
+  auto path = [&](int i) {
+    std::string name = "m";
+    name += std::to_string(i);
+    return dir.File(name + ".bsp");
+  };
   VectorRowList rows;
   rows.Append("tex/a", "Metal");
   rows.Append("tex/b", "Wood");

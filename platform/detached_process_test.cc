@@ -64,7 +64,8 @@ TEST_F(DetachedProcessTest, StartsWithoutWaitingAndHandsArgumentsOverWhole) {
   // Its own session's: the wizard is not its parent.
   EXPECT_NE(said[2], std::to_string(::getpid()));
   EXPECT_EQ(said[3], "[-bsp2aas]");
-  EXPECT_EQ(said[4], "[" + dir.File("my maps/m 1.bsp") + "]");
+  const std::string map = dir.File("my maps/m 1.bsp");
+  EXPECT_EQ(said[4], "[" + map + "]");
   EXPECT_EQ(said[5], "[; rm -rf x]");
   EXPECT_EQ(said[6], "[$(echo no)]");
 }

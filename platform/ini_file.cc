@@ -104,7 +104,7 @@ std::int32_t IniFile::ReadInteger(std::string_view section,
   if (value == nullptr) return fallback;
   std::string text = *value;
   if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-    text = "$" + text.substr(2);
+    text.replace(0, 2, "$");
   }
   return StandardToInt(text).value_or(fallback);
 }

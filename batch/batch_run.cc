@@ -4,7 +4,7 @@
 
 #include "batch/command_line.h"
 #include "bsp/bsp_file.h"
-#include "bsp/map_updater.h"
+#include "mapedit/map_updater.h"
 #include "bsp/textures_lump.h"
 #include "common/file_locations.h"
 #include "common/info_request.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "bsp/bsp_file.h"
-#include "bsp/map_updater.h"
-#include "bsp/texture_listing.h"
+#include "mapedit/map_updater.h"
+#include "mapedit/texture_listing.h"
 #include "fuzz/fuzz_check.h"
 #include "platform/io_error.h"
 #include "platform/memory_env.h"

@@ -2,7 +2,7 @@
 
 #include <QLineEdit>
 
-#include "bsp/texture_listing.h"
+#include "mapedit/texture_listing.h"
 #include "effects/fade.h"
 #include "wizard/busy_cursor.h"
 #include "wizard/make_controls.h"

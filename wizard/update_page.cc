@@ -4,7 +4,7 @@
 #include <QCoreApplication>
 #include <functional>
 
-#include "bsp/map_updater.h"
+#include "mapedit/map_updater.h"
 #include "common/console_words.h"
 #include "common/game_installation.h"
 #include "common/paths.h"

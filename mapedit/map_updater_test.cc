@@ -1,4 +1,4 @@
-#include "bsp/map_updater.h"
+#include "mapedit/map_updater.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 // Turns a map's textures lump into rows of solid textures.
-#ifndef TARVOSE_BSP_TEXTURE_LISTING_H_
-#define TARVOSE_BSP_TEXTURE_LISTING_H_
+#ifndef TARVOSE_MAPEDIT_TEXTURE_LISTING_H_
+#define TARVOSE_MAPEDIT_TEXTURE_LISTING_H_
 
 #include <string>
 
@@ -19,4 +19,4 @@ void ListMapTextures(Env& env, const std::string& path,
 
 }  // namespace tarvo
 
-#endif  // TARVOSE_BSP_TEXTURE_LISTING_H_
+#endif  // TARVOSE_MAPEDIT_TEXTURE_LISTING_H_

@@ -1,4 +1,4 @@
-#include "bsp/texture_listing.h"
+#include "mapedit/texture_listing.h"
 
 #include <algorithm>
 #include <memory>

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "bsp/map_updater.h"
+#include "mapedit/map_updater.h"
 #include "testing/map_builder.h"
 #include "testing/temp_dir.h"
 

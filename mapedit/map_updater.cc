@@ -1,4 +1,4 @@
-#include "bsp/map_updater.h"
+#include "mapedit/map_updater.h"
 
 #include <algorithm>
 #include <memory>

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "bsp/map_updater.h"
+#include "mapedit/map_updater.h"
 #include "platform/fault_env.h"
 #include "platform/io_error.h"
 #include "platform/memory_env.h"

@@ -1,6 +1,6 @@
 // Writes new surface flags into a map without recompiling it.
-#ifndef TARVOSE_BSP_MAP_UPDATER_H_
-#define TARVOSE_BSP_MAP_UPDATER_H_
+#ifndef TARVOSE_MAPEDIT_MAP_UPDATER_H_
+#define TARVOSE_MAPEDIT_MAP_UPDATER_H_
 
 #include <cstdint>
 #include <functional>
@@ -46,4 +46,4 @@ std::int32_t UpdateMapFlags(Env& env, const std::string& path,
 
 }  // namespace tarvo
 
-#endif  // TARVOSE_BSP_MAP_UPDATER_H_
+#endif  // TARVOSE_MAPEDIT_MAP_UPDATER_H_

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "bsp/map_updater.h"
+#include "mapedit/map_updater.h"
 #include "platform/io_error.h"
 #include "testing/map_builder.h"
 #include "testing/planted_files.h"

@@ -124,7 +124,7 @@ void FuzzOne(const std::string& map) {
   CheckFiles(env, map);
 
   // The listing: one row per solid record not named "noshader".
-  VectorRowList rows;
+  TextureMaterialList rows;
   rows.Append("untouched", "None");
   bool listed = false;
   try {

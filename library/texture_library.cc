@@ -53,7 +53,7 @@ void ReadTextureLibrary(Env& env, const std::string& path, StringList& list,
   reader.Close();
 }
 
-bool LoadFromLibrary(Env& env, const std::string& path, RowList& rows,
+bool LoadFromLibrary(Env& env, const std::string& path, TextureMaterials& rows,
                      bool load_undefined, const SurfaceParms& parms) {
   StringList library;
   ReadTextureLibrary(env, path, library, load_undefined, parms);
@@ -69,7 +69,7 @@ bool LoadFromLibrary(Env& env, const std::string& path, RowList& rows,
   return overlaid;
 }
 
-void WriteTextureLibrary(Env& env, const std::string& path, const RowList& rows,
+void WriteTextureLibrary(Env& env, const std::string& path, const TextureMaterials& rows,
                          bool load_undefined, bool save_undefined,
                          const SurfaceParms& parms) {
   const UndefinedMaterial undefined(parms);

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "common/row_list.h"
+#include "common/texture_materials.h"
 #include "platform/env.h"
 #include "platform/string_list.h"
 #include "surface/surface_parms.h"
@@ -25,11 +25,11 @@ void ReadTextureLibrary(Env& env, const std::string& path, StringList& list,
 
 // Overlays the library's materials onto the rows; true when at least one
 // row had a usable entry.
-bool LoadFromLibrary(Env& env, const std::string& path, RowList& rows,
+bool LoadFromLibrary(Env& env, const std::string& path, TextureMaterials& rows,
                      bool load_undefined, const SurfaceParms& parms);
 
 // Merges the rows into the library and rewrites it, sorted.
-void WriteTextureLibrary(Env& env, const std::string& path, const RowList& rows,
+void WriteTextureLibrary(Env& env, const std::string& path, const TextureMaterials& rows,
                          bool load_undefined, bool save_undefined,
                          const SurfaceParms& parms);
 

@@ -36,7 +36,7 @@ class MaterialTable {
 // The wizard's rows: every row has a material.
 class RowTable : public MaterialTable {
  public:
-  explicit RowTable(const RowList& rows) {
+  explicit RowTable(const TextureMaterials& rows) {
     table_.reserve(rows.Count());
     for (std::size_t i = 0; i < rows.Count(); ++i) {
       table_.try_emplace(rows.Texture(i), rows.Material(i));
@@ -209,7 +209,7 @@ std::int32_t RewriteMap(Env& env, const std::string& map_path,
 
 }  // namespace
 
-void UpdateMapFlags(Env& env, const std::string& path, const RowList& rows,
+void UpdateMapFlags(Env& env, const std::string& path, const TextureMaterials& rows,
                     const SurfaceParms& parms, const CopyProgress& progress) {
   RewriteMap(env, path, RowTable(rows), parms, {}, progress);
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/row_list.h"
+#include "common/texture_materials.h"
 #include "platform/env.h"
 #include "platform/string_list.h"
 #include "surface/surface_parms.h"
@@ -33,7 +33,7 @@ using CopyProgress = std::function<void(std::int64_t copied, std::int64_t total)
 // The material of the first row whose texture equals the record's key (any
 // case) is applied; records without a row keep their flags. `progress` may
 // be empty.
-void UpdateMapFlags(Env& env, const std::string& path, const RowList& rows,
+void UpdateMapFlags(Env& env, const std::string& path, const TextureMaterials& rows,
                     const SurfaceParms& parms, const CopyProgress& progress = {});
 
 // The material that `library` gives the record's key is applied (a name

@@ -34,7 +34,7 @@ SurfaceParms Parms() {
 
 // Both forms: the row form gives "a" Metal, the library form Wood.
 void UpdateByRows(const std::string& map) {
-  VectorRowList rows;
+  TextureMaterialList rows;
   rows.Append("a", "Metal");
   UpdateMapFlags(Env::Default(), map, rows, Parms());
 }

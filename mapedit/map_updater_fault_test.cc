@@ -38,7 +38,7 @@ struct Form {
 const Form kForms[] = {
     {"rows",
      [](Env& env, const std::string& map, const SurfaceParms& parms) {
-       VectorRowList rows;
+       TextureMaterialList rows;
        rows.Append("tex/a", "Metal");
        rows.Append("TEX/C", "Wood");
        UpdateMapFlags(env, map, rows, parms);

@@ -78,7 +78,7 @@ TEST(MapUpdaterParallelTest, EightMapsOfOneFolderFromEightThreads) {
     name += std::to_string(i);
     return dir.File(name + ".bsp");
   };
-  VectorRowList rows;
+  TextureMaterialList rows;
   rows.Append("tex/a", "Metal");
   rows.Append("tex/b", "Wood");
   StringList library;
@@ -131,7 +131,7 @@ TEST(MapUpdaterParallelTest, BothFormsUpdatingOneMapLoseNoUpdate) {
     std::vector<std::string> errors = SideBySide([&](int i) {
       const std::string texture = "tex/" + std::to_string(i);
       if (i % 2 == 0) {
-        VectorRowList rows;
+        TextureMaterialList rows;
         rows.Append(texture, "Metal");
         UpdateMapFlags(Env::Default(), map, rows, parms);
       } else {

@@ -17,7 +17,7 @@ constexpr std::int64_t kRecordsPerRead = 4096;
 }  // namespace
 
 void ListMapTextures(Env& env, const std::string& path,
-                     const SurfaceParms& parms, BspState& state, RowList& rows) {
+                     const SurfaceParms& parms, BspState& state, TextureMaterials& rows) {
   LoadBSP(env, path, state);
   if (state.BspStatus != kBspLoaded) return;
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "bsp/bsp_file.h"
-#include "common/row_list.h"
+#include "common/texture_materials.h"
 #include "platform/env.h"
 #include "surface/surface_parms.h"
 
@@ -15,7 +15,7 @@ namespace tarvo {
 // row per solid record not named "noshader": its key and the material that
 // its surface flags stand for. A bad header leaves the rows alone.
 void ListMapTextures(Env& env, const std::string& path,
-                     const SurfaceParms& parms, BspState& state, RowList& rows);
+                     const SurfaceParms& parms, BspState& state, TextureMaterials& rows);
 
 }  // namespace tarvo
 

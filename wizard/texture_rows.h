@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "common/row_list.h"
+#include "common/texture_materials.h"
 
 namespace tarvo {
 
@@ -23,9 +23,9 @@ struct TextureRow {
   bool operator==(const TextureRow&) const = default;
 };
 
-// The core lists, updates and overlays the rows through RowList; a view
+// The core lists, updates and overlays the rows through TextureMaterials; a view
 // shows them row for row.
-class TextureRows : public RowList {
+class TextureRows : public TextureMaterials {
  public:
   void Clear() override;
   void Append(const std::string& texture, const std::string& material) override;

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "mapedit/map_updater.h"
+#include "mapedit/test_parms.h"
 #include "platform/io_error.h"
 #include "testing/map_builder.h"
 #include "testing/planted_files.h"
@@ -23,26 +24,17 @@ using testing::MapBuilder;
 
 constexpr std::int32_t kBit20 = 1 << 20, kBit21 = 1 << 21;
 
-SurfaceParms Parms() {
-  SurfaceParms p;
-  p.FlagList = {"1048576", "2097152"};
-  p.MaterialList.SetValue("None", "0");
-  p.MaterialList.SetValue("Metal", "1");
-  p.MaterialList.SetValue("Wood", "2");
-  return p;
-}
-
 // Both forms: the row form gives "a" Metal, the library form Wood.
 void UpdateByRows(const std::string& map) {
   TextureMaterialList rows;
   rows.Append("a", "Metal");
-  UpdateMapFlags(Env::Default(), map, rows, Parms());
+  UpdateMapFlags(Env::Default(), map, rows, MetalAndWoodParms());
 }
 
 void UpdateByLibrary(const std::string& map) {
   StringList library;
   library.Add("a=Wood");
-  UpdateMapFlags(Env::Default(), map, library, Parms(), {});
+  UpdateMapFlags(Env::Default(), map, library, MetalAndWoodParms(), {});
 }
 
 // A descriptor of `path` opened for reading only, holding the lock that

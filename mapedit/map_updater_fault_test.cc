@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "mapedit/map_updater.h"
+#include "mapedit/test_parms.h"
 #include "platform/fault_env.h"
 #include "platform/io_error.h"
 #include "platform/memory_env.h"
@@ -19,15 +20,6 @@ using testing::Le32;
 using testing::MapBuilder;
 
 constexpr std::int32_t kBit20 = 1 << 20, kBit21 = 1 << 21;
-
-SurfaceParms Parms() {
-  SurfaceParms p;
-  p.FlagList = {"1048576", "2097152"};
-  p.MaterialList.SetValue("None", "0");
-  p.MaterialList.SetValue("Metal", "1");
-  p.MaterialList.SetValue("Wood", "2");
-  return p;
-}
 
 // The two forms of the update, each giving "tex/a" Metal and "tex/c" Wood.
 struct Form {
@@ -108,7 +100,7 @@ TestMap MakeMap(std::size_t filler) {
 void SweepEveryFault(Env& base, const std::string& folder, std::size_t filler) {
   const TestMap test_map = MakeMap(filler);
   const std::string map = folder + "m.bsp";
-  const SurfaceParms parms = Parms();
+  const SurfaceParms parms = MetalAndWoodParms();
   FaultEnv env(base);
   for (const Form& form : kForms) {
     // A run without faults: how often each call is made.
@@ -190,7 +182,7 @@ TEST(MapUpdaterFaultTest, AFailedCleanUpHidesNeitherTheFailureNorTheMap) {
     env.FailAt(FaultPoint::kWrite, 2);
     env.FailAt(FaultPoint::kRemove, 1);
     try {
-      form.run(env, map, Parms());
+      form.run(env, map, MetalAndWoodParms());
       ADD_FAILURE() << form.name << ": no failure";
     } catch (const IoError& e) {
       EXPECT_EQ(e.operation(), "write") << e.what();
@@ -200,7 +192,7 @@ TEST(MapUpdaterFaultTest, AFailedCleanUpHidesNeitherTheFailureNorTheMap) {
     // The copy stays behind, and does not stop the next run.
     std::vector<std::string> names = Names(Env::Default(), dir.path());
     ASSERT_EQ(names.size(), 2u) << form.name;
-    form.run(Env::Default(), map, Parms());
+    form.run(Env::Default(), map, MetalAndWoodParms());
     EXPECT_TRUE(testing::ReadFile(map) == test_map.updated) << form.name;
     EXPECT_EQ(Names(Env::Default(), dir.path()), names);
     for (const std::string& name : names) {
@@ -217,7 +209,7 @@ TEST(MapUpdaterFaultTest, AMapNamedLikeAnOldTemporaryFileIsUpdatedLikeAnyOther) 
     for (const char* name : {"$tarvose$.tmp", "$tarvose2$.tmp"}) {
       const std::string map = dir.File(name);
       testing::WriteFile(map, test_map.original);
-      form.run(Env::Default(), map, Parms());
+      form.run(Env::Default(), map, MetalAndWoodParms());
       EXPECT_TRUE(testing::ReadFile(map) == test_map.updated) << form.name << ": " << name;
       EXPECT_EQ(Names(Env::Default(), dir.path()), std::vector<std::string>{name});
       std::filesystem::remove(map);

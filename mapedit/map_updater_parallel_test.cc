@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "mapedit/map_updater.h"
+#include "mapedit/test_parms.h"
 #include "testing/map_builder.h"
 #include "testing/temp_dir.h"
 
@@ -19,15 +20,6 @@ using testing::MapBuilder;
 constexpr int kThreads = 8;
 constexpr int kRounds = 20;
 constexpr std::int32_t kBit20 = 1 << 20, kBit21 = 1 << 21;
-
-SurfaceParms Parms() {
-  SurfaceParms p;
-  p.FlagList = {"1048576", "2097152"};
-  p.MaterialList.SetValue("None", "0");
-  p.MaterialList.SetValue("Metal", "1");
-  p.MaterialList.SetValue("Wood", "2");
-  return p;
-}
 
 struct TestMap {
   std::string original, updated;
@@ -70,7 +62,7 @@ std::vector<std::string> SideBySide(Update update) {
 
 TEST(MapUpdaterParallelTest, EightMapsOfOneFolderFromEightThreads) {
   testing::TempDir dir;
-  const SurfaceParms parms = Parms();
+  const SurfaceParms parms = MetalAndWoodParms();
   std::vector<TestMap> maps;
   for (int i = 0; i < kThreads; ++i) maps.push_back(MakeMap(i));
   auto path = [&](int i) {
@@ -116,7 +108,7 @@ TEST(MapUpdaterParallelTest, EightMapsOfOneFolderFromEightThreads) {
 // (the batch program's).
 TEST(MapUpdaterParallelTest, BothFormsUpdatingOneMapLoseNoUpdate) {
   testing::TempDir dir;
-  const SurfaceParms parms = Parms();
+  const SurfaceParms parms = MetalAndWoodParms();
   const std::string map = dir.File("m.bsp");
   MapBuilder builder;
   builder.Lump(0, std::string(200000, 'e'));

@@ -2,6 +2,7 @@
 // input/output error ends the action with an error box, and the window
 // goes on.
 #include <QPushButton>
+#include <functional>
 
 #include "wizard/wizard_test_support.h"
 
@@ -48,44 +49,42 @@ class ErrorBoundaryTest : public WizardTest,
         return Click(Control<QPushButton>("btnQuit"));  // the question
     }
   }
+
+  void ExpectTheErrorBoxAndTheWindowGoesOn(const std::function<void(bool)>& fail,
+                                           const QString& message);
 };
 
-TEST_P(ErrorBoundaryTest, AnIoErrorShowsTheErrorBoxAndTheWindowGoesOn) {
+// The action fails as `fail` makes every dialog and start fail (true) or
+// work again (false): it ends with one error box that says `message`,
+// and the window stays open where it was.
+void ErrorBoundaryTest::ExpectTheErrorBoxAndTheWindowGoesOn(
+    const std::function<void(bool)>& fail, const QString& message) {
   InstallGame();
   Start();
   Prepare(GetParam().action);
   const int page = Page();
-  dialogs.fail = true;
-  launcher.fail = true;
+  fail(true);
   Take(GetParam().action);
   ASSERT_EQ(dialogs.errors.size(), 1u);
-  EXPECT_TRUE(dialogs.errors[0].contains("injected failure"))
-      << dialogs.errors[0].toStdString();
-  // The action was abandoned: the window stays open where it was.
+  EXPECT_TRUE(dialogs.errors[0].contains(message)) << dialogs.errors[0].toStdString();
   EXPECT_TRUE(form->isVisible());
   EXPECT_EQ(Page(), page);
-  dialogs.fail = false;
+  fail(false);
   Click(Control<SkinLabel>("ToOptions"));
   EXPECT_EQ(Page(), kPageOptions);
+}
+
+TEST_P(ErrorBoundaryTest, AnIoErrorShowsTheErrorBoxAndTheWindowGoesOn) {
+  ExpectTheErrorBoxAndTheWindowGoesOn(
+      [this](bool on) { dialogs.fail = launcher.fail = on; }, "injected failure");
 }
 
 // Memory that runs out in the middle of an action (a huge list, a huge
 // file) ends the action the same way, never the program.
 TEST_P(ErrorBoundaryTest, RunningOutOfMemoryShowsTheErrorBoxAndTheWindowGoesOn) {
-  InstallGame();
-  Start();
-  Prepare(GetParam().action);
-  const int page = Page();
-  dialogs.out_of_memory = true;
-  launcher.out_of_memory = true;
-  Take(GetParam().action);
-  ASSERT_EQ(dialogs.errors.size(), 1u);
-  EXPECT_TRUE(dialogs.errors[0].startsWith("Not enough memory")) << dialogs.errors[0].toStdString();
-  EXPECT_TRUE(form->isVisible());
-  EXPECT_EQ(Page(), page);
-  dialogs.out_of_memory = false;
-  Click(Control<SkinLabel>("ToOptions"));
-  EXPECT_EQ(Page(), kPageOptions);
+  ExpectTheErrorBoxAndTheWindowGoesOn(
+      [this](bool on) { dialogs.out_of_memory = launcher.out_of_memory = on; },
+      "Not enough memory");
 }
 
 INSTANTIATE_TEST_SUITE_P(

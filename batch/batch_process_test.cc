@@ -189,6 +189,10 @@ TEST_F(BatchProcessTest, PauseWaitsForEnterAfterAReportedError) {
 // What a calling script sees: 0 after an update and after --help or
 // --version, 2 after each reported error, 1 after an unanticipated failure.
 TEST_F(BatchProcessTest, ExitCodesTellScriptsWhatHappened) {
+  // The program's own version, then the release's.
+  const std::string version_line =
+      "tarvose_mini (Tarvo Surface Editor Extension) v1.3, Tarvo Surface Editor " TARVOSE_VERSION
+      "\n";
   std::string broken = builder_.Build();
   broken.replace(20, 4, Le32(72 * 1000));  // the records run past the end
   testing::WriteFile(dir_.File("broken.bsp"), broken);
@@ -203,7 +207,7 @@ TEST_F(BatchProcessTest, ExitCodesTellScriptsWhatHappened) {
       {{"maps/m1"}, 0, "> Updating map... done (2 texture(s) updated)\n"},
       {{"--help"}, 0, "Usage: \ntarvose_mini <mapname.bsp> [/lib:libname.lib]"},
       {{"-h"}, 0, "  2  a reported error"},
-      {{"maps/m1", "--version"}, 0, "tarvose_mini (Tarvo Surface Editor Extension) v1.3\n"},
+      {{"maps/m1", "--version"}, 0, version_line},
       {{}, 2, "*** Error: Not enough parameters (0)\n"},
       {{"/pause", "/debug"}, 2, "*** Error: Map file not found ()\n"},
       {{"maps/absent"}, 2, "*** Error: Map file not found (maps/absent.bsp)\n"},
@@ -226,7 +230,7 @@ TEST_F(BatchProcessTest, ExitCodesTellScriptsWhatHappened) {
   // The requests are answered before anything else: no banner, no update.
   testing::WriteFile(Map(), builder_.Build());
   testing::ProcessResult r = Run({"maps/m1", "--version"});
-  EXPECT_EQ(r.output, "tarvose_mini (Tarvo Surface Editor Extension) v1.3\n");
+  EXPECT_EQ(r.output, version_line);
   EXPECT_EQ(testing::ReadFile(Map()), builder_.Build());
   EXPECT_EQ(Run({"-h", "maps/m1"}).output.find("Tarvo Surface Editor Extension v1.3"),
             std::string::npos);

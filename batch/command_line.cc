@@ -40,7 +40,10 @@ void PrintHelp(const std::string& program_name, const DefaultFiles& defaults,
 }
 
 void PrintVersion(std::ostream& out) {
-  out << "tarvose_mini (" << kTitle << ") " << kVersion << "\n";
+  // The program's own version, then the release it came with (the one its
+  // package and manual page carry).
+  out << "tarvose_mini (" << kTitle << ") " << kVersion << ", Tarvo Surface Editor "
+      << TARVOSE_VERSION << "\n";
 }
 
 bool IsAbsoluteMapPath(const std::string& arg) {

@@ -38,7 +38,8 @@ std::string UsageLine(const std::string& program_name);
 void PrintHelp(const std::string& program_name, const DefaultFiles& defaults,
                std::ostream& out);
 
-// The answer to "--version": the program's name and version.
+// The answer to "--version": the program's name and version, and the
+// version of the release it belongs to.
 void PrintVersion(std::ostream& out);
 
 // Prints the banner, then reads the arguments (program name not included)

@@ -47,9 +47,13 @@ std::int32_t ReadBspHeader(File& file, LumpDirectory& directory) {
 
 void LoadBSP(Env& env, const std::string& path, BspState& state) {
   std::unique_ptr<File> file = env.Open(path, OpenMode::kReadWrite);
-  LumpDirectory directory{};
-  std::int32_t status = ReadBspHeader(*file, directory);
+  LoadBSP(*file, state);
   file->Close();
+}
+
+void LoadBSP(File& file, BspState& state) {
+  LumpDirectory directory{};
+  std::int32_t status = ReadBspHeader(file, directory);
   state.BspStatus = status;
   if (status == kBspLoaded) state.Directory = directory;
 }

@@ -48,6 +48,8 @@ std::string ReadChars(File& file, std::size_t count);
 // success also state.Directory. The file is opened for reading and writing,
 // as the updater opens it, so a read-only map is refused with an IoError.
 void LoadBSP(Env& env, const std::string& path, BspState& state);
+// The same for a map that is open already.
+void LoadBSP(File& file, BspState& state);
 
 // Reads the header from an open map. Returns the status; fills `directory`
 // only when the header is valid.

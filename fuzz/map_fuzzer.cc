@@ -121,7 +121,6 @@ void FuzzOne(const std::string& map) {
     FUZZ_CHECK(state.Directory[kTexturesLump].offset == layout.offset);
     FUZZ_CHECK(state.Directory[kTexturesLump].length == layout.length);
   }
-  CheckFiles(env, map);
 
   // The listing: one row per solid record not named "noshader".
   TextureMaterialList rows;
@@ -147,6 +146,7 @@ void FuzzOne(const std::string& map) {
     }
     FUZZ_CHECK(row == rows.Count());
   }
+  // Neither the header check nor the listing changed a byte.
   CheckFiles(env, map);
 
   // The wizard's form: every listed row gets a material of its own.

@@ -18,10 +18,13 @@ constexpr std::int64_t kRecordsPerRead = 4096;
 
 void ListMapTextures(Env& env, const std::string& path,
                      const SurfaceParms& parms, BspState& state, TextureMaterials& rows) {
-  LoadBSP(env, path, state);
-  if (state.BspStatus != kBspLoaded) return;
-
+  // Opened once for the header and the records.
   std::unique_ptr<File> map = env.Open(path, OpenMode::kReadWrite);
+  LoadBSP(*map, state);
+  if (state.BspStatus != kBspLoaded) {
+    map->Close();
+    return;
+  }
   const LumpEntry& lump = state.Directory[kTexturesLump];
   CheckTexturesLump(lump, map->Size(), path);
   map->Seek(lump.offset);

@@ -16,6 +16,10 @@ prefix=$1
 shift
 export WINEPREFIX=$prefix
 export WINEDEBUG=${WINEDEBUG:--all}
+# Wine turns Windows file names into this system's by the locale's
+# character set: in the C locale (no LANG, as on a fresh machine) names
+# beyond ASCII cannot be made, so the runs use UTF-8 whatever the caller has.
+export LC_ALL=C.UTF-8
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 unset DISPLAY WAYLAND_DISPLAY
 wine=$(command -v wine64 || command -v wine)

@@ -19,7 +19,9 @@ constexpr std::size_t kNamePartLength = 200;
 // and a new random part for each try.
 std::string TemporaryName(const std::string& target, std::mt19937_64& random) {
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::string name = "." + FileNamePart(target).substr(0, kNamePartLength) + ".";
+  std::string name = ".";
+  name += FileNamePart(target).substr(0, kNamePartLength);
+  name += ".";
   std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
   for (int i = 0; i < 10; ++i) name += kLetters[letter(random)];
   return FolderPart(target) + name + ".tmp";

@@ -29,7 +29,9 @@ constexpr const char* kGameFilter =
 std::string HomeShortened(const std::string& path, const std::string& home) {
   if (home.empty() || !path.starts_with(home)) return path;
   if (path.size() > home.size() && path[home.size()] != '/') return path;
-  return "~" + path.substr(home.size());
+  std::string shortened = "~";
+  shortened.append(path, home.size());
+  return shortened;
 }
 
 // What the page says about an installation the user may use.

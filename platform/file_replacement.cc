@@ -15,15 +15,28 @@ constexpr int kNameTries = 64;
 // enough that the whole name stays within the 255 bytes of a file name.
 constexpr std::size_t kNamePartLength = 200;
 
+// The source of the temporary names: one generator a thread, seeded once
+// from the system's random device (seeding it anew for every file cost
+// more than writing a small file).
+std::mt19937_64& NameRandom() {
+  thread_local std::mt19937_64 random = [] {
+    std::random_device seed;
+    return std::mt19937_64((static_cast<std::uint64_t>(seed()) << 32) ^ seed());
+  }();
+  return random;
+}
+
 // ".<name>.<random>.tmp": hidden, never the name of the file or of a map,
-// and a new random part for each try.
-std::string TemporaryName(const std::string& target, std::mt19937_64& random) {
+// and a new random part for each try: ten letters or digits from one
+// 64-bit draw.
+std::string TemporaryName(const std::string& target) {
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  constexpr std::uint64_t kLetterCount = sizeof kLetters - 1;
   std::string name = ".";
   name += FileNamePart(target).substr(0, kNamePartLength);
   name += ".";
-  std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
-  for (int i = 0; i < 10; ++i) name += kLetters[letter(random)];
+  std::uint64_t draw = NameRandom()();
+  for (int i = 0; i < 10; ++i, draw /= kLetterCount) name += kLetters[draw % kLetterCount];
   return FolderPart(target) + name + ".tmp";
 }
 
@@ -31,10 +44,8 @@ std::string TemporaryName(const std::string& target, std::mt19937_64& random) {
 
 FileReplacement::FileReplacement(Env& env, const std::string& path)
     : env_(env), target_(env.ResolveLinks(path)), folder_(FolderPart(target_)) {
-  std::random_device seed;
-  std::mt19937_64 random((static_cast<std::uint64_t>(seed()) << 32) ^ seed());
   for (int i = 0; i < kNameTries && !file_; ++i) {
-    temp_ = TemporaryName(target_, random);
+    temp_ = TemporaryName(target_);
     file_ = env_.CreateNew(temp_);
   }
   if (!file_) {

@@ -3,6 +3,14 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/setup.sh
+# Qt wants the private runtime folder of a login session; where there is none
+# (root in a container, a CI job) the run makes one of its own, so that Qt
+# does not warn about it at every start.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  XDG_RUNTIME_DIR=$(mktemp -d)
+  export XDG_RUNTIME_DIR
+  trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+fi
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"

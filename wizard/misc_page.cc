@@ -1,5 +1,6 @@
 #include "wizard/misc_page.h"
 
+#include <QFont>
 #include <QLineEdit>
 
 #include "common/paths.h"
@@ -93,6 +94,11 @@ MiscPage::MiscPage(PageHost& host, WizardModel& model)
                                 kSilverText, Sizing::kFixed);
   game_found_label_->setWordWrap(true);
   game_found_label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  // Two lines of the page's 11-pixel text would touch the compiler's
+  // caption below; a pixel smaller, they fit the label's 24 pixels.
+  QFont found_font = game_found_label_->font();
+  found_font.setPixelSize(10);
+  game_found_label_->setFont(found_font);
   compiler_label_ = MakeLabel(this, "Label9", "Bspc.&exe location:",
                               {200, 136, 87, 13}, kSilverText);
   compiler_path_edit_ =
@@ -136,6 +142,7 @@ void MiscPage::ShowModel() {
   } else {
     game_found_label_->setText("");
   }
+  game_found_label_->setToolTip(game_found_label_->text());
   ShowPath(compiler_path_edit_, s.PathToBspc);
   fade_toggle_->ShowToggle(s.EnableFading, host_.ToggleGlyph(s.EnableFading));
   save_undefined_toggle_->ShowToggle(s.SaveUndefinedToLib, host_.ToggleGlyph(s.SaveUndefinedToLib));

@@ -213,8 +213,14 @@ TEST_F(MiscPageTest, AtStartAnUnusableGameIsExplainedOnTheMiscPage) {
   Start();
   EXPECT_EQ(Page(), kPageOptions);
   EXPECT_EQ(Control<SkinLabel>("StatusBar")->text(), "Invalid quake3 path");
-  EXPECT_EQ(Control<SkinLabel>("GameInstallation")->text().toStdString(),
+  const SkinLabel* found = Control<SkinLabel>("GameInstallation");
+  EXPECT_EQ(found->text().toStdString(),
             "Not usable: no baseq3/pak0.pk3 in " + dir.File("game") + " or " + Home() + "/.q3a");
+  // Such a text takes two lines: they fit the label, which ends above the
+  // compiler's caption, and the tooltip holds the whole text.
+  EXPECT_LE(2 * found->fontMetrics().lineSpacing(), found->height());
+  EXPECT_LT(found->geometry().bottom(), Control<SkinLabel>("Label9")->geometry().top());
+  EXPECT_EQ(found->toolTip(), found->text());
 }
 
 TEST_F(MiscPageTest, LocatingTheCompilerProposesItsPathOnlyWhenItEndsInExe) {

@@ -16,16 +16,11 @@ constexpr const char* kSettingsName = "tarvose2.ini";
 // The folder of ours inside each of the user's base folders.
 constexpr const char* kOwnFolder = "tarvose/";
 
-std::string WithSeparator(std::string folder) {
-  if (!folder.empty() && folder.back() != '/') folder += '/';
-  return folder;
-}
-
 std::string BaseFolder(const std::string& home, const std::string& variable,
                        const char* default_under_home) {
-  if (variable.starts_with("/")) return WithSeparator(variable);
+  if (variable.starts_with("/")) return WithFinalSeparator(variable);
   if (home.empty()) return std::string();
-  return WithSeparator(home) + default_under_home;
+  return WithFinalSeparator(home) + default_under_home;
 }
 
 // `relative` taken from `folder`, with its "." and ".." resolved, so that

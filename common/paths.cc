@@ -82,11 +82,15 @@ std::string ChangeFileExt(std::string_view path, std::string_view ext) {
   return result.append(ext);
 }
 
+std::string WithFinalSeparator(std::string_view folder) {
+  std::string path(folder);
+  if (!path.empty() && !IsPathSeparator(path.back())) path += '/';
+  return path;
+}
+
 std::string JoinPath(std::string_view folder, std::string_view name) {
   if (folder.empty()) return std::string(name);
-  std::string path(folder);
-  if (!IsPathSeparator(path.back())) path += '/';
-  return path + std::string(name);
+  return WithFinalSeparator(folder) + std::string(name);
 }
 
 std::string NormalPath(std::string_view path) {

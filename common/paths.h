@@ -38,6 +38,9 @@ std::string ExtensionOf(std::string_view path);
 // is never taken for the extension.
 std::string ChangeFileExt(std::string_view path, std::string_view ext);
 
+// `folder` ending with a separator: a "/" added unless it ends with one
+// ("" stays "").
+std::string WithFinalSeparator(std::string_view folder);
 // `folder` and `name` with one "/" between them (Windows takes it too);
 // `name` alone when `folder` is empty.
 std::string JoinPath(std::string_view folder, std::string_view name);

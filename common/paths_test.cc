@@ -102,6 +102,10 @@ TEST(PathsTest, JoinAndNormalPaths) {
   EXPECT_EQ(JoinPath("/opt/q3", "baseq3"), "/opt/q3/baseq3");
   EXPECT_EQ(JoinPath("/opt/q3/", "baseq3"), "/opt/q3/baseq3");
   EXPECT_EQ(JoinPath("", "baseq3"), "baseq3");
+  EXPECT_EQ(WithFinalSeparator("/opt/q3"), "/opt/q3/");
+  EXPECT_EQ(WithFinalSeparator("/opt/q3/"), "/opt/q3/");
+  EXPECT_EQ(WithFinalSeparator("/"), "/");
+  EXPECT_EQ(WithFinalSeparator(""), "");
   struct Case {
     const char* path;
     const char* normal;

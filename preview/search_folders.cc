@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/paths.h"
+
 namespace tarvo {
 
 std::vector<std::string> SearchFolders(const GameInstallation& installation,
@@ -10,7 +12,7 @@ std::vector<std::string> SearchFolders(const GameInstallation& installation,
   for (std::string_view game : {mod, std::string_view(installation.base_game)}) {
     if (game.empty()) continue;
     for (std::string folder : installation.ModFolders(game)) {
-      if (folder.back() != '/') folder += '/';
+      folder = WithFinalSeparator(folder);
       if (std::find(found.begin(), found.end(), folder) == found.end()) {
         found.push_back(std::move(folder));
       }

@@ -160,8 +160,7 @@ bool Measure(const std::vector<std::function<Run()>>& steps, std::vector<double>
 
 int main(int argc, char** argv) {
   using namespace tarvo;
-  std::string folder = argc > 1 ? std::string(argv[1]) : std::string(".");
-  if (folder.back() != '/') folder += '/';
+  const std::string folder = WithFinalSeparator(argc > 1 ? argv[1] : ".");
   const std::string program = FolderPart(Env::Default().ExecutablePath()) + "tarvose_mini";
   const std::string big = folder + "bench_256.bsp", medium = folder + "bench_64.bsp";
   const std::string small = folder + "bench_2k.bsp", large = folder + "bench_20k.bsp";

@@ -22,6 +22,7 @@
 #include <functional>
 #include <string>
 
+#include "common/paths.h"
 #include "platform/env.h"
 #include "testing/map_builder.h"
 #include "testing/texture_names.h"
@@ -132,9 +133,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QApplication::setStyle("Fusion");
-  std::string folder = argc > 1 ? std::string(argv[1]) : std::string(".");
-  if (folder.back() != '/') folder += '/';
-  folder += "bench_wizard/";
+  const std::string folder = JoinPath(argc > 1 ? argv[1] : ".", "bench_wizard/");
   const std::string map = folder + "big.bsp";
   std::printf("Building a map of %d textures and a library of %d entries in %s ...\n",
               kTextures, kLibraryEntries, folder.c_str());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/stable_order.h"
 #include "platform/text_compare.h"
 
 namespace tarvo {
@@ -70,18 +71,8 @@ void StringList::Sort() {
   std::vector<std::string> folded;
   folded.reserve(items_.size());
   for (const std::string& entry : items_) folded.push_back(LowerAnsi(entry));
-  std::vector<std::size_t> order(items_.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(),
-                   [&folded](std::size_t a, std::size_t b) { return folded[a] < folded[b]; });
-  std::vector<std::string> sorted;
-  sorted.reserve(items_.size());
-  std::vector<std::size_t> new_position(items_.size());
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    sorted.push_back(std::move(items_[order[i]]));
-    new_position[order[i]] = i;
-  }
-  items_ = std::move(sorted);
+  const std::vector<std::size_t> new_position = StableSortPositions(
+      items_, [&folded](std::size_t a, std::size_t b) { return folded[a] < folded[b]; });
   // The slots stay where their hashes put them. A name held by one entry
   // only moves with it; the first of a name held by more is found again.
   for (NameSlot& slot : slots_) {

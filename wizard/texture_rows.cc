@@ -1,7 +1,6 @@
 #include "wizard/texture_rows.h"
 
-#include <algorithm>
-#include <numeric>
+#include "platform/stable_order.h"
 
 namespace tarvo {
 
@@ -20,18 +19,7 @@ void TextureRows::SetMaterial(std::size_t row, const std::string& material) {
 
 std::vector<std::size_t> TextureRows::Sort(
     const std::function<bool(std::size_t, std::size_t)>& less) {
-  std::vector<std::size_t> order(rows_.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(), less);
-  std::vector<TextureRow> sorted;
-  sorted.reserve(rows_.size());
-  std::vector<std::size_t> new_position(rows_.size());
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    sorted.push_back(std::move(rows_[order[i]]));
-    new_position[order[i]] = i;
-  }
-  rows_ = std::move(sorted);
-  return new_position;
+  return StableSortPositions(rows_, less);
 }
 
 }  // namespace tarvo

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "batch/batch_run.h"
-#include "platform/fault_env.h"
+#include "testing/fault_env.h"
 #include "testing/fixtures.h"
 #include "testing/map_builder.h"
 #include "testing/process.h"

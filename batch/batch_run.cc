@@ -8,7 +8,7 @@
 #include "bsp/textures_lump.h"
 #include "common/file_locations.h"
 #include "common/info_request.h"
-#include "common/paths.h"
+#include "platform/paths.h"
 #include "common/text.h"
 #include "library/texture_library.h"
 #include "surface/surface_parms.h"

@@ -1,6 +1,6 @@
 #include "batch/command_line.h"
 
-#include "common/paths.h"
+#include "platform/paths.h"
 #include "platform/text_compare.h"
 
 namespace tarvo {

@@ -12,14 +12,6 @@ ShaderRecord ShaderRecord::Decode(std::string_view bytes) {
   return r;
 }
 
-std::string ShaderRecord::Encode() const {
-  std::string bytes = name;
-  bytes.resize(kShaderNameSize, '\0');
-  bytes += IntToLE4(surface_flags);
-  bytes += IntToLE4(contents);
-  return bytes;
-}
-
 std::string ShaderKey(std::string_view name_bytes) {
   // Compilers leave stale bytes behind the terminating NUL; the game stops
   // reading at it, and so do we.

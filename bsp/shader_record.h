@@ -19,7 +19,6 @@ struct ShaderRecord {
 
   // `bytes` holds at least kShaderRecordSize bytes.
   static ShaderRecord Decode(std::string_view bytes);
-  std::string Encode() const;
 };
 
 // The name the game reads: the bytes up to the first NUL, cut at "//",

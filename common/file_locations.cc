@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "common/paths.h"
+#include "platform/paths.h"
 #include "platform/environment.h"
 #include "platform/line_reader.h"
 #include "platform/text_file.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/io_error.h"
-#include "platform/memory_env.h"
+#include "testing/memory_env.h"
 
 namespace tarvo {
 namespace {

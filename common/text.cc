@@ -92,18 +92,6 @@ std::string ReplaceAll(std::string_view text, std::string_view placeholder,
   return out;
 }
 
-std::string ChangeExt(std::string_view file_name, std::string_view ext) {
-  std::size_t dot = file_name.rfind('.');
-  std::string out(file_name.substr(0, dot));  // npos keeps the whole text
-  out.append(ext);
-  return out;
-}
-
-std::size_t LastPos(std::string_view part, std::string_view text) {
-  std::size_t at = text.rfind(part);
-  return at == std::string_view::npos ? 0 : at + 1;
-}
-
 std::string StripColorCodes(std::string_view text) {
   // Each "^" goes with the character after it, whatever that is (a "^"
   // too), in one pass.

@@ -37,11 +37,6 @@ std::string_view TrimCharsView(std::string_view text, std::string_view set);
 // an inserted value again. An empty placeholder changes nothing.
 std::string ReplaceAll(std::string_view text, std::string_view placeholder,
                        std::string_view value);
-// Replaces everything from the last "." of the whole text by `ext`, or
-// appends `ext` when there is no ".".
-std::string ChangeExt(std::string_view file_name, std::string_view ext);
-// Position (from 1) where the last `part` starts in `text`; 0 when absent.
-std::size_t LastPos(std::string_view part, std::string_view text);
 // Removes each "^" with the character after it, from the left.
 std::string StripColorCodes(std::string_view text);
 

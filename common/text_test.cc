@@ -75,14 +75,6 @@ TEST(TextTest, TrimReplaceAndExtensions) {
   EXPECT_EQ(ReplaceAll("abc", "", "x"), "abc");
   EXPECT_EQ(ReplaceAll("Mixed %MAPNAME%", "%mapname%", "x"), "Mixed %MAPNAME%");
 
-  EXPECT_EQ(ChangeExt("test.bsp", ""), "test");
-  EXPECT_EQ(ChangeExt("test", ".log"), "test.log");
-  EXPECT_EQ(ChangeExt("a.b.c", ".x"), "a.b.x");
-  EXPECT_EQ(ChangeExt("C:\\maps.old\\test", ".log"), "C:\\maps.log");
-
-  EXPECT_EQ(LastPos("ab", "xabyab"), 5u);
-  EXPECT_EQ(LastPos("q", "xabyab"), 0u);
-
   EXPECT_EQ(StripColorCodes("abc^"), "abc");
   EXPECT_EQ(StripColorCodes("^^1A"), "1A");
   EXPECT_EQ(StripColorCodes("^1Red ^7Mod"), "Red Mod");

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "fuzz/fuzz_check.h"
-#include "platform/memory_env.h"
-#include "preview/picture_lookup.h"
-#include "preview/pk3_archive.h"
-#include "preview/texture_index.h"
-#include "preview/texture_name.h"
+#include "testing/memory_env.h"
+#include "game/picture_lookup.h"
+#include "game/pk3_archive.h"
+#include "game/texture_index.h"
+#include "game/texture_name.h"
 
 namespace tarvo {
 namespace {

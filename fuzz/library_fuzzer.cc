@@ -8,7 +8,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "library/texture_library.h"
-#include "platform/memory_env.h"
+#include "testing/memory_env.h"
 #include "platform/text_compare.h"
 
 namespace tarvo {

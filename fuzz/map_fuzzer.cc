@@ -15,7 +15,7 @@
 #include "mapedit/texture_listing.h"
 #include "fuzz/fuzz_check.h"
 #include "platform/io_error.h"
-#include "platform/memory_env.h"
+#include "testing/memory_env.h"
 #include "platform/text_compare.h"
 #include "surface/material_map.h"
 

@@ -7,7 +7,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "platform/ini_file.h"
-#include "platform/memory_env.h"
+#include "testing/memory_env.h"
 #include "platform/text_compare.h"
 #include "surface/material_map.h"
 #include "surface/surface_parms.h"

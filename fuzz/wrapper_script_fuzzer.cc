@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <string>
 
-#include "common/engine_names.h"
-#include "common/game_installation.h"
-#include "common/paths.h"
-#include "common/wrapper_script.h"
+#include "game/engine_names.h"
+#include "game/game_installation.h"
+#include "platform/paths.h"
+#include "game/wrapper_script.h"
 #include "fuzz/fuzz_check.h"
-#include "platform/memory_env.h"
+#include "testing/memory_env.h"
 #include "platform/text_compare.h"
 
 namespace tarvo {

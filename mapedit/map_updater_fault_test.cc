@@ -7,9 +7,9 @@
 
 #include "mapedit/map_updater.h"
 #include "mapedit/test_parms.h"
-#include "platform/fault_env.h"
+#include "testing/fault_env.h"
 #include "platform/io_error.h"
-#include "platform/memory_env.h"
+#include "testing/memory_env.h"
 #include "testing/map_builder.h"
 #include "testing/temp_dir.h"
 

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "common/paths.h"
+#include "platform/paths.h"
 #include "platform/env.h"
 #include "platform/io_error.h"
 #include "platform/wildcard.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "common/paths.h"
+#include "platform/paths.h"
 #include "platform/io_error.h"
 #include "testing/temp_dir.h"
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/fault_env.h"
+#include "testing/fault_env.h"
 #include "platform/io_error.h"
-#include "platform/memory_env.h"
+#include "testing/memory_env.h"
 
 namespace tarvo {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "common/paths.h"
+#include "platform/paths.h"
 #include "platform/io_error.h"
 
 namespace tarvo {

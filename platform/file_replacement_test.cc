@@ -13,8 +13,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "common/paths.h"
-#include "platform/fault_env.h"
+#include "platform/paths.h"
+#include "testing/fault_env.h"
 #include "platform/io_error.h"
 #include "testing/planted_files.h"
 #include "testing/process.h"

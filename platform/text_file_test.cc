@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "platform/fault_env.h"
+#include "testing/fault_env.h"
 #include "platform/io_error.h"
 #include "testing/planted_files.h"
 #include "testing/temp_dir.h"

@@ -4,9 +4,9 @@
 #include <climits>
 #include <optional>
 
-#include "preview/game_file.h"
-#include "preview/picture_lookup.h"
-#include "preview/texture_name.h"
+#include "game/game_file.h"
+#include "game/picture_lookup.h"
+#include "game/texture_name.h"
 #include "preview/thumbnail.h"
 
 namespace tarvo {

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "platform/env.h"
-#include "preview/texture_index.h"
+#include "game/texture_index.h"
 #include "preview/thumbnail_cache.h"
 
 namespace tarvo {

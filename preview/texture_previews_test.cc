@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <future>
 
-#include "preview/fixtures.h"
-#include "preview/search_folders.h"
+#include "testing/picture_fixtures.h"
+#include "game/search_folders.h"
 #include "preview/thumbnail.h"
 #include "testing/temp_dir.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "preview/texture_name.h"
+#include "game/texture_name.h"
 
 namespace tarvo {
 namespace {

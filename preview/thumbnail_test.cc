@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "preview/fixtures.h"
+#include "testing/picture_fixtures.h"
 
 namespace tarvo {
 namespace {

@@ -3,7 +3,7 @@
 // and give the mapping what the numbered keys say.
 #include <gtest/gtest.h>
 
-#include "platform/memory_env.h"
+#include "testing/memory_env.h"
 #include "surface/material_map.h"
 #include "surface/surface_parms.h"
 

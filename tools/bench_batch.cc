@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "common/paths.h"
+#include "platform/paths.h"
 #include "platform/env.h"
 #include "testing/map_builder.h"
 #include "testing/texture_names.h"

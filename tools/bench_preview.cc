@@ -18,13 +18,13 @@
 #include <string>
 #include <vector>
 
-#include "common/game_installation.h"
+#include "game/game_installation.h"
 #include "platform/env.h"
-#include "preview/fixtures.h"
-#include "preview/game_file.h"
-#include "preview/picture_lookup.h"
-#include "preview/search_folders.h"
-#include "preview/texture_index.h"
+#include "testing/picture_fixtures.h"
+#include "game/game_file.h"
+#include "game/picture_lookup.h"
+#include "game/search_folders.h"
+#include "game/texture_index.h"
 #include "preview/texture_previews.h"
 #include "preview/thumbnail.h"
 

@@ -22,7 +22,7 @@
 #include <functional>
 #include <string>
 
-#include "common/paths.h"
+#include "platform/paths.h"
 #include "platform/env.h"
 #include "testing/map_builder.h"
 #include "testing/texture_names.h"

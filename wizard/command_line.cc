@@ -1,8 +1,8 @@
 #include "wizard/command_line.h"
 
 #include "common/info_request.h"
-#include "common/paths.h"
-#include "common/quake3.h"
+#include "platform/paths.h"
+#include "game/quake3.h"
 #include "platform/text_compare.h"
 #include "wizard/project_info.h"
 
@@ -42,7 +42,7 @@ std::optional<std::string> CommandLineMap(Env& env, const std::string& argument,
   for (const DirEntry& entry : env.Find(pattern)) {
     if (entry.is_directory || entry.hidden) continue;
     std::string path = FolderPart(pattern) + entry.name;
-    if (!IsFileKind(FileKindBSP, path)) return std::nullopt;
+    if (!IsMapFileName(path)) return std::nullopt;
     return path;
   }
   return std::nullopt;

@@ -11,7 +11,7 @@
 
 #include "library/texture_library.h"
 #include "platform/text_compare.h"
-#include "preview/search_folders.h"
+#include "game/search_folders.h"
 #include "wizard/ansi_text.h"
 #include "wizard/busy_cursor.h"
 #include "wizard/make_controls.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/paths.h"
+#include "platform/paths.h"
 #include "wizard/launcher.h"
 
 namespace tarvo {

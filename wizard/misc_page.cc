@@ -3,7 +3,7 @@
 #include <QFont>
 #include <QLineEdit>
 
-#include "common/paths.h"
+#include "platform/paths.h"
 #include "effects/fade.h"
 #include "platform/text_compare.h"
 #include "wizard/ansi_text.h"

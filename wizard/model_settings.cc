@@ -1,6 +1,6 @@
 #include "wizard/model_settings.h"
 
-#include "common/paths.h"
+#include "platform/paths.h"
 #include "platform/ini_file.h"
 #include "platform/io_error.h"
 #include "platform/text_file.h"

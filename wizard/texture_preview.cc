@@ -7,7 +7,7 @@
 #include <QToolTip>
 #include <QTreeWidget>
 
-#include "preview/texture_name.h"
+#include "game/texture_name.h"
 #include "preview/thumbnail.h"
 #include "wizard/ansi_text.h"
 #include "wizard/texture_list_view.h"

@@ -10,7 +10,7 @@
 #include <QTreeWidget>
 #include <filesystem>
 
-#include "preview/fixtures.h"
+#include "testing/picture_fixtures.h"
 #include "preview/thumbnail.h"
 #include "testing/map_builder.h"
 #include "wizard/controls.h"

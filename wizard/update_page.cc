@@ -5,9 +5,9 @@
 #include <functional>
 
 #include "mapedit/map_updater.h"
-#include "common/console_words.h"
-#include "common/game_installation.h"
-#include "common/paths.h"
+#include "game/console_words.h"
+#include "game/game_installation.h"
+#include "platform/paths.h"
 #include "effects/fade.h"
 #include "wizard/ansi_text.h"
 #include "wizard/busy_cursor.h"

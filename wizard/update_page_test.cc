@@ -11,7 +11,7 @@
 #include <QTreeWidget>
 #include <filesystem>
 
-#include "common/paths.h"
+#include "platform/paths.h"
 #include "testing/game_fixtures.h"
 #include "testing/map_builder.h"
 #include "wizard/launch_command.h"

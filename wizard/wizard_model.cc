@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "common/paths.h"
+#include "platform/paths.h"
 #include "platform/text_compare.h"
 
 namespace tarvo {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "bsp/bsp_file.h"
-#include "common/game_installation.h"
-#include "common/quake3.h"
+#include "game/game_installation.h"
+#include "game/quake3.h"
 #include "surface/surface_parms.h"
 #include "wizard/pending_action.h"
 #include "wizard/settings.h"

@@ -5,10 +5,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "common/paths.h"
-#include "platform/fault_env.h"
+#include "platform/paths.h"
+#include "testing/fault_env.h"
 #include "platform/io_error.h"
-#include "platform/memory_env.h"
+#include "testing/memory_env.h"
 #include "testing/game_fixtures.h"
 #include "wizard/model_settings.h"
 

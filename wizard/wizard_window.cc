@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "common/paths.h"
+#include "platform/paths.h"
 #include "common/text.h"
 #include "effects/fade.h"
 #include "effects/outline.h"

@@ -1,0 +1,112 @@
+#include "game/texture_index.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "platform/io_error.h"
+#include "game/game_file.h"
+#include "game/loose_files.h"
+#include "game/pk3_archive.h"
+#include "game/texture_name.h"
+
+namespace tarvo {
+namespace {
+
+bool Stopped(const std::atomic<bool>* stop) { return stop != nullptr && stop->load(); }
+
+bool EndsWithKey(const std::string& key, std::string_view ending) {
+  return key.size() >= ending.size() && key.compare(key.size() - ending.size(), ending.size(),
+                                                    ending) == 0;
+}
+
+// The ".pk3" files of `folder` in the engine's order.
+std::vector<std::string> ArchivesOf(Env& env, const std::string& folder) {
+  std::vector<DirEntry> entries;
+  try {
+    entries = env.Find(folder + "*");
+  } catch (const IoError&) {
+    return {};
+  }
+  std::vector<std::string> names;
+  for (const DirEntry& entry : entries) {
+    if (!entry.is_directory && EndsWithKey(NameKey(entry.name), ".pk3")) {
+      names.push_back(entry.name);
+    }
+  }
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    const std::string ka = NameKey(a), kb = NameKey(b);
+    return ka != kb ? ka < kb : a < b;
+  });
+  for (std::string& name : names) name = folder + name;
+  return names;
+}
+
+// True for the key of "scripts/<name>.shader".
+bool IsScriptKey(const std::string& key) {
+  return key.rfind("scripts/", 0) == 0 && key.find('/', 8) == std::string::npos &&
+         key.size() > 15 && EndsWithKey(key, ".shader");
+}
+
+GameFolderIndex IndexFolder(Env& env, const std::string& folder, const std::atomic<bool>* stop,
+                            std::map<std::string, GameFile>& scripts) {
+  GameFolderIndex index;
+  index.folder = folder;
+  index.archives = ArchivesOf(env, folder);
+  // Loose scripts come before the archives of their folder.
+  LooseFiles loose(env);
+  for (const std::string& path : loose.FilesEndingWith(folder, "scripts", ".shader")) {
+    const std::string key = "scripts/" + NameKey(path.substr(path.rfind('/') + 1));
+    scripts.try_emplace(key, GameFile{path, ""});
+  }
+  // The latest archive first, so that try_emplace keeps the winner.
+  for (std::size_t i = index.archives.size(); i-- > 0;) {
+    if (Stopped(stop)) break;
+    std::unique_ptr<Pk3Archive> archive = Pk3Archive::Open(env, index.archives[i]);
+    if (!archive) {
+      ++index.unreadable_archives;
+      continue;
+    }
+    for (std::string& name : archive->FileNames()) {
+      const std::optional<std::string> clean = CleanTextureName(name);
+      if (!clean) continue;
+      std::string key = NameKey(*clean);
+      if (IsScriptKey(key)) scripts.try_emplace(key, GameFile{index.archives[i], name});
+      index.files.try_emplace(std::move(key),
+                              ArchivedFile{static_cast<std::uint32_t>(i), std::move(name)});
+    }
+  }
+  return index;
+}
+
+}  // namespace
+
+std::size_t TextureIndex::ArchivedFileCount() const {
+  std::size_t count = 0;
+  for (const GameFolderIndex& folder : folders) count += folder.files.size();
+  return count;
+}
+
+TextureIndex BuildTextureIndex(Env& env, const std::vector<std::string>& search_folders,
+                               const std::atomic<bool>* stop) {
+  TextureIndex index;
+  std::map<std::string, GameFile> scripts;  // by key, so in name order
+  for (const std::string& folder : search_folders) {
+    if (Stopped(stop)) return index;
+    index.folders.push_back(IndexFolder(env, folder, stop, scripts));
+  }
+  for (const auto& [key, place] : scripts) {
+    if (Stopped(stop)) return index;
+    const std::optional<std::string> text = ReadGameFile(env, place, kMaxShaderScriptBytes);
+    if (!text) continue;
+    for (ShaderPictures& shader : ReadShaderScript(*text)) {
+      const std::optional<std::string> clean = CleanTextureName(shader.name);
+      if (!clean) continue;
+      index.shaders.try_emplace(NameKey(*clean), std::move(shader));
+    }
+  }
+  return index;
+}
+
+}  // namespace tarvo

@@ -1,0 +1,60 @@
+// The index of a game installation's archives and shader scripts: built
+// once per installation (file names only, no picture read), then read by
+// any number of lookups at once.
+#ifndef TARVOSE_GAME_TEXTURE_INDEX_H_
+#define TARVOSE_GAME_TEXTURE_INDEX_H_
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/env.h"
+#include "game/shader_script.h"
+
+namespace tarvo {
+
+// The largest shader script read; a larger one is passed over.
+inline constexpr std::size_t kMaxShaderScriptBytes = 8 << 20;
+
+// One file inside one of a game folder's archives.
+struct ArchivedFile {
+  std::uint32_t archive = 0;  // index into GameFolderIndex::archives
+  std::string name;           // as the archive spells it
+};
+
+struct GameFolderIndex {
+  std::string folder;  // ending with "/"
+  // The ".pk3" files of the folder (any case), in the engine's order: by
+  // name without regard to case; a later archive wins over an earlier one.
+  std::vector<std::string> archives;
+  // Every file of the archives by NameKey: the one of the latest archive
+  // holding that name (within one archive, its first entry of the name).
+  std::unordered_map<std::string, ArchivedFile> files;
+  // Archives that could not be read as zip files (damaged, truncated).
+  std::size_t unreadable_archives = 0;
+};
+
+struct TextureIndex {
+  std::vector<GameFolderIndex> folders;  // in search order, best first
+  // The shaders of every "scripts/*.shader" of the folders, loose or
+  // archived, by NameKey of the shader's (clean) name. A script name that
+  // several places hold is read from the place searched first; a shader
+  // defined twice keeps its first definition, the scripts taken in the
+  // order of their names.
+  std::unordered_map<std::string, ShaderPictures> shaders;
+
+  std::size_t ArchivedFileCount() const;
+};
+
+// Indexes the game folders `search_folders` (best first, each ending with
+// "/") through `env`. Folders and archives that cannot be read count as
+// empty. When `*stop` becomes true the build ends early with what it has.
+TextureIndex BuildTextureIndex(Env& env, const std::vector<std::string>& search_folders,
+                               const std::atomic<bool>* stop = nullptr);
+
+}  // namespace tarvo
+
+#endif  // TARVOSE_GAME_TEXTURE_INDEX_H_

@@ -1,0 +1,160 @@
+#include "testing/fault_env.h"
+
+#include <cerrno>
+
+#include "platform/io_error.h"
+
+namespace tarvo {
+namespace {
+
+// The operation words of the real Env's errors.
+std::string OperationOf(FaultPoint point) {
+  switch (point) {
+    case FaultPoint::kOpen: return "open";
+    case FaultPoint::kRead: return "read";
+    case FaultPoint::kWrite: return "write";
+    case FaultPoint::kSync: return "flush";
+    case FaultPoint::kClose: return "close";
+    case FaultPoint::kRename: return "rename";
+    case FaultPoint::kRemove: return "delete";
+    case FaultPoint::kSyncFolder: return "flush folder";
+  }
+  return "use";
+}
+
+class FaultFile : public File {
+ public:
+  FaultFile(FaultEnv& env, std::unique_ptr<File> base)
+      : File(base->path()), env_(env), base_(std::move(base)) {}
+
+  std::size_t Read(char* data, std::size_t n) override {
+    bool short_call = env_.Enter(FaultPoint::kRead, path());
+    std::size_t got = Base().Read(data, short_call ? n / 2 : n);
+    env_.Leave(FaultPoint::kRead);
+    return got;
+  }
+
+  std::size_t Write(const char* data, std::size_t n) override {
+    bool short_call = env_.Enter(FaultPoint::kWrite, path());
+    std::size_t stored = Base().Write(data, short_call ? n / 2 : n);
+    env_.Leave(FaultPoint::kWrite);
+    return stored;
+  }
+
+  void Sync() override {
+    env_.Enter(FaultPoint::kSync, path());
+    Base().Sync();
+    env_.Leave(FaultPoint::kSync);
+  }
+
+  void Close() override {
+    // A close that fails still releases the file, as close(2) does.
+    try {
+      env_.Enter(FaultPoint::kClose, path());
+    } catch (...) {
+      base_.reset();
+      throw;
+    }
+    Base().Close();
+    env_.Leave(FaultPoint::kClose);
+  }
+
+  void Seek(std::int64_t offset) override { Base().Seek(offset); }
+  std::int64_t Size() override { return Base().Size(); }
+  void Truncate(std::int64_t size) override { Base().Truncate(size); }
+  bool TryLockExclusive() override { return Base().TryLockExclusive(); }
+  FileIdentity Identity() override { return Base().Identity(); }
+  std::uint32_t Mode() override { return Base().Mode(); }
+  void SetMode(std::uint32_t mode) override { Base().SetMode(mode); }
+  void SetAttributes(const FileAttributes& attributes) override {
+    Base().SetAttributes(attributes);
+  }
+
+ private:
+  // The real file; after a failed Close there is none, as after close(2).
+  File& Base() {
+    if (!base_) ThrowSystemError("use", path(), EBADF);
+    return *base_;
+  }
+
+  FaultEnv& env_;
+  std::unique_ptr<File> base_;
+};
+
+}  // namespace
+
+const char* FaultPointName(FaultPoint point) {
+  switch (point) {
+    case FaultPoint::kOpen: return "open";
+    case FaultPoint::kRead: return "read";
+    case FaultPoint::kWrite: return "write";
+    case FaultPoint::kSync: return "sync";
+    case FaultPoint::kClose: return "close";
+    case FaultPoint::kRename: return "rename";
+    case FaultPoint::kRemove: return "remove";
+    case FaultPoint::kSyncFolder: return "sync folder";
+  }
+  return "?";
+}
+
+void FaultEnv::FailAt(FaultPoint point, int n, FaultKind kind) {
+  faults_.push_back({point, n, kind});
+}
+
+void FaultEnv::Reset() {
+  faults_.clear();
+  calls_.fill(0);
+  done_.fill(0);
+  fired_ = 0;
+}
+
+bool FaultEnv::Enter(FaultPoint point, const std::string& path) {
+  int call = ++calls_[Index(point)];
+  for (const Fault& fault : faults_) {
+    if (fault.point != point || fault.n != call) continue;
+    ++fired_;
+    if (fault.kind == FaultKind::kShort &&
+        (point == FaultPoint::kRead || point == FaultPoint::kWrite)) {
+      return true;
+    }
+    throw IoError(OperationOf(point), path,
+                  "Input/output error (injected fault at " + std::string(FaultPointName(point)) +
+                      " call " + std::to_string(call) + ")");
+  }
+  return false;
+}
+
+std::unique_ptr<File> FaultEnv::Open(const std::string& path, OpenMode mode) {
+  Enter(FaultPoint::kOpen, path);
+  auto file = std::make_unique<FaultFile>(*this, EnvWrapper::Open(path, mode));
+  Leave(FaultPoint::kOpen);
+  return file;
+}
+
+std::unique_ptr<File> FaultEnv::CreateNew(const std::string& path) {
+  Enter(FaultPoint::kOpen, path);
+  std::unique_ptr<File> base = EnvWrapper::CreateNew(path);
+  Leave(FaultPoint::kOpen);
+  if (!base) return nullptr;
+  return std::make_unique<FaultFile>(*this, std::move(base));
+}
+
+void FaultEnv::Remove(const std::string& path) {
+  Enter(FaultPoint::kRemove, path);
+  EnvWrapper::Remove(path);
+  Leave(FaultPoint::kRemove);
+}
+
+void FaultEnv::Rename(const std::string& from, const std::string& to) {
+  Enter(FaultPoint::kRename, to);
+  EnvWrapper::Rename(from, to);
+  Leave(FaultPoint::kRename);
+}
+
+void FaultEnv::SyncFolder(const std::string& folder) {
+  Enter(FaultPoint::kSyncFolder, folder);
+  EnvWrapper::SyncFolder(folder);
+  Leave(FaultPoint::kSyncFolder);
+}
+
+}  // namespace tarvo

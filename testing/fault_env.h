@@ -1,0 +1,84 @@
+// An Env that passes every call to another one and makes chosen calls
+// fail, so that tests can check what each failure leaves behind.
+#ifndef TARVOSE_TESTING_FAULT_ENV_H_
+#define TARVOSE_TESTING_FAULT_ENV_H_
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/env.h"
+
+namespace tarvo {
+
+// The calls that can be made to fail. Open counts Env::Open; the file
+// calls count on every file that the Env opened.
+enum class FaultPoint {
+  kOpen,
+  kRead,
+  kWrite,
+  kSync,        // File::Sync, the flush of a file to the disk
+  kClose,       // File::Close
+  kRename,
+  kRemove,
+  kSyncFolder,
+};
+constexpr int kFaultPointCount = 8;
+
+// What the chosen call does instead of its work.
+enum class FaultKind {
+  kError,  // throws an IoError, as the real call does when the system fails
+  kShort,  // Read and Write only: moves half the bytes and says so, as at
+           // the end of a file that shrank, or on a disk that filled up
+};
+
+const char* FaultPointName(FaultPoint point);
+
+class FaultEnv : public EnvWrapper {
+ public:
+  explicit FaultEnv(Env& base) : EnvWrapper(base) {}
+
+  // Makes the `n`-th call (from 1, counted from the last Reset) of `point`
+  // fail. Several faults may be armed at once.
+  void FailAt(FaultPoint point, int n, FaultKind kind = FaultKind::kError);
+  // Disarms every fault and sets every count back to 0.
+  void Reset();
+  // Calls of `point` since the last Reset, the failed one included.
+  int Calls(FaultPoint point) const { return calls_[Index(point)]; }
+  // Calls of `point` that went through to the base Env.
+  int Done(FaultPoint point) const { return done_[Index(point)]; }
+  // How many armed faults have fired.
+  int Fired() const { return fired_; }
+
+  // Open counts CreateNew as well.
+  std::unique_ptr<File> Open(const std::string& path, OpenMode mode) override;
+  std::unique_ptr<File> CreateNew(const std::string& path) override;
+  void Remove(const std::string& path) override;
+  void Rename(const std::string& from, const std::string& to) override;
+  void SyncFolder(const std::string& folder) override;
+
+  // Counts a call of `point` on `path` and throws the IoError of a failing
+  // call of kind kError; true when the call is to be short. Leave counts
+  // the call as done. Used by the files that the Env opens, too.
+  bool Enter(FaultPoint point, const std::string& path);
+  void Leave(FaultPoint point) { ++done_[Index(point)]; }
+
+ private:
+  struct Fault {
+    FaultPoint point;
+    int n;
+    FaultKind kind;
+  };
+
+  static std::size_t Index(FaultPoint point) { return static_cast<std::size_t>(point); }
+
+  std::vector<Fault> faults_;
+  std::array<int, kFaultPointCount> calls_{};
+  std::array<int, kFaultPointCount> done_{};
+  int fired_ = 0;
+};
+
+}  // namespace tarvo
+
+#endif  // TARVOSE_TESTING_FAULT_ENV_H_

@@ -71,7 +71,7 @@ class BatchFaultsTest : public ::testing::Test {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir_.File("maps"))) {
       std::string name = entry.path().filename().string();
-      if (name != "m1.bsp" && name != "m1.bsp.lock") names.push_back(name);
+      if (name != "m1.bsp" && !testing::IsMapLockFile(name)) names.push_back(name);
     }
     return names;
   }

@@ -32,29 +32,46 @@ class BatchWin32Test : public ::testing::Test {
 };
 
 TEST_F(BatchWin32Test, AMapHeldOpenByAnotherProgramIsLeftAsItWas) {
-  testing::WriteFile(dir_.File("m1.bsp"), map_);
+  // An editor that lets others read and write, a viewer that lets them
+  // only read: neither lets the map be replaced, and the run gets as far
+  // as the rename with both, since it only reads the map.
+  for (DWORD share : {DWORD{FILE_SHARE_READ | FILE_SHARE_WRITE}, DWORD{FILE_SHARE_READ}}) {
+    SCOPED_TRACE("shared " + std::to_string(share));
+    testing::WriteFile(dir_.File("m1.bsp"), map_);
+    HANDLE holder = CreateFileW(WideFromText(dir_.File("m1.bsp")).c_str(), GENERIC_READ, share,
+                                nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    testing::ProcessResult r = testing::RunProcess(program_, {"m1"}, "", dir_.path());
+    CloseHandle(holder);
 
-  // Open for reading and writing by others, but not for being replaced.
-  HANDLE holder = CreateFileW(WideFromText(dir_.File("m1.bsp")).c_str(), GENERIC_READ,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                              nullptr);
-  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-  testing::ProcessResult r = testing::RunProcess(program_, {"m1"}, "", dir_.path());
-  CloseHandle(holder);
-
-  EXPECT_EQ(r.exit_code, 1) << r.output;
-  EXPECT_NE(r.output.find("> Updating map... \n*** Failure: "), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("Win32 error"), std::string::npos) << r.output;
-  EXPECT_TRUE(testing::ReadFile(dir_.File("m1.bsp")) == map_);
-  // Nothing of the run is left beside the map but its lock file.
-  EXPECT_EQ(testing::NamesIn(dir_.path()),
-            (std::vector<std::string>{"m1.bsp", "surfaceflags.ini", "tarvose.lib",
-                                      "tarvose_mini.exe"}));
+    EXPECT_EQ(r.exit_code, 1) << r.output;
+    EXPECT_NE(r.output.find("> Updating map... \n*** Failure: rename "), std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("Win32 error"), std::string::npos) << r.output;
+    EXPECT_TRUE(testing::ReadFile(dir_.File("m1.bsp")) == map_);
+    // Nothing of the run is left beside the map but the folder's lock file.
+    EXPECT_EQ(testing::NamesIn(dir_.path()),
+              (std::vector<std::string>{"m1.bsp", "surfaceflags.ini", "tarvose.lib",
+                                        "tarvose_mini.exe"}));
+  }
 
   // Once the other program lets go, the update goes through.
-  r = testing::RunProcess(program_, {"m1"}, "", dir_.path());
+  testing::ProcessResult r = testing::RunProcess(program_, {"m1"}, "", dir_.path());
   EXPECT_EQ(r.exit_code, 0) << r.output;
   EXPECT_FALSE(testing::ReadFile(dir_.File("m1.bsp")) == map_);
+}
+
+TEST_F(BatchWin32Test, AMapNamedToTheLimitOfANameIsUpdated) {
+  // 255 characters, the most a name may have.
+  const std::string name = std::string(251, 'm');
+  testing::WriteFile(dir_.File(name + ".bsp"), map_);
+  testing::ProcessResult r = testing::RunProcess(program_, {name}, "", dir_.path());
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_NE(r.output.find("(1 texture(s) updated)"), std::string::npos) << r.output;
+  EXPECT_FALSE(testing::ReadFile(dir_.File(name + ".bsp")) == map_);
+  EXPECT_EQ(testing::NamesIn(dir_.path()),
+            (std::vector<std::string>{name + ".bsp", "surfaceflags.ini", "tarvose.lib",
+                                      "tarvose_mini.exe"}));
 }
 
 TEST_F(BatchWin32Test, AMapNamedBeyondAsciiIsTakenFromTheCommandLineAsIs) {

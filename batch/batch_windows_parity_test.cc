@@ -105,11 +105,11 @@ class BatchWindowsParityTest : public ::testing::Test {
     std::map<std::string, std::string> windows_files = FilesBelow(Windows());
     linux_files.erase("tarvose_mini");
     windows_files.erase("tarvose_mini.exe");
-    // On Windows the lock of a map is an empty file beside it, which stays.
+    // On Windows the locks of a folder's maps are in one empty file of it,
+    // which stays.
     for (auto it = windows_files.begin(); it != windows_files.end();) {
       const std::string& name = it->first;
-      const bool lock = name.ends_with(".bsp.lock") &&
-                        windows_files.count(name.substr(0, name.size() - 5)) == 1;
+      const bool lock = name == ".tarvose.lock" || name.ends_with("/.tarvose.lock");
       if (lock) {
         EXPECT_EQ(it->second, "") << name;
       }

@@ -46,7 +46,7 @@ std::int32_t ReadBspHeader(File& file, LumpDirectory& directory) {
 }
 
 void LoadBSP(Env& env, const std::string& path, BspState& state) {
-  std::unique_ptr<File> file = env.Open(path, OpenMode::kReadWrite);
+  std::unique_ptr<File> file = env.Open(path, OpenMode::kReadBeforeReplace);
   LoadBSP(*file, state);
   file->Close();
 }

@@ -45,8 +45,9 @@ extern const std::array<const char*, kLumpCount> LumpNames;
 std::string ReadChars(File& file, std::size_t count);
 
 // Checks the header of the map at `path` and sets state.BspStatus; on
-// success also state.Directory. The file is opened for reading and writing,
-// as the updater opens it, so a read-only map is refused with an IoError.
+// success also state.Directory. The file is opened as the updater opens it
+// (OpenMode::kReadBeforeReplace), so a read-only map is refused with an
+// IoError.
 void LoadBSP(Env& env, const std::string& path, BspState& state);
 // The same for a map that is open already.
 void LoadBSP(File& file, BspState& state);

@@ -197,7 +197,7 @@ std::int32_t RewriteMap(Env& env, const std::string& map_path,
                         const RecordObserver& observer, const CopyProgress& progress) {
   const std::string path = env.ResolveLinks(map_path);
   std::unique_ptr<File> lock = LockMap(env, path);
-  std::unique_ptr<File> map = env.Open(path, OpenMode::kReadWrite);
+  std::unique_ptr<File> map = env.Open(path, OpenMode::kReadBeforeReplace);
   FileReplacement replacement(env, path);
   std::int32_t count =
       CopyWithNewFlags(*map, replacement.file(), table, parms, observer, progress);

@@ -59,13 +59,11 @@ std::string GetFile(Env& env, const std::string& path) {
 }
 
 // The names in `folder`, sorted: after every update only the map's (and
-// on Windows its lock file).
+// on Windows the file of the folder's map locks).
 std::vector<std::string> Names(Env& env, const std::string& folder) {
   std::vector<std::string> names;
   for (const DirEntry& entry : env.Find(folder + "*")) {
-#ifdef _WIN32
-    if (entry.name.ends_with(".lock")) continue;
-#endif
+    if (testing::IsMapLockFile(entry.name)) continue;
     names.push_back(entry.name);
   }
   std::sort(names.begin(), names.end());

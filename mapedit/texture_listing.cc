@@ -19,7 +19,7 @@ constexpr std::int64_t kRecordsPerRead = 4096;
 void ListMapTextures(Env& env, const std::string& path,
                      const SurfaceParms& parms, BspState& state, TextureMaterials& rows) {
   // Opened once for the header and the records.
-  std::unique_ptr<File> map = env.Open(path, OpenMode::kReadWrite);
+  std::unique_ptr<File> map = env.Open(path, OpenMode::kReadBeforeReplace);
   LoadBSP(*map, state);
   if (state.BspStatus != kBspLoaded) {
     map->Close();

@@ -221,7 +221,8 @@ class PosixEnv : public Env {
     int flags = O_CLOEXEC | O_NONBLOCK;
     switch (mode) {
       case OpenMode::kRead: flags |= O_RDONLY; break;
-      case OpenMode::kReadWrite: flags |= O_RDWR; break;
+      case OpenMode::kReadWrite:
+      case OpenMode::kReadBeforeReplace: flags |= O_RDWR; break;
       case OpenMode::kCreate: flags |= O_RDWR | O_CREAT; break;
       case OpenMode::kTruncate: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
     }

@@ -10,6 +10,7 @@
 
 #include "platform/env.h"
 #include "platform/io_error.h"
+#include "platform/paths.h"
 #include "platform/wildcard.h"
 #include "platform/win32_text.h"
 #include "platform/text_compare.h"
@@ -18,6 +19,9 @@ namespace tarvo {
 namespace {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// The hidden file in a map's folder that holds the locks of its maps.
+constexpr char kLockFileName[] = ".tarvose.lock";
 
 // A lock on Windows is mandatory for the bytes it covers, even against the
 // locking process's own other handles. The lock therefore covers one byte
@@ -69,6 +73,7 @@ std::optional<FileIdentity> IdentityFromHandle(HANDLE handle) {
 class Win32File : public File {
  public:
   Win32File(std::string path, HANDLE handle) : File(std::move(path)), handle_(handle) {}
+  HANDLE handle() const { return handle_; }
   ~Win32File() override {
     if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
   }
@@ -195,6 +200,46 @@ class Win32File : public File {
   HANDLE handle_;
 };
 
+// The lock of one map in its folder's lock file (Env::OpenLockOf): named
+// by the map, with the map's identity, locking one byte of the lock file.
+class Win32MapLock : public Win32File {
+ public:
+  Win32MapLock(std::string map, std::string lock, HANDLE handle, FileIdentity identity)
+      : Win32File(std::move(map), handle), lock_(std::move(lock)), identity_(identity) {}
+
+  // The byte numbered by the file's index on its volume (every map of the
+  // folder has its own), kept below 2^62 where every system takes a lock.
+  bool TryLockExclusive() override {
+    const std::uint64_t byte = identity_.inode & 0x3FFFFFFFFFFFFFFFull;
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(byte);
+    at.OffsetHigh = static_cast<DWORD>(byte >> 32);
+    if (!LockFileEx(handle(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                    &at)) {
+      DWORD code = GetLastError();
+      if (code == ERROR_LOCK_VIOLATION || code == ERROR_IO_PENDING) return false;
+      ThrowWin32Error("lock", lock_, code);
+    }
+    return true;
+  }
+
+  // The map's identity when the lock was opened: while the map's name still
+  // leads to it, the lock stands for the map.
+  FileIdentity Identity() override { return identity_; }
+
+  // The lock file has no content that anyone may take for the map's.
+  std::size_t Read(char*, std::size_t) override { throw NoContent("read"); }
+  std::size_t Write(const char*, std::size_t) override { throw NoContent("write"); }
+
+ private:
+  IoError NoContent(const char* operation) const {
+    return IoError(operation, lock_, "the lock of a map has no content");
+  }
+
+  const std::string lock_;
+  const FileIdentity identity_;
+};
+
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 // Splits a pattern after its last separator (or a drive's ":") into folder
@@ -225,7 +270,8 @@ class Win32Env : public Env {
     DWORD access = GENERIC_READ;
     DWORD disposition = OPEN_EXISTING;
     switch (mode) {
-      case OpenMode::kRead: break;
+      case OpenMode::kRead:
+      case OpenMode::kReadBeforeReplace: break;
       case OpenMode::kReadWrite: access = GENERIC_READ | GENERIC_WRITE; break;
       case OpenMode::kCreate:
         access = GENERIC_READ | GENERIC_WRITE;
@@ -252,6 +298,12 @@ class Win32Env : public Env {
       case FILE_TYPE_PIPE: ThrowNotRegular(path, "a pipe");
       default: ThrowNotRegular(path, "no ordinary file");
     }
+    // The read-only attribute is what keeps a file from being replaced (a
+    // rename over it is refused); it refuses the file here, before any
+    // work, with the error a write access would have met.
+    if (mode == OpenMode::kReadBeforeReplace && (file->Mode() & 0222) == 0) {
+      ThrowWin32Error("open", path, ERROR_ACCESS_DENIED);
+    }
     // Emptied through the open handle rather than by CREATE_ALWAYS, which
     // would also reset the file's attributes.
     if (mode == OpenMode::kTruncate) file->Truncate(0);
@@ -275,12 +327,24 @@ class Win32Env : public Env {
     return std::make_unique<Win32File>(path, handle);
   }
 
+  // The lock of a map cannot be the map itself: a file held open cannot be
+  // replaced. One hidden file of the folder carries the locks of all its
+  // maps instead, each on the byte that the map's file number names, so
+  // that its name never depends on a map's (a map named up to the limit of
+  // a name still has a lock) and no file piles up per map. The map is
+  // opened only to learn its identity and closed again at once.
   std::unique_ptr<File> OpenLockOf(const std::string& path) override {
-    const std::string lock = path + ".lock";
-    HANDLE handle = CreateFileW(WideFromText(lock).c_str(), GENERIC_READ | GENERIC_WRITE,
-                                kShareAll, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const FileIdentity identity = Open(path, OpenMode::kRead)->Identity();
+    const std::string lock = FolderPart(path) + kLockFileName;
+    HANDLE handle = CreateFileW(WideFromText(lock).c_str(), GENERIC_READ, kShareAll, nullptr,
+                                OPEN_ALWAYS,
+                                FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) ThrowWin32Error("open", lock, GetLastError());
-    return std::make_unique<Win32File>(lock, handle);
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
+      CloseHandle(handle);
+      ThrowNotRegular(lock, "no ordinary file");
+    }
+    return std::make_unique<Win32MapLock>(path, lock, handle, identity);
   }
 
   FileAttributes AttributesOf(const std::string& path) override {

@@ -17,6 +17,15 @@ namespace tarvo {
 enum class OpenMode {
   kRead,       // an existing file, for reading
   kReadWrite,  // an existing file, for reading and writing
+  // An existing file that is read and then replaced by a new one: refused,
+  // as kReadWrite is, where this process may not write it, yet opened so
+  // that it keeps nobody else from the file. On POSIX it is opened for
+  // reading and writing (that one check covers the mode, the owner, access
+  // lists and read-only mounts, which a rename over it would not); on
+  // Windows for reading only, refused when it has the read-only attribute,
+  // so that a program holding it open without sharing writing does not
+  // stop the update.
+  kReadBeforeReplace,
   kCreate,     // created when absent, content kept; reading and writing
   kTruncate,   // created when absent, emptied; writing
 };
@@ -111,9 +120,11 @@ class Env {
   // the existing file `path`, the same for every program that asks. While
   // Env::IdentityOf(handle->path()) equals handle->Identity(), the lock
   // still stands for `path`. On POSIX the handle is `path` itself, opened
-  // for reading (a rename over `path` ends it); Windows cannot replace a
-  // file that is held open, so there it is "<path>.lock" beside it,
-  // created when missing and left in place.
+  // for reading (a rename over `path` ends it). Windows cannot replace a
+  // file that is held open, so there the handle is of the folder's hidden
+  // lock file (".tarvose.lock", created when missing and left in place),
+  // its lock is on the byte of that file numbered by `path`'s identity,
+  // and it has no content of its own.
   virtual std::unique_ptr<File> OpenLockOf(const std::string& path) = 0;
   // True when `path` names something that is not a folder.
   virtual bool FileExists(const std::string& path) = 0;

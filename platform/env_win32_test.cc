@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "platform/env.h"
@@ -17,6 +19,13 @@ namespace tarvo {
 namespace {
 
 using testing::TempDir;
+
+std::string ReadAll(File& file) {
+  std::string bytes(static_cast<std::size_t>(file.Size()), '\0');
+  file.Seek(0);
+  ReadExactly(file, bytes.data(), bytes.size());
+  return bytes;
+}
 
 // A handle of "another program" on `path`, sharing what `share` allows.
 class Holder {
@@ -163,6 +172,79 @@ TEST(EnvWin32Test, IdentityComesFromTheFileSystemEvenPastAnExclusiveHandle) {
   ASSERT_TRUE(exclusive.held());
   EXPECT_TRUE(env.IdentityOf(dir.File("b")).has_value());
   EXPECT_FALSE(env.IdentityOf(dir.File("missing")).has_value());
+}
+
+TEST(EnvWin32Test, TheLocksOfAFoldersMapsShareOneHiddenFileWhateverTheirNames) {
+  TempDir dir;
+  Env& env = Env::Default();
+  // The longest name a file may have: a lock file named after it could
+  // not exist.
+  const std::string a = dir.File("a.bsp"), longest = dir.File(std::string(251, 'x') + ".bsp");
+  testing::WriteFile(a, "old");
+  testing::WriteFile(longest, "long");
+  auto first = env.OpenLockOf(a), second = env.OpenLockOf(a), other = env.OpenLockOf(longest);
+  EXPECT_EQ(first->path(), a);
+  EXPECT_EQ(first->Identity(), env.IdentityOf(a));
+  ASSERT_TRUE(first->TryLockExclusive());
+  EXPECT_FALSE(second->TryLockExclusive());  // the same map
+  EXPECT_TRUE(other->TryLockExclusive());    // another map of the folder
+
+  // The lock keeps nobody from the map: it is read and replaced as usual,
+  // and the new file has a lock of its own.
+  EXPECT_EQ(testing::ReadFile(a), "old");
+  testing::WriteFile(dir.File("a.tmp"), "new");
+  env.Rename(dir.File("a.tmp"), a);
+  EXPECT_NE(env.IdentityOf(a), first->Identity());
+  EXPECT_TRUE(env.OpenLockOf(a)->TryLockExclusive());
+  first->Close();
+  EXPECT_TRUE(second->TryLockExclusive());
+
+  // Beside the maps one empty hidden file, named the same for every map.
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".tarvose.lock", "a.bsp", std::string(251, 'x') + ".bsp"}));
+  const DWORD attributes = GetFileAttributesW(WideFromText(dir.File(".tarvose.lock")).c_str());
+  ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+  EXPECT_NE(attributes & FILE_ATTRIBUTE_HIDDEN, 0u);
+  EXPECT_EQ(testing::ReadFile(dir.File(".tarvose.lock")), "");
+  // It is no stand-in for the map's content.
+  char byte;
+  EXPECT_THROW(second->Read(&byte, 1), IoError);
+
+  try {
+    env.OpenLockOf(dir.File("missing.bsp"));
+    FAIL() << "a lock of a map that is not there";
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.path(), dir.File("missing.bsp"));
+  }
+}
+
+TEST(EnvWin32Test, AFileToBeReplacedIsReadPastOtherReadersButNotWhenReadOnly) {
+  TempDir dir;
+  Env& env = Env::Default();
+  const std::string map = dir.File("m1.bsp");
+  testing::WriteFile(map, "IBSP");
+  {
+    // A viewer that lets others read, not write.
+    Holder viewer(map, FILE_SHARE_READ);
+    ASSERT_TRUE(viewer.held());
+    EXPECT_EQ(ReadAll(*env.Open(map, OpenMode::kReadBeforeReplace)), "IBSP");
+    EXPECT_THROW(env.Open(map, OpenMode::kReadWrite), IoError);
+  }
+  // The read-only attribute refuses it, for every user (Wine's root too).
+  ASSERT_TRUE(SetFileAttributesW(WideFromText(map).c_str(), FILE_ATTRIBUTE_READONLY));
+  try {
+    env.Open(map, OpenMode::kReadBeforeReplace);
+    ADD_FAILURE() << "a read-only file opened to be replaced";
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.path(), map);
+    EXPECT_NE(e.message().find("(Win32 error 5)"), std::string::npos) << e.message();
+  }
+  EXPECT_EQ(ReadAll(*env.Open(map, OpenMode::kRead)), "IBSP");
+  ASSERT_TRUE(SetFileAttributesW(WideFromText(map).c_str(), FILE_ATTRIBUTE_NORMAL));
 }
 
 }  // namespace

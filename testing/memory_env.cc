@@ -173,7 +173,8 @@ std::unique_ptr<File> MemoryEnv::Open(const std::string& path, OpenMode mode) {
   if (HasFolder(path)) throw IoError("open", path, "not a regular file (a folder)");
   auto it = files_.find(path);
   if (it == files_.end()) {
-    if (mode == OpenMode::kRead || mode == OpenMode::kReadWrite) {
+    if (mode == OpenMode::kRead || mode == OpenMode::kReadWrite ||
+        mode == OpenMode::kReadBeforeReplace) {
       ThrowSystemError("open", path, ENOENT);
     }
     if (!HasFolder(FolderOf(path))) ThrowSystemError("open", path, ENOENT);
@@ -186,7 +187,8 @@ std::unique_ptr<File> MemoryEnv::Open(const std::string& path, OpenMode mode) {
   if (mode == OpenMode::kTruncate) it->second->data.clear();
   return std::make_unique<MemoryFile>(path, it->second,
                                       mode != OpenMode::kTruncate,
-                                      mode != OpenMode::kRead);
+                                      mode != OpenMode::kRead &&
+                                          mode != OpenMode::kReadBeforeReplace);
 }
 
 std::unique_ptr<File> MemoryEnv::CreateNew(const std::string& path) {

@@ -49,10 +49,12 @@ TEST(MemoryEnvTest, RefusesWhatTheRealFileSystemRefuses) {
   } cases[] = {
       {"/maps/missing", OpenMode::kRead},
       {"/maps/missing", OpenMode::kReadWrite},
+      {"/maps/missing", OpenMode::kReadBeforeReplace},
       {"/nofolder/new", OpenMode::kCreate},
       {"/nofolder/new", OpenMode::kTruncate},
       {"/maps", OpenMode::kRead},
       {"/maps/ro.bsp", OpenMode::kReadWrite},
+      {"/maps/ro.bsp", OpenMode::kReadBeforeReplace},
       {"/maps/ro.bsp", OpenMode::kTruncate},
   };
   for (const Case& c : cases) {

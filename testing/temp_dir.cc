@@ -62,13 +62,20 @@ std::string ReadFile(const std::string& path) {
   return bytes;
 }
 
+bool IsMapLockFile(const std::string& name) {
+#ifdef _WIN32
+  return name == ".tarvose.lock";
+#else
+  (void)name;
+  return false;
+#endif
+}
+
 std::vector<std::string> NamesIn(const std::string& folder) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     std::string name = entry.path().filename().string();
-#ifdef _WIN32
-    if (name.size() > 5 && name.compare(name.size() - 5, 5, ".lock") == 0) continue;
-#endif
+    if (IsMapLockFile(name)) continue;
     names.push_back(std::move(name));
   }
   std::sort(names.begin(), names.end());

@@ -29,8 +29,11 @@ class TempDir {
 std::set<std::string> PathsBelow(const std::string& folder);
 
 void WriteFile(const std::string& path, const std::string& bytes);
-// The names in the folder `folder`, sorted, without the lock files that
-// Windows keeps beside updated maps ("<map>.lock", Env::OpenLockOf).
+// True for the name of the file that holds the locks of a folder's maps
+// on Windows (Env::OpenLockOf), which stays once made; false on POSIX.
+bool IsMapLockFile(const std::string& name);
+// The names in the folder `folder`, sorted, without the file of Windows'
+// map locks (IsMapLockFile).
 std::vector<std::string> NamesIn(const std::string& folder);
 std::string ReadFile(const std::string& path);
 

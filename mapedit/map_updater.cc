@@ -1,6 +1,7 @@
 #include "mapedit/map_updater.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <chrono>
 #include <optional>
@@ -10,6 +11,7 @@
 #include "bsp/bsp_file.h"
 #include "bsp/shader_record.h"
 #include "bsp/textures_lump.h"
+#include "common/paths.h"
 #include "common/text.h"
 #include "platform/file_replacement.h"
 #include "platform/io_error.h"
@@ -78,18 +80,18 @@ constexpr std::chrono::seconds kLockWait(5);
 // that concurrent updates apply one after the other and none is lost. A
 // run that waited may hold the lock of a file that the rename has just
 // replaced: it must take the lock of the new file of that name.
-std::unique_ptr<File> LockMap(Env& env, const std::string& path) {
+std::unique_ptr<File> LockMap(Folder& folder, const std::string& name) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point end = Clock::now() + kLockWait;
   for (;;) {
-    std::unique_ptr<File> lock = env.OpenLockOf(path);
+    std::unique_ptr<File> lock = folder.OpenLockOf(name);
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
     if (!LockExclusiveWithin(*lock, std::max(left, std::chrono::milliseconds(0)))) {
-      throw IoError("update", path,
+      throw IoError("update", folder.path() + name,
                     "the map is locked by another program (tried for " +
                         std::to_string(kLockWait.count()) + " seconds)");
     }
-    if (env.IdentityOf(lock->path()) == lock->Identity()) return lock;
+    if (folder.IdentityOf(FileNamePart(lock->path())) == lock->Identity()) return lock;
   }
 }
 
@@ -191,14 +193,19 @@ std::int32_t CopyWithNewFlags(File& map, File& out, const MaterialTable& table,
 }
 
 // Rewrites the map (the file behind its links) through a FileReplacement,
-// holding the map's lock. On any failure the map stays as it was.
+// holding the map's lock. The links are followed once, to find the map's
+// folder, which is held open from then on; the map is opened in it, and
+// the new map replaces the file that was opened or nothing. On any failure
+// the map stays as it was.
 std::int32_t RewriteMap(Env& env, const std::string& map_path,
                         const MaterialTable& table, const SurfaceParms& parms,
                         const RecordObserver& observer, const CopyProgress& progress) {
-  const std::string path = env.ResolveLinks(map_path);
-  std::unique_ptr<File> lock = LockMap(env, path);
-  std::unique_ptr<File> map = env.Open(path, OpenMode::kReadBeforeReplace);
-  FileReplacement replacement(env, path);
+  FileLocation location = LocateFile(env, map_path);
+  Folder& folder = *location.folder;
+  std::unique_ptr<File> lock = LockMap(folder, location.name);
+  std::unique_ptr<File> map = folder.Open(location.name, OpenMode::kReadBeforeReplace);
+  if (!map) ThrowSystemError("open", folder.path() + location.name, ENOENT);
+  FileReplacement replacement(env, folder, location.name, map.get());
   std::int32_t count =
       CopyWithNewFlags(*map, replacement.file(), table, parms, observer, progress);
   replacement.Commit(map.get());

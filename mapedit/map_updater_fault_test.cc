@@ -175,15 +175,25 @@ TEST(MapUpdaterFaultTest, AFailedCleanUpHidesNeitherTheFailureNorTheMap) {
   const TestMap test_map = MakeMap(100);
   const std::string map = dir.File("m.bsp");
   for (const Form& form : kForms) {
+    // A copy that failed before it was complete has no name: nothing to
+    // clean up, nothing left.
     PutFile(Env::Default(), map, test_map.original);
     FaultEnv env(Env::Default());
     env.FailAt(FaultPoint::kWrite, 2);
+    env.FailAt(FaultPoint::kRemove, 1);
+    EXPECT_THROW(form.run(env, map, MetalAndWoodParms()), IoError);
+    EXPECT_TRUE(testing::ReadFile(map) == test_map.original) << form.name;
+    EXPECT_EQ(Names(Env::Default(), dir.path()), std::vector<std::string>{"m.bsp"});
+    // A complete copy whose rename fails is removed; when that fails too,
+    // the first failure is reported.
+    env.Reset();
+    env.FailAt(FaultPoint::kRename, 1);
     env.FailAt(FaultPoint::kRemove, 1);
     try {
       form.run(env, map, MetalAndWoodParms());
       ADD_FAILURE() << form.name << ": no failure";
     } catch (const IoError& e) {
-      EXPECT_EQ(e.operation(), "write") << e.what();
+      EXPECT_EQ(e.operation().rfind("rename", 0), 0u) << e.what();
     }
     EXPECT_EQ(env.Fired(), 2);
     EXPECT_TRUE(testing::ReadFile(map) == test_map.original) << form.name;

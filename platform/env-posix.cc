@@ -7,6 +7,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -46,21 +47,25 @@ mode_t ProcessUmask() {
   return 022;
 }
 
-// The names of a file's extended attributes; `list` is listxattr or
-// flistxattr bound to the file. None where the file system has none.
-template <typename List>
-std::vector<std::string> AttributeNames(List list) {
+// The names of a file's extended attributes, through flistxattr. None
+// where the file system has none; any other failure is an IoError.
+std::vector<std::string> AttributeNames(int fd, const std::string& path) {
   std::vector<char> names;
   for (;;) {
-    ssize_t size = list(nullptr, 0);
-    if (size <= 0) return {};
+    ssize_t size = ::flistxattr(fd, nullptr, 0);
+    if (size < 0) {
+      if (errno == ENOTSUP) return {};
+      ThrowSystemError("read the extended attributes of", path, errno);
+    }
+    if (size == 0) return {};
     names.resize(static_cast<std::size_t>(size));
-    size = list(names.data(), names.size());
+    size = ::flistxattr(fd, names.data(), names.size());
     if (size >= 0) {
       names.resize(static_cast<std::size_t>(size));
       break;
     }
-    if (errno != ERANGE) return {};  // the list grew meanwhile: again
+    // The list grew meanwhile: again.
+    if (errno != ERANGE) ThrowSystemError("read the extended attributes of", path, errno);
   }
   std::vector<std::string> result;
   for (std::size_t at = 0; at < names.size();) {
@@ -71,27 +76,56 @@ std::vector<std::string> AttributeNames(List list) {
   return result;
 }
 
-// The value of one extended attribute; none when it cannot be read.
-template <typename Get>
-std::optional<std::string> AttributeValue(Get get) {
+// The value of one extended attribute; none when it went away since it was
+// listed. Any other failure is an IoError.
+std::optional<std::string> AttributeValue(int fd, const std::string& key,
+                                          const std::string& path) {
   for (;;) {
-    ssize_t size = get(nullptr, 0);
-    if (size < 0) return std::nullopt;
+    ssize_t size = ::fgetxattr(fd, key.c_str(), nullptr, 0);
+    if (size < 0) {
+      if (errno == ENODATA) return std::nullopt;
+      ThrowSystemError("read the extended attribute " + key + " of", path, errno);
+    }
     std::string value(static_cast<std::size_t>(size), '\0');
-    size = get(value.data(), value.size());
+    size = ::fgetxattr(fd, key.c_str(), value.data(), value.size());
     if (size >= 0) {
       value.resize(static_cast<std::size_t>(size));
       return value;
     }
-    if (errno != ERANGE) return std::nullopt;
+    if (errno == ENODATA) return std::nullopt;
+    if (errno != ERANGE) {
+      ThrowSystemError("read the extended attribute " + key + " of", path, errno);
+    }
+  }
+}
+
+// True for the attributes that only a privileged process may set: the
+// security and trusted ones (capabilities, security labels). The rights of
+// a process that cannot set them never pass to its file.
+bool IsPrivilegedAttribute(const std::string& name) {
+  return name.rfind("security.", 0) == 0 || name.rfind("trusted.", 0) == 0;
+}
+
+// Makes `fd` block again after an open with O_NONBLOCK, which kept a FIFO
+// from being waited for; closes it on failure.
+void ClearNonBlocking(int fd, const std::string& path) {
+  int status = ::fcntl(fd, F_GETFL);
+  if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+    int err = errno;
+    ::close(fd);
+    ThrowSystemError("open", path, err);
   }
 }
 
 class PosixFile : public File {
  public:
-  PosixFile(std::string path, int fd) : File(std::move(path)), fd_(fd) {}
+  // `unnamed_in`, when not negative, is the folder of a file made without
+  // a name (O_TMPFILE), which Keep links into it; the file owns it.
+  PosixFile(std::string path, int fd, int unnamed_in = -1)
+      : File(std::move(path)), fd_(fd), unnamed_in_(unnamed_in) {}
   ~PosixFile() override {
     if (fd_ >= 0) ::close(fd_);
+    if (unnamed_in_ >= 0) ::close(unnamed_in_);
   }
 
   std::size_t Read(char* data, std::size_t n) override {
@@ -188,9 +222,43 @@ class PosixFile : public File {
     if (!group_kept) mode &= ~static_cast<std::uint32_t>(S_ISGID);
     SetMode(mode);
     for (const auto& [name, value] : attributes.extended) {
-      // What the file system or the process's rights refuse is left out.
-      (void)::fsetxattr(fd_, name.c_str(), value.data(), value.size(), 0);
+      if (::fsetxattr(fd_, name.c_str(), value.data(), value.size(), 0) == 0) continue;
+      const int err = errno;
+      if ((err == EPERM || err == EACCES) && IsPrivilegedAttribute(name)) continue;
+      ThrowSystemError("set the extended attribute " + name + " of", path(), err);
     }
+  }
+
+  FileAttributes Attributes() override {
+    struct stat st = Stat();
+    FileAttributes attributes;
+    attributes.exists = true;
+    attributes.mode = st.st_mode & 07777;
+    attributes.owner = st.st_uid;
+    attributes.group = st.st_gid;
+    for (std::string& key : AttributeNames(fd_, path())) {
+      std::optional<std::string> value = AttributeValue(fd_, key, path());
+      if (value) attributes.extended.emplace_back(std::move(key), std::move(*value));
+    }
+    return attributes;
+  }
+
+  bool Keep(const std::string& name) override {
+    if (unnamed_in_ < 0) return true;
+    // With the right to search every folder (root) the file links by its
+    // descriptor; otherwise through its entry in /proc.
+    int rc = ::linkat(fd_, "", unnamed_in_, name.c_str(), AT_EMPTY_PATH);
+    if (rc != 0 && errno != EEXIST) {
+      const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+      rc = ::linkat(AT_FDCWD, self.c_str(), unnamed_in_, name.c_str(), AT_SYMLINK_FOLLOW);
+    }
+    if (rc != 0) {
+      if (errno == EEXIST) return false;
+      ThrowSystemError("give a name to", path(), errno);
+    }
+    ::close(unnamed_in_);
+    unnamed_in_ = -1;
+    return true;
   }
 
   void Close() override {
@@ -207,7 +275,206 @@ class PosixFile : public File {
   }
 
   int fd_;
+  int unnamed_in_;
 };
+
+[[noreturn]] void ThrowLink(const std::string& path) {
+  throw IoError("open", path, "a symbolic link, which is not followed here");
+}
+
+// Opens the entry `name` of the folder `dir` as a regular file, without
+// following a link at it; null when there is no such entry.
+std::unique_ptr<File> OpenEntry(int dir, const std::string& path, const std::string& name,
+                                int flags) {
+  int fd;
+  do {
+    fd = ::openat(dir, name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    if (errno == ENOENT) return nullptr;
+    if (errno == ELOOP) ThrowLink(path);
+    ThrowSystemError("open", path, errno);
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    int err = errno;
+    ::close(fd);
+    ThrowSystemError("examine", path, err);
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    ThrowNotRegular(path, st.st_mode);
+  }
+  ClearNonBlocking(fd, path);
+  return std::make_unique<PosixFile>(path, fd);
+}
+
+class PosixFolder : public Folder {
+ public:
+  PosixFolder(std::string path, int fd) : Folder(std::move(path)), fd_(fd) {}
+  ~PosixFolder() override { ::close(fd_); }
+
+  std::unique_ptr<File> Open(const std::string& name, OpenMode mode) override {
+    // A FIFO or a link is refused by its entry, before anything is opened.
+    const std::string full = path() + name;
+    struct stat st;
+    if (::fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+      if (S_ISLNK(st.st_mode)) ThrowLink(full);
+      if (!S_ISREG(st.st_mode)) ThrowNotRegular(full, st.st_mode);
+    }
+    return OpenEntry(fd_, full, name, mode == OpenMode::kRead ? O_RDONLY : O_RDWR);
+  }
+
+  std::unique_ptr<File> CreateTemporary(const std::string& name, bool& named) override {
+    const std::string full = path() + name;
+    int fd;
+    do {
+      fd = ::openat(fd_, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    } while (fd < 0 && errno == EINTR);
+    if (fd >= 0) {
+      int folder = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+      if (folder < 0) {
+        int err = errno;
+        ::close(fd);
+        ThrowSystemError("create", full, err);
+      }
+      named = false;
+      return std::make_unique<PosixFile>(full, fd, folder);
+    }
+    // A file system or kernel without nameless files: an exclusive name.
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT) {
+      ThrowSystemError("create", full, errno);
+    }
+    do {
+      fd = ::openat(fd_, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+      if (errno == EEXIST) return nullptr;
+      ThrowSystemError("create", full, errno);
+    }
+    named = true;
+    return std::make_unique<PosixFile>(full, fd);
+  }
+
+  std::unique_ptr<File> OpenLockOf(const std::string& name) override {
+    std::unique_ptr<File> file = Open(name, OpenMode::kRead);
+    if (!file) ThrowSystemError("open", path() + name, ENOENT);
+    return file;
+  }
+
+  std::optional<FileIdentity> IdentityOf(const std::string& name) override {
+    struct stat st;
+    if (::fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (errno == ENOENT) return std::nullopt;
+      ThrowSystemError("examine", path() + name, errno);
+    }
+    return FileIdentity{static_cast<std::uint64_t>(st.st_dev),
+                        static_cast<std::uint64_t>(st.st_ino)};
+  }
+
+  void Remove(const std::string& name) override {
+    if (::unlinkat(fd_, name.c_str(), 0) != 0) ThrowSystemError("delete", path() + name, errno);
+  }
+
+  void Rename(const std::string& from, const std::string& to) override {
+    if (::renameat(fd_, from.c_str(), fd_, to.c_str()) != 0) {
+      ThrowSystemError("rename '" + path() + from + "' to", path() + to, errno);
+    }
+  }
+
+  void Sync() override {
+    // Some file systems cannot flush a folder; that is no failure of ours.
+    if (::fsync(fd_) != 0 && errno != EINVAL && errno != ENOTSUP) {
+      ThrowSystemError("flush folder", path().empty() ? "." : path(), errno);
+    }
+  }
+
+ private:
+  int fd_;
+};
+
+// The components of `path` between its separators, "." left out.
+std::vector<std::string> Components(const std::string& path) {
+  std::vector<std::string> parts;
+  std::size_t at = 0;
+  while (at <= path.size()) {
+    std::size_t end = path.find('/', at);
+    if (end == std::string::npos) end = path.size();
+    std::string part = path.substr(at, end - at);
+    if (!part.empty() && part != ".") parts.push_back(std::move(part));
+    at = end + 1;
+  }
+  return parts;
+}
+
+// A descriptor that closes itself.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd = -1) : fd_(fd) {}
+  ~Descriptor() { Reset(-1); }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  void Reset(int fd) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+  }
+  int Release() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+
+ private:
+  int fd_;
+};
+
+// Opens the folder `path` one component at a time, each relative to the
+// folder before it, so that no name is looked up twice: a link is read
+// from its own entry (and refused when `links` does not allow its owner),
+// and what it leads to is walked the same way.
+int OpenFolderWalking(const std::string& path, FolderLinks links) {
+  const std::string shown = path.empty() ? "." : path;
+  Descriptor at(::open(!path.empty() && path[0] == '/' ? "/" : ".",
+                       O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (at.get() < 0) ThrowSystemError("open folder", shown, errno);
+  std::vector<std::string> left = Components(path);
+  std::reverse(left.begin(), left.end());
+  int links_followed = 0;
+  const uid_t self = ::geteuid();
+  while (!left.empty()) {
+    const std::string part = std::move(left.back());
+    left.pop_back();
+    Descriptor next(::openat(at.get(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (next.get() < 0) ThrowSystemError("open folder", shown, errno);
+    struct stat st;
+    if (::fstat(next.get(), &st) != 0) ThrowSystemError("open folder", shown, errno);
+    if (S_ISDIR(st.st_mode)) {
+      at.Reset(next.Release());
+      continue;
+    }
+    if (!S_ISLNK(st.st_mode)) ThrowSystemError("open folder", shown, ENOTDIR);
+    if (++links_followed > 40) ThrowSystemError("open folder", shown, ELOOP);
+    if (links == FolderLinks::kOwnOrRoot && st.st_uid != self && st.st_uid != 0) {
+      throw IoError("open folder", shown,
+                    "it is reached through the link '" + part + "' of another user (" +
+                        std::to_string(st.st_uid) + "), which is not followed");
+    }
+    std::vector<char> target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
+    ssize_t n = ::readlinkat(next.get(), "", target.data(), target.size());
+    if (n < 0) ThrowSystemError("open folder", shown, errno);
+    const std::string to(target.data(), static_cast<std::size_t>(n));
+    if (!to.empty() && to[0] == '/') {
+      at.Reset(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+      if (at.get() < 0) ThrowSystemError("open folder", shown, errno);
+    }
+    std::vector<std::string> parts = Components(to);
+    left.insert(left.end(), parts.rbegin(), parts.rend());
+  }
+  int fd = ::openat(at.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) ThrowSystemError("open folder", shown, errno);
+  return fd;
+}
 
 class PosixEnv : public Env {
  public:
@@ -240,12 +507,7 @@ class PosixEnv : public Env {
       ::close(fd);
       ThrowNotRegular(path, st.st_mode);
     }
-    int status = ::fcntl(fd, F_GETFL);
-    if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
-      int err = errno;
-      ::close(fd);
-      ThrowSystemError("open", path, err);
-    }
+    ClearNonBlocking(fd, path);
     return std::make_unique<PosixFile>(path, fd);
   }
 
@@ -263,33 +525,18 @@ class PosixEnv : public Env {
     return std::make_unique<PosixFile>(path, fd);
   }
 
-  std::unique_ptr<File> OpenLockOf(const std::string& path) override {
-    return Open(path, OpenMode::kRead);
+  FileAttributes NewFileAttributes() override {
+    FileAttributes attributes;
+    attributes.mode = 0666 & ~ProcessUmask();
+    return attributes;
   }
 
-  FileAttributes AttributesOf(const std::string& path) override {
-    FileAttributes attributes;
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0) {
-      if (errno != ENOENT) ThrowSystemError("examine", path, errno);
-      attributes.mode = 0666 & ~ProcessUmask();
-      return attributes;
-    }
-    attributes.exists = true;
-    attributes.mode = st.st_mode & 07777;
-    attributes.owner = st.st_uid;
-    attributes.group = st.st_gid;
-    const char* name = path.c_str();
-    for (std::string& key : AttributeNames([name](char* list, std::size_t size) {
-           return ::listxattr(name, list, size);
-         })) {
-      std::optional<std::string> value =
-          AttributeValue([name, &key](void* data, std::size_t size) {
-            return ::getxattr(name, key.c_str(), data, size);
-          });
-      if (value) attributes.extended.emplace_back(std::move(key), std::move(*value));
-    }
-    return attributes;
+  std::unique_ptr<Folder> OpenFolder(const std::string& path, FolderLinks links) override {
+    std::string folder = path;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    const int fd = OpenFolderWalking(folder, links);
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    return std::make_unique<PosixFolder>(folder, fd);
   }
 
   bool FileExists(const std::string& path) override {

@@ -70,9 +70,21 @@ std::optional<FileIdentity> IdentityFromHandle(HANDLE handle) {
                           info.nFileIndexLow};
 }
 
+// Sets or clears the file's mark for deletion at its last close; false
+// when the system refuses (a file system without it).
+bool MarkForDeletion(HANDLE handle, bool deleted) {
+  FILE_DISPOSITION_INFO disposition{};
+  disposition.DeleteFile = deleted ? TRUE : FALSE;
+  return SetFileInformationByHandle(handle, FileDispositionInfo, &disposition,
+                                    sizeof disposition) != 0;
+}
+
 class Win32File : public File {
  public:
-  Win32File(std::string path, HANDLE handle) : File(std::move(path)), handle_(handle) {}
+  // `temporary`: made by Folder::CreateTemporary, hidden and marked for
+  // deletion until Keep.
+  Win32File(std::string path, HANDLE handle, bool temporary = false)
+      : File(std::move(path)), handle_(handle), temporary_(temporary) {}
   HANDLE handle() const { return handle_; }
   ~Win32File() override {
     if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
@@ -188,6 +200,33 @@ class Win32File : public File {
   // file gets those of its folder. Only the read-only bit passes on.
   void SetAttributes(const FileAttributes& attributes) override { SetMode(attributes.mode); }
 
+  FileAttributes Attributes() override {
+    FileAttributes attributes;
+    attributes.exists = true;
+    attributes.mode = Mode();
+    return attributes;
+  }
+
+  // The file was made under its name; keeping it takes away the mark for
+  // deletion and the hidden attribute.
+  bool Keep(const std::string&) override {
+    if (!temporary_) return true;
+    if (!MarkForDeletion(handle_, false)) ThrowWin32Error("keep", path(), GetLastError());
+    FILE_BASIC_INFO info;
+    if (!GetFileInformationByHandleEx(handle_, FileBasicInfo, &info, sizeof info)) {
+      ThrowWin32Error("keep", path(), GetLastError());
+    }
+    DWORD attributes = info.FileAttributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN);
+    if (attributes == 0) attributes = FILE_ATTRIBUTE_NORMAL;
+    FILE_BASIC_INFO change{};  // zero times: leave them as they are
+    change.FileAttributes = attributes;
+    if (!SetFileInformationByHandle(handle_, FileBasicInfo, &change, sizeof change)) {
+      ThrowWin32Error("keep", path(), GetLastError());
+    }
+    temporary_ = false;
+    return true;
+  }
+
   void Close() override {
     HANDLE handle = handle_;
     handle_ = INVALID_HANDLE_VALUE;
@@ -198,6 +237,7 @@ class Win32File : public File {
 
  private:
   HANDLE handle_;
+  bool temporary_;
 };
 
 // The lock of one map in its folder's lock file (Env::OpenLockOf): named
@@ -264,6 +304,150 @@ std::wstring WithoutLongPrefix(std::wstring path) {
   return path;
 }
 
+// Replaces `to` in one step, and returns only once the new name is on
+// the disk. Windows refuses to replace a file that any program holds
+// open: a virus scanner or indexer looking at the map, another run that
+// has just seen it is not its turn. Such a hold is short, so the rename
+// is tried again for a while before the refusal counts.
+void RenameReplacing(const std::string& from, const std::string& to) {
+  const std::wstring wide_from = WideFromText(from), wide_to = WideFromText(to);
+  DWORD waited_ms = 0;
+  for (DWORD pause_ms = 1;; pause_ms = std::min<DWORD>(pause_ms * 2, 100)) {
+    if (MoveFileExW(wide_from.c_str(), wide_to.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      return;
+    }
+    DWORD code = GetLastError();
+    bool held = code == ERROR_ACCESS_DENIED || code == ERROR_SHARING_VIOLATION ||
+                code == ERROR_LOCK_VIOLATION;
+    if (!held || waited_ms >= kRenameWaitMs) {
+      ThrowWin32Error("rename '" + from + "' to", to, code);
+    }
+    Sleep(pause_ms);
+    waited_ms += pause_ms;
+  }
+}
+
+// The identity of what `path` is, a link itself rather than its target.
+std::optional<FileIdentity> EntryIdentity(const std::string& path) {
+  if (path.empty()) return std::nullopt;
+  HANDLE handle = CreateFileW(WideFromText(path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                              nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::optional<FileIdentity> identity = IdentityFromHandle(handle);
+  CloseHandle(handle);
+  return identity;
+}
+
+// A folder held by a handle that does not share deletion: while it is
+// held, the folder cannot be renamed or removed, so its path keeps naming
+// it and the names in it are joined to the path.
+class Win32Folder : public Folder {
+ public:
+  Win32Folder(std::string path, HANDLE handle) : Folder(std::move(path)), handle_(handle) {}
+  ~Win32Folder() override { CloseHandle(handle_); }
+
+  std::unique_ptr<File> Open(const std::string& name, OpenMode mode) override {
+    const std::string full = path() + name;
+    const DWORD system = SystemAttributesOf(full);
+    if (system == INVALID_FILE_ATTRIBUTES) {
+      const DWORD code = GetLastError();
+      if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return nullptr;
+      ThrowWin32Error("open", full, code);
+    }
+    if (system & FILE_ATTRIBUTE_REPARSE_POINT) {
+      throw IoError("open", full, "a symbolic link, which is not followed here");
+    }
+    if (system & FILE_ATTRIBUTE_DIRECTORY) ThrowNotRegular(full, "a folder");
+    const DWORD access =
+        mode == OpenMode::kReadWrite ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
+    HANDLE handle = CreateFileW(WideFromText(full).c_str(), access, kShareAll, nullptr,
+                                OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      const DWORD code = GetLastError();
+      if (code == ERROR_FILE_NOT_FOUND) return nullptr;
+      ThrowWin32Error("open", full, code);
+    }
+    auto file = std::make_unique<Win32File>(full, handle);
+    if (GetFileType(handle) != FILE_TYPE_DISK) ThrowNotRegular(full, "no ordinary file");
+    // The read-only attribute is what keeps a file from being replaced (a
+    // rename over it is refused); it refuses the file here, before any
+    // work, with the error a write access would have met.
+    if (mode == OpenMode::kReadBeforeReplace && (system & FILE_ATTRIBUTE_READONLY)) {
+      ThrowWin32Error("open", full, ERROR_ACCESS_DENIED);
+    }
+    return file;
+  }
+
+  std::unique_ptr<File> CreateTemporary(const std::string& name, bool& named) override {
+    const std::string full = path() + name;
+    HANDLE handle =
+        CreateFileW(WideFromText(full).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, kShareAll,
+                    nullptr, CREATE_NEW,
+                    FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      DWORD code = GetLastError();
+      if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) return nullptr;
+      if (code == ERROR_ACCESS_DENIED && SystemAttributesOf(full) != INVALID_FILE_ATTRIBUTES) {
+        return nullptr;  // a folder of that name
+      }
+      ThrowWin32Error("create", full, code);
+    }
+    // Marked for deletion, the file goes with its last handle, also when
+    // the program is killed; a file system without the mark keeps it
+    // named (and hidden) from the start.
+    const bool marked = MarkForDeletion(handle, true);
+    named = !marked;
+    return std::make_unique<Win32File>(full, handle, marked);
+  }
+
+  // The lock of a map cannot be the map itself: a file held open cannot be
+  // replaced. One hidden file of the folder carries the locks of all its
+  // maps instead, each on the byte that the map's file number names, so
+  // that its name never depends on a map's (a map named up to the limit of
+  // a name still has a lock) and no file piles up per map. The map is
+  // opened only to learn its identity and closed again at once.
+  std::unique_ptr<File> OpenLockOf(const std::string& name) override {
+    std::unique_ptr<File> map = Open(name, OpenMode::kRead);
+    if (!map) ThrowWin32Error("open", path() + name, ERROR_FILE_NOT_FOUND);
+    const FileIdentity identity = map->Identity();
+    map.reset();
+    const std::string lock = path() + kLockFileName;
+    HANDLE handle = CreateFileW(WideFromText(lock).c_str(), GENERIC_READ, kShareAll, nullptr,
+                                OPEN_ALWAYS,
+                                FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) ThrowWin32Error("open", lock, GetLastError());
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
+      CloseHandle(handle);
+      ThrowNotRegular(lock, "no ordinary file");
+    }
+    return std::make_unique<Win32MapLock>(path() + name, lock, handle, identity);
+  }
+
+  std::optional<FileIdentity> IdentityOf(const std::string& name) override {
+    return EntryIdentity(path() + name);
+  }
+
+  void Remove(const std::string& name) override {
+    if (!DeleteFileW(WideFromText(path() + name).c_str())) {
+      ThrowWin32Error("delete", path() + name, GetLastError());
+    }
+  }
+
+  void Rename(const std::string& from, const std::string& to) override {
+    RenameReplacing(path() + from, path() + to);
+  }
+
+  // Windows cannot flush a folder; the rename's write-through has already
+  // put the folder's new entry on the disk.
+  void Sync() override {}
+
+ private:
+  HANDLE handle_;
+};
+
 class Win32Env : public Env {
  public:
   std::unique_ptr<File> Open(const std::string& path, OpenMode mode) override {
@@ -327,32 +511,30 @@ class Win32Env : public Env {
     return std::make_unique<Win32File>(path, handle);
   }
 
-  // The lock of a map cannot be the map itself: a file held open cannot be
-  // replaced. One hidden file of the folder carries the locks of all its
-  // maps instead, each on the byte that the map's file number names, so
-  // that its name never depends on a map's (a map named up to the limit of
-  // a name still has a lock) and no file piles up per map. The map is
-  // opened only to learn its identity and closed again at once.
-  std::unique_ptr<File> OpenLockOf(const std::string& path) override {
-    const FileIdentity identity = Open(path, OpenMode::kRead)->Identity();
-    const std::string lock = FolderPart(path) + kLockFileName;
-    HANDLE handle = CreateFileW(WideFromText(lock).c_str(), GENERIC_READ, kShareAll, nullptr,
-                                OPEN_ALWAYS,
-                                FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) ThrowWin32Error("open", lock, GetLastError());
-    if (GetFileType(handle) != FILE_TYPE_DISK) {
-      CloseHandle(handle);
-      ThrowNotRegular(lock, "no ordinary file");
-    }
-    return std::make_unique<Win32MapLock>(path, lock, handle, identity);
+  FileAttributes NewFileAttributes() override {
+    FileAttributes attributes;
+    attributes.mode = 0666;
+    return attributes;
   }
 
-  FileAttributes AttributesOf(const std::string& path) override {
-    FileAttributes attributes;
-    DWORD system = SystemAttributesOf(path);
-    attributes.exists = system != INVALID_FILE_ATTRIBUTES;
-    attributes.mode = attributes.exists && (system & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
-    return attributes;
+  // Links to folders are the user's own on Windows (making one needs
+  // rights a planted link's maker rarely has): `links` asks nothing more.
+  std::unique_ptr<Folder> OpenFolder(const std::string& path, FolderLinks) override {
+    std::string folder = path;
+    if (!folder.empty() && !IsSeparator(folder.back()) && folder.back() != ':') folder += '\\';
+    const std::wstring wide = WideFromText(folder.empty() ? std::string(".") : folder);
+    HANDLE handle = CreateFileW(wide.c_str(), FILE_LIST_DIRECTORY,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION) {
+      // Someone holds it with the right to delete it: hold it as others do.
+      handle = CreateFileW(wide.c_str(), FILE_LIST_DIRECTORY, kShareAll, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    }
+    if (handle == INVALID_HANDLE_VALUE) {
+      ThrowWin32Error("open folder", folder.empty() ? "." : folder, GetLastError());
+    }
+    return std::make_unique<Win32Folder>(folder, handle);
   }
 
   bool FileExists(const std::string& path) override {
@@ -385,28 +567,8 @@ class Win32Env : public Env {
     }
   }
 
-  // Replaces `to` in one step, and returns only once the new name is on
-  // the disk. Windows refuses to replace a file that any program holds
-  // open: a virus scanner or indexer looking at the map, another run that
-  // has just seen it is not its turn. Such a hold is short, so the rename
-  // is tried again for a while before the refusal counts.
   void Rename(const std::string& from, const std::string& to) override {
-    const std::wstring wide_from = WideFromText(from), wide_to = WideFromText(to);
-    DWORD waited_ms = 0;
-    for (DWORD pause_ms = 1;; pause_ms = std::min<DWORD>(pause_ms * 2, 100)) {
-      if (MoveFileExW(wide_from.c_str(), wide_to.c_str(),
-                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        return;
-      }
-      DWORD code = GetLastError();
-      bool held = code == ERROR_ACCESS_DENIED || code == ERROR_SHARING_VIOLATION ||
-                  code == ERROR_LOCK_VIOLATION;
-      if (!held || waited_ms >= kRenameWaitMs) {
-        ThrowWin32Error("rename '" + from + "' to", to, code);
-      }
-      Sleep(pause_ms);
-      waited_ms += pause_ms;
-    }
+    RenameReplacing(from, to);
   }
 
   // Windows cannot flush a folder; the rename's write-through has already

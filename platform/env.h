@@ -78,9 +78,23 @@ class File {
   // Gives the file the owner and group of `attributes` where the process
   // may set them, then their mode, without set-user-id and set-group-id
   // when the owner could not be kept (without set-group-id when the group
-  // could not), then each extended attribute the file system and the
-  // process allow. Only a failure to set the mode is an error.
+  // could not), then each extended attribute. An attribute that the
+  // process's rights keep it from setting (a security or trusted one of
+  // another owner's file) is left out; any other failure, that of an access
+  // list above all, is an IoError.
   virtual void SetAttributes(const FileAttributes& attributes) = 0;
+  // The attributes of this open file: mode, owner, group and every extended
+  // attribute the process may read. A failure to read one is an IoError.
+  virtual FileAttributes Attributes() = 0;
+  // Gives a file made by Folder::CreateTemporary its lasting name `name` in
+  // that folder (the name it was made with, where it got one then). Until
+  // then the system removes it when it is closed or the program ends.
+  // False when a file made without a name finds `name` taken: nothing has
+  // changed, and another name may be tried. Any other file keeps its name.
+  virtual bool Keep(const std::string& name) {
+    (void)name;
+    return true;
+  }
   // Closes the file, reporting a failure; the destructor closes silently.
   virtual void Close() = 0;
 
@@ -88,6 +102,66 @@ class File {
 
  private:
   std::string path_;
+};
+
+// A folder held open: its names are looked up in the folder that was
+// opened, whatever its path names later, and a link at a name is never
+// followed. The map, the library, the settings and the log are rewritten
+// through the folder they were found in.
+class Folder {
+ public:
+  explicit Folder(std::string path) : path_(std::move(path)) {}
+  virtual ~Folder() = default;
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+
+  // The folder's path as it was opened, with its final separator (empty
+  // for the current folder); a name's path is path() + name.
+  const std::string& path() const { return path_; }
+
+  // Opens the regular file `name` for reading (kRead), for reading and
+  // writing (kReadWrite), or to be read and replaced (kReadBeforeReplace);
+  // null when nothing has that name. A link at the
+  // name is refused ("a symbolic link"), as is what is no regular file.
+  virtual std::unique_ptr<File> Open(const std::string& name, OpenMode mode) = 0;
+  // A new file in this folder, for reading and writing, readable and
+  // writable by its owner only, that no killed run leaves behind: on Linux
+  // it has no name until File::Keep gives it one (O_TMPFILE); where the
+  // file system cannot make such a file, it is created as `name`, which
+  // nothing may have yet (as Env::CreateNew; null when taken), and on
+  // Windows it is hidden and deleted when closed until kept. `named` tells
+  // whether the file has a name now.
+  virtual std::unique_ptr<File> CreateTemporary(const std::string& name, bool& named) = 0;
+  // A handle whose exclusive lock (File::TryLockExclusive) is the lock of
+  // the existing file `name`, the same for every program that asks. While
+  // IdentityOf(FileNamePart(handle->path())) equals handle->Identity(), the
+  // lock still stands for `name`. On POSIX the handle is the file itself,
+  // opened for reading (a rename over it ends it). Windows cannot replace
+  // a file that is held open, so there the handle is of the folder's
+  // hidden lock file (".tarvose.lock", created when missing and left in
+  // place), its lock is on the byte of that file numbered by the file's
+  // identity, and it has no content of its own.
+  virtual std::unique_ptr<File> OpenLockOf(const std::string& name) = 0;
+  // What `name` is now, a link itself rather than what it leads to; none
+  // when nothing has that name.
+  virtual std::optional<FileIdentity> IdentityOf(const std::string& name) = 0;
+  virtual void Remove(const std::string& name) = 0;
+  // Gives `from` the name `to` in this folder, replacing what has that
+  // name (a link too, never what it leads to) in one step.
+  virtual void Rename(const std::string& from, const std::string& to) = 0;
+  // Puts the folder's entries on the disk.
+  virtual void Sync() = 0;
+
+ private:
+  std::string path_;
+};
+
+// Which links may lead to a folder that Env::OpenFolder opens.
+enum class FolderLinks {
+  kAny,
+  // Only links of the process's own user or of root: a link planted by
+  // another user (in a shared or sticky folder) is refused with its name.
+  kOwnOrRoot,
 };
 
 // One entry found by Env::Find.
@@ -113,19 +187,13 @@ class Env {
   // file, a folder, a FIFO, a link, even one that points nowhere) nothing
   // is opened or followed and the result is null.
   virtual std::unique_ptr<File> CreateNew(const std::string& path) = 0;
-  // The attributes of the file `path` names, links followed; for a name
-  // with nothing behind it, those a file created now would get.
-  virtual FileAttributes AttributesOf(const std::string& path) = 0;
-  // A handle whose exclusive lock (File::TryLockExclusive) is the lock of
-  // the existing file `path`, the same for every program that asks. While
-  // Env::IdentityOf(handle->path()) equals handle->Identity(), the lock
-  // still stands for `path`. On POSIX the handle is `path` itself, opened
-  // for reading (a rename over `path` ends it). Windows cannot replace a
-  // file that is held open, so there the handle is of the folder's hidden
-  // lock file (".tarvose.lock", created when missing and left in place),
-  // its lock is on the byte of that file numbered by `path`'s identity,
-  // and it has no content of its own.
-  virtual std::unique_ptr<File> OpenLockOf(const std::string& path) = 0;
+  // The attributes a file created now gets (its mode from the umask).
+  virtual FileAttributes NewFileAttributes() = 0;
+  // Opens the folder `path` (a folder's path with or without its final
+  // separator; empty for the current folder) and holds it. An IoError when
+  // it is missing, no folder, or reached through a link that `links` does
+  // not allow.
+  virtual std::unique_ptr<Folder> OpenFolder(const std::string& path, FolderLinks links) = 0;
   // True when `path` names something that is not a folder.
   virtual bool FileExists(const std::string& path) = 0;
   virtual bool DirectoryExists(const std::string& path) = 0;
@@ -167,11 +235,9 @@ class EnvWrapper : public Env {
   std::unique_ptr<File> CreateNew(const std::string& path) override {
     return target_.CreateNew(path);
   }
-  FileAttributes AttributesOf(const std::string& path) override {
-    return target_.AttributesOf(path);
-  }
-  std::unique_ptr<File> OpenLockOf(const std::string& path) override {
-    return target_.OpenLockOf(path);
+  FileAttributes NewFileAttributes() override { return target_.NewFileAttributes(); }
+  std::unique_ptr<Folder> OpenFolder(const std::string& path, FolderLinks links) override {
+    return target_.OpenFolder(path, links);
   }
   bool FileExists(const std::string& path) override { return target_.FileExists(path); }
   bool DirectoryExists(const std::string& path) override {
@@ -197,6 +263,69 @@ class EnvWrapper : public Env {
 
  private:
   Env& target_;
+};
+
+// A File that passes every call to a target File, for doubles that change
+// a few calls.
+class FileWrapper : public File {
+ public:
+  explicit FileWrapper(std::unique_ptr<File> target)
+      : File(target->path()), target_(std::move(target)) {}
+
+  File& target() const { return *target_; }
+
+  std::size_t Read(char* data, std::size_t n) override { return target_->Read(data, n); }
+  std::size_t Write(const char* data, std::size_t n) override {
+    return target_->Write(data, n);
+  }
+  void Seek(std::int64_t offset) override { target_->Seek(offset); }
+  std::int64_t Size() override { return target_->Size(); }
+  void Truncate(std::int64_t size) override { target_->Truncate(size); }
+  void Sync() override { target_->Sync(); }
+  bool TryLockExclusive() override { return target_->TryLockExclusive(); }
+  FileIdentity Identity() override { return target_->Identity(); }
+  std::uint32_t Mode() override { return target_->Mode(); }
+  void SetMode(std::uint32_t mode) override { target_->SetMode(mode); }
+  void SetAttributes(const FileAttributes& attributes) override {
+    target_->SetAttributes(attributes);
+  }
+  FileAttributes Attributes() override { return target_->Attributes(); }
+  bool Keep(const std::string& name) override { return target_->Keep(name); }
+  void Close() override { target_->Close(); }
+
+ private:
+  std::unique_ptr<File> target_;
+};
+
+// A Folder that passes every call to a target Folder, for doubles that
+// change a few calls.
+class FolderWrapper : public Folder {
+ public:
+  explicit FolderWrapper(std::unique_ptr<Folder> target)
+      : Folder(target->path()), target_(std::move(target)) {}
+
+  Folder& target() const { return *target_; }
+
+  std::unique_ptr<File> Open(const std::string& name, OpenMode mode) override {
+    return target_->Open(name, mode);
+  }
+  std::unique_ptr<File> CreateTemporary(const std::string& name, bool& named) override {
+    return target_->CreateTemporary(name, named);
+  }
+  std::unique_ptr<File> OpenLockOf(const std::string& name) override {
+    return target_->OpenLockOf(name);
+  }
+  std::optional<FileIdentity> IdentityOf(const std::string& name) override {
+    return target_->IdentityOf(name);
+  }
+  void Remove(const std::string& name) override { target_->Remove(name); }
+  void Rename(const std::string& from, const std::string& to) override {
+    target_->Rename(from, to);
+  }
+  void Sync() override { target_->Sync(); }
+
+ private:
+  std::unique_ptr<Folder> target_;
 };
 
 // Takes the exclusive lock of `file`, trying again and again for at most

@@ -12,6 +12,7 @@
 
 #include "platform/env.h"
 #include "platform/io_error.h"
+#include "platform/paths.h"
 #include "platform/win32_text.h"
 #include "testing/temp_dir.h"
 
@@ -182,7 +183,10 @@ TEST(EnvWin32Test, TheLocksOfAFoldersMapsShareOneHiddenFileWhateverTheirNames) {
   const std::string a = dir.File("a.bsp"), longest = dir.File(std::string(251, 'x') + ".bsp");
   testing::WriteFile(a, "old");
   testing::WriteFile(longest, "long");
-  auto first = env.OpenLockOf(a), second = env.OpenLockOf(a), other = env.OpenLockOf(longest);
+  auto folder = env.OpenFolder(dir.path(), FolderLinks::kAny);
+  const std::string longest_name = FileNamePart(longest);
+  auto first = folder->OpenLockOf("a.bsp"), second = folder->OpenLockOf("a.bsp"),
+       other = folder->OpenLockOf(longest_name);
   EXPECT_EQ(first->path(), a);
   EXPECT_EQ(first->Identity(), env.IdentityOf(a));
   ASSERT_TRUE(first->TryLockExclusive());
@@ -195,7 +199,7 @@ TEST(EnvWin32Test, TheLocksOfAFoldersMapsShareOneHiddenFileWhateverTheirNames) {
   testing::WriteFile(dir.File("a.tmp"), "new");
   env.Rename(dir.File("a.tmp"), a);
   EXPECT_NE(env.IdentityOf(a), first->Identity());
-  EXPECT_TRUE(env.OpenLockOf(a)->TryLockExclusive());
+  EXPECT_TRUE(folder->OpenLockOf("a.bsp")->TryLockExclusive());
   first->Close();
   EXPECT_TRUE(second->TryLockExclusive());
 
@@ -215,7 +219,7 @@ TEST(EnvWin32Test, TheLocksOfAFoldersMapsShareOneHiddenFileWhateverTheirNames) {
   EXPECT_THROW(second->Read(&byte, 1), IoError);
 
   try {
-    env.OpenLockOf(dir.File("missing.bsp"));
+    folder->OpenLockOf("missing.bsp");
     FAIL() << "a lock of a map that is not there";
   } catch (const IoError& e) {
     EXPECT_EQ(e.path(), dir.File("missing.bsp"));

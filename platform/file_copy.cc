@@ -3,7 +3,9 @@
 #include <memory>
 #include <vector>
 
+#include "common/paths.h"
 #include "platform/file_replacement.h"
+#include "platform/io_error.h"
 
 namespace tarvo {
 namespace {
@@ -14,7 +16,13 @@ constexpr std::size_t kBlockSize = 1 << 20;
 
 void CopyFileWhole(Env& env, const std::string& from, const std::string& to) {
   std::unique_ptr<File> source = env.Open(from, OpenMode::kRead);
-  FileReplacement copy(env, to);
+  const std::string name = FileNamePart(to);
+  if (name.empty()) throw IoError("copy to", to, "no file name");
+  std::unique_ptr<Folder> folder = env.OpenFolder(FolderPart(to), FolderLinks::kOwnOrRoot);
+  // Folder::Open refuses a link at the name.
+  std::unique_ptr<File> existing = folder->Open(name, OpenMode::kRead);
+  FileReplacement copy(env, *folder, name, existing.get());
+  if (existing) existing->Close();
   std::vector<char> block(kBlockSize);
   while (std::size_t n = source->Read(block.data(), block.size())) {
     WriteAll(copy.file(), block.data(), n);
@@ -22,7 +30,7 @@ void CopyFileWhole(Env& env, const std::string& from, const std::string& to) {
   // The copy is the target's file (its owner, group and extended attributes
   // stay) with the permission bits of `from`, but never its set-user-id or
   // set-group-id.
-  FileAttributes attributes = env.AttributesOf(copy.target());
+  FileAttributes attributes = copy.attributes();
   attributes.mode = source->Mode() & 0777;
   source->Close();
   copy.Commit(attributes);

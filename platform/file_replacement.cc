@@ -29,27 +29,66 @@ std::mt19937_64& NameRandom() {
 // ".<name>.<random>.tmp": hidden, never the name of the file or of a map,
 // and a new random part for each try: ten letters or digits from one
 // 64-bit draw.
-std::string TemporaryName(const std::string& target) {
+std::string TemporaryName(const std::string& target_name) {
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   constexpr std::uint64_t kLetterCount = sizeof kLetters - 1;
   std::string name = ".";
-  name += FileNamePart(target).substr(0, kNamePartLength);
+  name += target_name.substr(0, kNamePartLength);
   name += ".";
   std::uint64_t draw = NameRandom()();
   for (int i = 0; i < 10; ++i, draw /= kLetterCount) name += kLetters[draw % kLetterCount];
-  return FolderPart(target) + name + ".tmp";
+  return name + ".tmp";
 }
 
 }  // namespace
 
-FileReplacement::FileReplacement(Env& env, const std::string& path)
-    : env_(env), target_(env.ResolveLinks(path)), folder_(FolderPart(target_)) {
+FileLocation LocateFile(Env& env, const std::string& path, FolderLinks links) {
+  const std::string real = env.ResolveLinks(path);
+  FileLocation location;
+  location.folder = env.OpenFolder(FolderPart(real), links);
+  location.name = FileNamePart(real);
+  if (location.name.empty()) throw IoError("open", path, "no file name");
+  return location;
+}
+
+FileReplacement::FileReplacement(Env& env, const std::string& path) : folder_(nullptr) {
+  FileLocation location = LocateFile(env, path);
+  owned_folder_ = std::move(location.folder);
+  folder_ = owned_folder_.get();
+  name_ = std::move(location.name);
+  std::unique_ptr<File> original = folder_->Open(name_, OpenMode::kRead);
+  if (original) {
+    Remember(original.get());
+    original->Close();
+  } else {
+    attributes_ = env.NewFileAttributes();
+  }
+  CreateTemporary();
+}
+
+FileReplacement::FileReplacement(Env& env, Folder& folder, std::string name, File* original)
+    : folder_(&folder), name_(std::move(name)) {
+  if (original != nullptr) {
+    Remember(original);
+  } else {
+    attributes_ = env.NewFileAttributes();
+  }
+  CreateTemporary();
+}
+
+void FileReplacement::Remember(File* original) {
+  identity_ = original->Identity();
+  attributes_ = original->Attributes();
+}
+
+void FileReplacement::CreateTemporary() {
   for (int i = 0; i < kNameTries && !file_; ++i) {
-    temp_ = TemporaryName(target_);
-    file_ = env_.CreateNew(temp_);
+    temp_ = TemporaryName(name_);
+    file_ = folder_->CreateTemporary(temp_, named_);
   }
   if (!file_) {
-    throw IoError("create a temporary file in", folder_.empty() ? "." : folder_,
+    throw IoError("create a temporary file in",
+                  folder_->path().empty() ? "." : folder_->path(),
                   "every name tried was taken");
   }
 }
@@ -62,14 +101,21 @@ void FileReplacement::Discard() {
   // A failure here must not hide the one that made the replacement fail.
   try {
     file_.reset();
-    env_.Remove(temp_);
+    if (named_) folder_->Remove(temp_);
   } catch (const IoError&) {
   }
 }
 
-void FileReplacement::Commit(File* open_target) {
-  Commit(env_.AttributesOf(target_), open_target);
+void FileReplacement::CheckNameStillLeadsToOriginal() {
+  const std::optional<FileIdentity> now = folder_->IdentityOf(name_);
+  if (now == identity_) return;
+  throw IoError("replace", target(),
+                identity_ ? "the name no longer leads to the file that was opened (it was "
+                            "moved, replaced or made a link meanwhile); nothing was written"
+                          : "a file of that name appeared meanwhile; nothing was written");
 }
+
+void FileReplacement::Commit(File* open_target) { Commit(attributes_, open_target); }
 
 void FileReplacement::Commit(const FileAttributes& attributes, File* open_target) {
 #ifdef _WIN32
@@ -80,9 +126,23 @@ void FileReplacement::Commit(const FileAttributes& attributes, File* open_target
   try {
     file_->SetAttributes(attributes);
     file_->Sync();
+    // A nameless file gets its name only now, so that a run killed before
+    // leaves nothing; a name someone took meanwhile is passed over.
+    for (int i = 0; !named_; ++i) {
+      if (file_->Keep(temp_)) {
+        named_ = true;
+      } else if (i + 1 >= kNameTries) {
+        throw IoError("name a temporary file in",
+                      folder_->path().empty() ? "." : folder_->path(),
+                      "every name tried was taken");
+      } else {
+        temp_ = TemporaryName(name_);
+      }
+    }
     file_->Close();
+    CheckNameStillLeadsToOriginal();
     if (open_target != nullptr && kOpenFilesStayInPlace) open_target->Close();
-    env_.Rename(temp_, target_);
+    folder_->Rename(temp_, name_);
     if (open_target != nullptr && !kOpenFilesStayInPlace) open_target->Close();
   } catch (...) {
     Discard();
@@ -90,7 +150,7 @@ void FileReplacement::Commit(const FileAttributes& attributes, File* open_target
     throw;
   }
   committed_ = true;
-  env_.SyncFolder(folder_);
+  folder_->Sync();
 }
 
 void ReplaceFileContent(Env& env, const std::string& path, std::string_view content) {

@@ -43,27 +43,63 @@ struct stat Stat(const std::string& path) {
   return st;
 }
 
-// The real file system, with a hook that runs before each new file is
-// created: there the tests prepare the name the writer chose, as someone
-// who guessed it would.
+// The real file system, with a hook that runs before each name a new file
+// is to get (when it is created under it, or given it once complete):
+// there the tests prepare the name the writer chose, as someone who
+// guessed it would.
 class PreparingEnv : public EnvWrapper {
  public:
-  explicit PreparingEnv(std::function<void(const std::string&)> prepare)
-      : EnvWrapper(Env::Default()), prepare_(std::move(prepare)) {}
+  using Prepare = std::function<void(const std::string&)>;
+  // `every_time`: the hook runs for every name, not only the first.
+  explicit PreparingEnv(Prepare prepare, bool every_time = false)
+      : EnvWrapper(Env::Default()), prepare_(std::move(prepare)), every_time_(every_time) {}
 
-  std::unique_ptr<File> CreateNew(const std::string& path) override {
-    created.push_back(path);
-    if (prepare_) {
-      prepare_(path);
-      prepare_ = nullptr;
-    }
-    return EnvWrapper::CreateNew(path);
+  std::unique_ptr<Folder> OpenFolder(const std::string& path, FolderLinks links) override {
+    return std::make_unique<PreparingFolder>(*this, EnvWrapper::OpenFolder(path, links));
   }
 
-  std::vector<std::string> created;  // every name tried
+  std::vector<std::string> names;  // every name tried, in turn
 
  private:
-  std::function<void(const std::string&)> prepare_;
+  void Named(const std::string& path) {
+    names.push_back(path);
+    if (prepare_) {
+      prepare_(path);
+      if (!every_time_) prepare_ = nullptr;
+    }
+  }
+
+  class PreparingFile : public FileWrapper {
+   public:
+    PreparingFile(PreparingEnv& env, std::string folder, std::unique_ptr<File> file)
+        : FileWrapper(std::move(file)), env_(env), folder_(std::move(folder)) {}
+    bool Keep(const std::string& name) override {
+      env_.Named(folder_ + name);
+      return FileWrapper::Keep(name);
+    }
+
+   private:
+    PreparingEnv& env_;
+    std::string folder_;
+  };
+
+  class PreparingFolder : public FolderWrapper {
+   public:
+    PreparingFolder(PreparingEnv& env, std::unique_ptr<Folder> folder)
+        : FolderWrapper(std::move(folder)), env_(env) {}
+    std::unique_ptr<File> CreateTemporary(const std::string& name, bool& named) override {
+      env_.Named(path() + name);
+      std::unique_ptr<File> file = FolderWrapper::CreateTemporary(name, named);
+      if (!file) return nullptr;
+      return std::make_unique<PreparingFile>(env_, path(), std::move(file));
+    }
+
+   private:
+    PreparingEnv& env_;
+  };
+
+  Prepare prepare_;
+  bool every_time_;
 };
 
 TEST(FileReplacementTest, ReplacesTheFileBehindItsLinksAndKeepsItsMode) {
@@ -101,9 +137,18 @@ TEST(FileReplacementTest, TheCopyIsTheOwnersAloneUntilItIsComplete) {
   PreparingEnv env(nullptr);
   FileReplacement replacement(env, target);
   WriteAll(replacement.file(), "new", 3);
-  ASSERT_EQ(env.created.size(), 1u);
-  EXPECT_EQ(Stat(env.created[0]).st_mode & 07777, 0600u);
-  EXPECT_EQ(FolderPart(env.created[0]), dir.path());
+  ASSERT_EQ(env.names.size(), 1u);
+  EXPECT_EQ(replacement.file().Mode(), 0600u);
+  EXPECT_EQ(FolderPart(env.names[0]), dir.path());
+  // Where the file system can make a file without a name, nobody can even
+  // open it before it is complete; elsewhere it has its name, for its
+  // owner only.
+  const std::vector<std::string> before = Names(dir.path());
+  if (before.size() == 2) {
+    EXPECT_EQ(Stat(env.names[0]).st_mode & 07777, 0600u);
+  } else {
+    EXPECT_EQ(before, std::vector<std::string>{"m.bsp"});
+  }
   replacement.Commit();
   EXPECT_EQ(Stat(target).st_mode & 07777, 0666u);
   EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"m.bsp"});
@@ -122,7 +167,9 @@ TEST(FileReplacementTest, NamesPreparedByOthersAreNeverOpenedAndNeverInTheWay) {
       ASSERT_TRUE(testing::MakePlant(plant, path, ground.victim));
     });
     ReplaceFileContent(env, target, "new content");
-    ASSERT_GE(env.created.size(), 2u);  // the planted name was passed over
+    // The planted name was passed over: another one was drawn.
+    ASSERT_GE(env.names.size(), 2u);
+    EXPECT_NE(env.names.back(), planted);
     EXPECT_EQ(ReadFile(target), "new content");
     EXPECT_EQ(Stat(target).st_mode & 07777, 0600u);
     EXPECT_TRUE(ground.VictimUntouched());
@@ -151,15 +198,8 @@ TEST(FileReplacementTest, AFailureLeavesTheOldFileAndNothingBehind) {
 
 TEST(FileReplacementTest, AFolderWhereEveryNameIsTakenIsAnError) {
   TempDir dir;
-  // Every name tried is prepared before it is created.
-  class FullEnv : public EnvWrapper {
-   public:
-    FullEnv() : EnvWrapper(Env::Default()) {}
-    std::unique_ptr<File> CreateNew(const std::string& path) override {
-      WriteFile(path, "");
-      return EnvWrapper::CreateNew(path);
-    }
-  } env;
+  // Every name tried is prepared before it is created or given.
+  PreparingEnv env([](const std::string& path) { WriteFile(path, ""); }, true);
   try {
     ReplaceFileContent(env, dir.File("m.bsp"), "new");
     FAIL() << "no error";

@@ -18,6 +18,8 @@ std::string OperationOf(FaultPoint point) {
     case FaultPoint::kRename: return "rename";
     case FaultPoint::kRemove: return "delete";
     case FaultPoint::kSyncFolder: return "flush folder";
+    case FaultPoint::kGetAttributes: return "read the extended attributes of";
+    case FaultPoint::kSetAttributes: return "set the extended attributes of";
   }
   return "use";
 }
@@ -67,8 +69,17 @@ class FaultFile : public File {
   std::uint32_t Mode() override { return Base().Mode(); }
   void SetMode(std::uint32_t mode) override { Base().SetMode(mode); }
   void SetAttributes(const FileAttributes& attributes) override {
+    env_.Enter(FaultPoint::kSetAttributes, path());
     Base().SetAttributes(attributes);
+    env_.Leave(FaultPoint::kSetAttributes);
   }
+  FileAttributes Attributes() override {
+    env_.Enter(FaultPoint::kGetAttributes, path());
+    FileAttributes attributes = Base().Attributes();
+    env_.Leave(FaultPoint::kGetAttributes);
+    return attributes;
+  }
+  bool Keep(const std::string& name) override { return Base().Keep(name); }
 
  private:
   // The real file; after a failed Close there is none, as after close(2).
@@ -81,7 +92,53 @@ class FaultFile : public File {
   std::unique_ptr<File> base_;
 };
 
+// A folder of the base Env whose calls count and fail as the Env's.
+class FaultFolder : public FolderWrapper {
+ public:
+  FaultFolder(FaultEnv& env, std::unique_ptr<Folder> base)
+      : FolderWrapper(std::move(base)), env_(env) {}
+
+  std::unique_ptr<File> Open(const std::string& name, OpenMode mode) override {
+    env_.Enter(FaultPoint::kOpen, path() + name);
+    std::unique_ptr<File> file = FolderWrapper::Open(name, mode);
+    env_.Leave(FaultPoint::kOpen);
+    return file ? env_.Watch(std::move(file)) : nullptr;
+  }
+  std::unique_ptr<File> CreateTemporary(const std::string& name, bool& named) override {
+    env_.Enter(FaultPoint::kOpen, path() + name);
+    std::unique_ptr<File> file = FolderWrapper::CreateTemporary(name, named);
+    env_.Leave(FaultPoint::kOpen);
+    return file ? env_.Watch(std::move(file)) : nullptr;
+  }
+  void Remove(const std::string& name) override {
+    env_.Enter(FaultPoint::kRemove, path() + name);
+    FolderWrapper::Remove(name);
+    env_.Leave(FaultPoint::kRemove);
+  }
+  void Rename(const std::string& from, const std::string& to) override {
+    env_.Enter(FaultPoint::kRename, path() + to);
+    FolderWrapper::Rename(from, to);
+    env_.Leave(FaultPoint::kRename);
+  }
+  void Sync() override {
+    env_.Enter(FaultPoint::kSyncFolder, path());
+    FolderWrapper::Sync();
+    env_.Leave(FaultPoint::kSyncFolder);
+  }
+
+ private:
+  FaultEnv& env_;
+};
+
 }  // namespace
+
+std::unique_ptr<File> FaultEnv::Watch(std::unique_ptr<File> file) {
+  return std::make_unique<FaultFile>(*this, std::move(file));
+}
+
+std::unique_ptr<Folder> FaultEnv::OpenFolder(const std::string& path, FolderLinks links) {
+  return std::make_unique<FaultFolder>(*this, EnvWrapper::OpenFolder(path, links));
+}
 
 const char* FaultPointName(FaultPoint point) {
   switch (point) {
@@ -93,6 +150,8 @@ const char* FaultPointName(FaultPoint point) {
     case FaultPoint::kRename: return "rename";
     case FaultPoint::kRemove: return "remove";
     case FaultPoint::kSyncFolder: return "sync folder";
+    case FaultPoint::kGetAttributes: return "get attributes";
+    case FaultPoint::kSetAttributes: return "set attributes";
   }
   return "?";
 }

@@ -13,7 +13,9 @@
 namespace tarvo {
 
 // The calls that can be made to fail. Open counts Env::Open; the file
-// calls count on every file that the Env opened.
+// calls count on every file that the Env opened; the calls of the folders
+// it opens count as those of the Env (Folder::Open and CreateTemporary as
+// Open, Folder::Sync as SyncFolder).
 enum class FaultPoint {
   kOpen,
   kRead,
@@ -23,8 +25,10 @@ enum class FaultPoint {
   kRename,
   kRemove,
   kSyncFolder,
+  kGetAttributes,  // File::Attributes: mode, owner, extended attributes, access lists
+  kSetAttributes,  // File::SetAttributes
 };
-constexpr int kFaultPointCount = 8;
+constexpr int kFaultPointCount = 10;
 
 // What the chosen call does instead of its work.
 enum class FaultKind {
@@ -57,6 +61,9 @@ class FaultEnv : public EnvWrapper {
   void Remove(const std::string& path) override;
   void Rename(const std::string& from, const std::string& to) override;
   void SyncFolder(const std::string& folder) override;
+  std::unique_ptr<Folder> OpenFolder(const std::string& path, FolderLinks links) override;
+  // A file of the base Env whose calls count and fail as this Env's.
+  std::unique_ptr<File> Watch(std::unique_ptr<File> file);
 
   // Counts a call of `point` on `path` and throws the IoError of a failing
   // call of kind kError; true when the call is to be short. Leave counts

@@ -11,12 +11,14 @@
 namespace tarvo {
 namespace {
 
-// Opens "a" for writing, writes twice, flushes, closes, renames it to "b",
-// flushes the folder and removes "b": one or two calls of every point.
+// Opens "a" for writing, writes twice, gives it its own attributes again,
+// flushes, closes, renames it to "b", flushes the folder (held open) and
+// removes "b": one or two calls of every point.
 void Work(Env& env) {
   auto f = env.Open("a", OpenMode::kTruncate);
   WriteAll(*f, "1234", 4);
   WriteAll(*f, "5678", 4);
+  f->SetAttributes(f->Attributes());
   f->Sync();
   f->Close();
   auto r = env.Open("a", OpenMode::kRead);
@@ -24,7 +26,7 @@ void Work(Env& env) {
   ReadExactly(*r, buffer, 8);
   r->Close();
   env.Rename("a", "b");
-  env.SyncFolder("");
+  env.OpenFolder("", FolderLinks::kAny)->Sync();
   env.Remove("b");
 }
 
@@ -36,6 +38,7 @@ TEST(FaultEnvTest, CountsEveryCallAndPassesItOn) {
       {FaultPoint::kOpen, 2},   {FaultPoint::kRead, 1},   {FaultPoint::kWrite, 2},
       {FaultPoint::kSync, 1},   {FaultPoint::kClose, 2},  {FaultPoint::kRename, 1},
       {FaultPoint::kRemove, 1}, {FaultPoint::kSyncFolder, 1},
+      {FaultPoint::kGetAttributes, 1}, {FaultPoint::kSetAttributes, 1},
   };
   for (auto [point, n] : expected) {
     EXPECT_EQ(env.Calls(point), n) << FaultPointName(point);

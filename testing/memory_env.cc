@@ -105,6 +105,17 @@ class MemoryFile : public File {
     node_->extended = attributes.extended;
   }
 
+  FileAttributes Attributes() override {
+    Check();
+    FileAttributes attributes;
+    attributes.exists = true;
+    attributes.mode = node_->mode;
+    attributes.owner = node_->owner;
+    attributes.group = node_->group;
+    attributes.extended = node_->extended;
+    return attributes;
+  }
+
   void Close() override {
     Check();
     Release();
@@ -201,20 +212,60 @@ std::unique_ptr<File> MemoryEnv::CreateNew(const std::string& path) {
   return std::make_unique<MemoryFile>(path, std::move(node), true, true);
 }
 
-FileAttributes MemoryEnv::AttributesOf(const std::string& path) {
+FileAttributes MemoryEnv::NewFileAttributes() {
   FileAttributes attributes;
-  auto it = files_.find(path);
-  if (it == files_.end()) {
-    attributes.mode = 0644;
-    return attributes;
-  }
-  const Node& node = *it->second;
-  attributes.exists = true;
-  attributes.mode = node.mode;
-  attributes.owner = node.owner;
-  attributes.group = node.group;
-  attributes.extended = node.extended;
+  attributes.mode = 0644;
   return attributes;
+}
+
+namespace {
+
+// A folder of a MemoryEnv: its names joined to its path. Temporary files
+// get their name when they are made.
+class MemoryFolder : public Folder {
+ public:
+  MemoryFolder(MemoryEnv& env, std::string path) : Folder(std::move(path)), env_(env) {}
+
+  std::unique_ptr<File> Open(const std::string& name, OpenMode mode) override {
+    if (!env_.FileExists(path() + name)) {
+      if (env_.DirectoryExists(path() + name)) {
+        throw IoError("open", path() + name, "not a regular file (a folder)");
+      }
+      return nullptr;
+    }
+    return env_.Open(path() + name, mode);
+  }
+  std::unique_ptr<File> CreateTemporary(const std::string& name, bool& named) override {
+    named = true;
+    return env_.CreateNew(path() + name);
+  }
+  std::unique_ptr<File> OpenLockOf(const std::string& name) override {
+    return env_.Open(path() + name, OpenMode::kRead);
+  }
+  std::optional<FileIdentity> IdentityOf(const std::string& name) override {
+    return env_.IdentityOf(path() + name);
+  }
+  void Remove(const std::string& name) override { env_.Remove(path() + name); }
+  void Rename(const std::string& from, const std::string& to) override {
+    env_.Rename(path() + from, path() + to);
+  }
+  void Sync() override { env_.SyncFolder(path()); }
+
+ private:
+  MemoryEnv& env_;
+};
+
+}  // namespace
+
+std::unique_ptr<Folder> MemoryEnv::OpenFolder(const std::string& path, FolderLinks) {
+  std::string name = path;
+  while (name.size() > 1 && name.back() == '/') name.pop_back();
+  if (!HasFolder(name)) {
+    ThrowSystemError("open folder", path.empty() ? "." : path,
+                     files_.count(name) != 0 ? ENOTDIR : ENOENT);
+  }
+  if (!name.empty() && name.back() != '/') name += '/';
+  return std::make_unique<MemoryFolder>(*this, name);
 }
 
 bool MemoryEnv::FileExists(const std::string& path) {

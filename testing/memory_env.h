@@ -46,10 +46,9 @@ class MemoryEnv : public Env {
 
   std::unique_ptr<File> Open(const std::string& path, OpenMode mode) override;
   std::unique_ptr<File> CreateNew(const std::string& path) override;
-  FileAttributes AttributesOf(const std::string& path) override;
-  std::unique_ptr<File> OpenLockOf(const std::string& path) override {
-    return Open(path, OpenMode::kRead);
-  }
+  FileAttributes NewFileAttributes() override;
+  // Folders are held by their path: nothing here renames a folder.
+  std::unique_ptr<Folder> OpenFolder(const std::string& path, FolderLinks links) override;
   bool FileExists(const std::string& path) override;
   bool DirectoryExists(const std::string& path) override;
   std::optional<FileIdentity> IdentityOf(const std::string& path) override;

@@ -88,13 +88,13 @@ TEST(MemoryEnvTest, CreateNewMakesOnlyNewNamesAndKeepsAttributes) {
   std::unique_ptr<File> created = env.CreateNew("/maps/new");
   ASSERT_NE(created, nullptr);
   EXPECT_EQ(created->Mode(), 0600u);
-  FileAttributes old = env.AttributesOf("/maps/m.bsp");
+  FileAttributes old = env.Open("/maps/m.bsp", OpenMode::kRead)->Attributes();
   EXPECT_TRUE(old.exists);
   EXPECT_EQ(old.mode, 0640u);
   created->SetAttributes(old);
   EXPECT_EQ(created->Mode(), 0640u);
   EXPECT_EQ(env.GetFile("/maps/m.bsp"), "old");
-  EXPECT_FALSE(env.AttributesOf("/maps/none").exists);
+  EXPECT_FALSE(env.NewFileAttributes().exists);
 }
 
 TEST(MemoryEnvTest, OpenFilesOutliveRenameAndRemove) {

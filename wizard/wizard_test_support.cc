@@ -110,6 +110,43 @@ void TestEnv::Rename(const std::string& from, const std::string& to) {
   EnvWrapper::Rename(from, to);
 }
 
+namespace {
+
+class TestFolder : public FolderWrapper {
+ public:
+  TestFolder(TestEnv& env, std::unique_ptr<Folder> base)
+      : FolderWrapper(std::move(base)), env_(env) {}
+
+  std::unique_ptr<File> Open(const std::string& name, OpenMode mode) override {
+    const std::string full = path() + name;
+    if (env_.on_open) env_.on_open(full, mode);
+    if (env_.fail_mode == mode && env_.failing_paths.count(full) != 0) {
+      throw IoError("open", full, "injected failure");
+    }
+    return FolderWrapper::Open(name, mode);
+  }
+  std::unique_ptr<File> CreateTemporary(const std::string& name, bool& named) override {
+    if (env_.fail_create) throw IoError("create", path() + name, "injected failure");
+    return FolderWrapper::CreateTemporary(name, named);
+  }
+  void Rename(const std::string& from, const std::string& to) override {
+    if (env_.failing_paths.count(path() + to) != 0) {
+      throw IoError("rename", path() + to, "injected failure");
+    }
+    if (env_.on_rename) env_.on_rename(path() + from, path() + to);
+    FolderWrapper::Rename(from, to);
+  }
+
+ private:
+  TestEnv& env_;
+};
+
+}  // namespace
+
+std::unique_ptr<Folder> TestEnv::OpenFolder(const std::string& path, FolderLinks links) {
+  return std::make_unique<TestFolder>(*this, EnvWrapper::OpenFolder(path, links));
+}
+
 std::string MakeGameInstallation(const std::string& folder) {
   std::filesystem::create_directories(folder + "baseq3/maps");
   std::filesystem::create_directories(folder + "tarvo/maps");

@@ -90,6 +90,8 @@ class TestEnv : public EnvWrapper {
   bool FileExists(const std::string& path) override;
   std::unique_ptr<File> CreateNew(const std::string& path) override;
   void Rename(const std::string& from, const std::string& to) override;
+  // Its folders' calls meet the same hooks, with the names' paths.
+  std::unique_ptr<Folder> OpenFolder(const std::string& path, FolderLinks links) override;
   std::string CurrentFolder() override {
     return current_folder.empty() ? EnvWrapper::CurrentFolder() : current_folder;
   }

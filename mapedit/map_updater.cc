@@ -11,7 +11,7 @@
 #include "bsp/bsp_file.h"
 #include "bsp/shader_record.h"
 #include "bsp/textures_lump.h"
-#include "common/paths.h"
+#include "platform/paths.h"
 #include "common/text.h"
 #include "platform/file_replacement.h"
 #include "platform/io_error.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "common/paths.h"
+#include "platform/paths.h"
 #include "platform/file_replacement.h"
 #include "platform/io_error.h"
 

@@ -36,6 +36,16 @@ else
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
 fi
 
+# The picture code's threads under ThreadSanitizer: the previews' worker
+# queue and its hand-over to the window's thread. Qt is not built for the
+# sanitizer, so what happens inside Qt's own libraries is not watched
+# (tools/tsan-qt.supp); a race in our code still ends the run.
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+  -DTARVOSE_SANITIZE_THREAD=ON -DTARVOSE_WERROR=ON >/dev/null
+cmake --build build-tsan -j"$jobs" --target preview_tests
+TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tools/tsan-qt.supp" \
+  QT_QPA_PLATFORM=offscreen build-tsan/bin/preview_tests
+
 # Every fuzz target for a few seconds, from its seed corpus (tools/fuzz.sh
 # runs them longer).
 tools/fuzz.sh 5

@@ -1,8 +1,9 @@
 #include "preview/texture_previews.h"
 
-#include <QMetaObject>
+#include <QCoreApplication>
 #include <climits>
 #include <optional>
+#include <utility>
 
 #include "game/game_file.h"
 #include "game/picture_lookup.h"
@@ -14,6 +15,22 @@ namespace {
 
 // The index build and one decode at a time beside it.
 constexpr int kWorkerThreads = 2;
+
+// The event that tells the object's thread that work has finished.
+const QEvent::Type kWorkFinished = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+// Qt's event queue hands an event over under a lock ThreadSanitizer cannot
+// see; these mark the hand-over so that it knows what the worker did before
+// posting happened before the object's thread reads it. Nothing elsewhere.
+#if defined(__SANITIZE_THREAD__)
+extern "C" void __tsan_acquire(void* address);
+extern "C" void __tsan_release(void* address);
+void MarkPosted(void* address) { __tsan_release(address); }
+void MarkReceived(void* address) { __tsan_acquire(address); }
+#else
+void MarkPosted(void*) {}
+void MarkReceived(void*) {}
+#endif
 
 QImage LoadThumbnail(Env& env, const TextureIndex& index, const std::string& name) {
   const std::optional<PictureFile> picture = FindPicture(env, index, name);
@@ -27,31 +44,52 @@ QImage LoadThumbnail(Env& env, const TextureIndex& index, const std::string& nam
 }  // namespace
 
 TexturePreviews::TexturePreviews(Env& env, std::size_t cache_bytes, QObject* parent)
-    : QObject(parent), env_(env), cache_(cache_bytes) {
-  pool_.setMaxThreadCount(kWorkerThreads);
-}
+    : QObject(parent), env_(env), cache_(cache_bytes), workers_(kWorkerThreads) {}
 
 TexturePreviews::~TexturePreviews() {
   if (stop_build_) stop_build_->store(true);
-  pool_.clear();
-  pool_.waitForDone();
+  workers_.Clear();
+}
+
+void TexturePreviews::Finish(std::function<void()> done) {
+  bool first;
+  {
+    std::lock_guard<std::mutex> lock(finished_mutex_);
+    first = finished_.empty();
+    finished_.push_back(std::move(done));
+  }
+  // One event drains everything finished until it is handled.
+  if (!first) return;
+  auto* event = new QEvent(kWorkFinished);
+  MarkPosted(event);
+  QCoreApplication::postEvent(this, event);
+}
+
+bool TexturePreviews::event(QEvent* event) {
+  MarkReceived(event);
+  if (event->type() != kWorkFinished) return QObject::event(event);
+  std::vector<std::function<void()>> finished;
+  {
+    std::lock_guard<std::mutex> lock(finished_mutex_);
+    finished.swap(finished_);
+  }
+  for (std::function<void()>& done : finished) done();
+  return true;
 }
 
 void TexturePreviews::SetSearchFolders(std::vector<std::string> search_folders) {
   if (stop_build_) stop_build_->store(true);
-  pool_.clear();
+  workers_.Clear();
   stop_build_ = std::make_shared<std::atomic<bool>>(false);
   const int generation = ++generation_;
   index_.reset();
   cache_.Clear();
   std::shared_ptr<std::atomic<bool>> stop = stop_build_;
-  pool_.start(
+  workers_.Start(
       [this, generation, stop, folders = std::move(search_folders)] {
         auto index = std::make_shared<const TextureIndex>(
             BuildTextureIndex(env_, folders, stop.get()));
-        QMetaObject::invokeMethod(
-            this, [this, generation, index] { IndexBuilt(generation, index); },
-            Qt::QueuedConnection);
+        Finish([this, generation, index] { IndexBuilt(generation, index); });
       },
       INT_MAX);
 }
@@ -69,15 +107,12 @@ void TexturePreviews::StartLookup(const std::string& key, const std::string& nam
   const int generation = generation_;
   std::shared_ptr<const TextureIndex> index = index_;
   if (next_priority_ < INT_MAX - 1) ++next_priority_;
-  pool_.start(
+  workers_.Start(
       [this, generation, index, key, name] {
         QImage thumbnail = LoadThumbnail(env_, *index, name);
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation, key, name, thumbnail = std::move(thumbnail)] {
-              PictureDecoded(generation, key, name, thumbnail);
-            },
-            Qt::QueuedConnection);
+        Finish([this, generation, key, name, thumbnail = std::move(thumbnail)] {
+          PictureDecoded(generation, key, name, thumbnail);
+        });
       },
       next_priority_);
 }

@@ -8,13 +8,14 @@
 #ifndef TARVOSE_PREVIEW_TEXTURE_PREVIEWS_H_
 #define TARVOSE_PREVIEW_TEXTURE_PREVIEWS_H_
 
+#include <QEvent>
 #include <QImage>
 #include <QObject>
-#include <QThreadPool>
 #include <atomic>
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "platform/env.h"
 #include "game/texture_index.h"
 #include "preview/thumbnail_cache.h"
+#include "preview/work_queue.h"
 
 namespace tarvo {
 
@@ -42,7 +44,7 @@ class TexturePreviews : public QObject {
   };
 
   // `env` must outlive the object and allow calls from several threads at
-  // once (Env::Default() does).
+  // once (see Env's thread contract; Env::Default() does).
   explicit TexturePreviews(Env& env, std::size_t cache_bytes = kDefaultCacheBytes,
                            QObject* parent = nullptr);
   // Waits for the work under way (a stopped index build ends early).
@@ -66,18 +68,24 @@ class TexturePreviews : public QObject {
   }
 
   bool IndexReady() const { return index_ != nullptr; }
+  bool event(QEvent* event) override;
   // The index, once it is ready; for figures and tests.
   std::shared_ptr<const TextureIndex> index() const { return index_; }
   const ThumbnailCache& cache() const { return cache_; }
 
  private:
+  // Hands `done` to the object's thread, where it runs at the next turn of
+  // its event loop. Called on the worker threads.
+  void Finish(std::function<void()> done);
   void StartLookup(const std::string& key, const std::string& name);
   void IndexBuilt(int generation, std::shared_ptr<const TextureIndex> index);
   void PictureDecoded(int generation, const std::string& key, const std::string& name,
                       QImage thumbnail);
 
   Env& env_;
-  QThreadPool pool_;
+  // What the workers finished, waiting for the object's thread.
+  std::mutex finished_mutex_;
+  std::vector<std::function<void()>> finished_;
   int generation_ = 0;  // counts the SetSearchFolders calls
   std::shared_ptr<std::atomic<bool>> stop_build_;
   std::shared_ptr<const TextureIndex> index_;
@@ -87,6 +95,9 @@ class TexturePreviews : public QObject {
   int next_priority_ = 0;  // later requests first
   std::function<void()> on_index_ready_;
   std::function<void(const std::string&)> on_picture_ready_;
+  // Last, so that it ends first: its end waits for the running work, which
+  // may still hand results over.
+  WorkQueue workers_;
 };
 
 }  // namespace tarvo

@@ -144,6 +144,11 @@ GameInstallation FindGameInstallation(Env& env, std::string_view program,
     std::map<std::string, std::string> variables = {
         {"HOME", std::string(home_folder)}, {"0", installation.program}};
     script = ReadWrapperScript(file.head, variables);
+    if (!script.understood) {
+      installation.refusal =
+          "a script that is not understood (its values grow beyond what a game's script needs)";
+      return installation;
+    }
   }
   if (!script.engine.empty()) {
     installation.wrapper = true;

@@ -108,6 +108,13 @@ TEST(FindGameInstallationTest, SaysWhatIsMissing) {
       {"a script that starts no engine", "upstream ioquake3", "/opt/quake3/start.sh",
        "neither a game engine nor a script that starts one",
        [](MemoryEnv& env) { env.PutFile("/opt/quake3/start.sh", "#!/bin/sh\necho hi\n", 0755); }},
+      {"a script whose value doubles at each line", "debian openarena", "/usr/games/openarena",
+       "a script that is not understood (its values grow beyond what a game's script needs)",
+       [](MemoryEnv& env) {
+         std::string text = "#!/bin/sh\na=x\n";
+         for (int i = 0; i < 50; ++i) text += "a=$a$a\n";
+         env.PutFile("/usr/games/openarena", text + "exec /usr/lib/ioquake3/ioquake3\n", 0755);
+       }},
       {"the dedicated server", "upstream ioquake3", "/opt/quake3/ioq3ded.x86_64",
        "starts the dedicated server ioq3ded.x86_64, not the game"},
       {"a wrapper of the dedicated server", "debian openarena", "/usr/games/openarena-server",

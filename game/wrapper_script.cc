@@ -1,5 +1,6 @@
 #include "game/wrapper_script.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "game/engine_names.h"
@@ -41,18 +42,30 @@ bool IsDeclaration(std::string_view word) {
   return word == "export" || word == "readonly" || word == "local";
 }
 
+// What one reading of a script may spend: values that double at each line
+// (a=$a$a) would otherwise take all memory within a few dozen lines.
+struct Budget {
+  std::size_t expansions_left = kMaxWrapperExpansions;
+  std::size_t variable_bytes = 0;  // names and values of the variables set
+  bool exceeded = false;
+};
+
 // Splits a script into commands, expanding words as the shell does (as far
 // as wrappers need) and carrying out variable assignments on the way, so
-// that each command sees the values set before it.
+// that each command sees the values set before it. Once a word, a value or
+// all values together grow past their limit, or the script expands too
+// often, reading stops and the budget says so.
 class ScriptReader {
  public:
-  ScriptReader(std::string_view text, const Variables& variables)
-      : text_(text), variables_(variables) {}
+  ScriptReader(std::string_view text, const Variables& variables, Budget& budget)
+      : text_(text), own_variables_(variables), variables_(&own_variables_), budget_(budget) {
+    for (const auto& [name, value] : own_variables_) budget_.variable_bytes += name.size() + value.size();
+  }
 
   // Calls `visit` with the words of every command, in order.
   template <typename Visit>
   void ForEachCommand(Visit visit) {
-    while (pos_ < text_.size()) {
+    while (pos_ < text_.size() && !budget_.exceeded) {
       char c = text_[pos_];
       if (IsBlank(c)) {
         EndWord();
@@ -75,7 +88,7 @@ class ScriptReader {
       } else if (c == '$' || c == '`') {
         std::string value = ReadExpansion();
         if (assignment_) {
-          word_ += value;
+          Grow(word_, value);
         } else {
           // Unquoted, the value is split into words at its blanks.
           for (char v : value) {
@@ -94,21 +107,52 @@ class ScriptReader {
         ++pos_;
       }
     }
+    if (budget_.exceeded) return;
     EndWord();
     EndCommand(visit);
   }
 
  private:
+  // A reader of a word inside "${...}": it shares the script's variables
+  // and budget.
+  ScriptReader(std::string_view text, ScriptReader& outer)
+      : text_(text), variables_(outer.variables_), budget_(outer.budget_) {}
+
+  // Appends `add` to `text` when the result stays within a value's limit;
+  // otherwise marks the budget exceeded (and `text` is left as it was).
+  bool Grow(std::string& text, std::string_view add) {
+    if (budget_.exceeded || text.size() + add.size() > kMaxWrapperValueBytes) {
+      budget_.exceeded = true;
+      return false;
+    }
+    text += add;
+    return true;
+  }
+
   void Append(char c) {
-    word_ += c;
+    Grow(word_, std::string_view(&c, 1));
     have_word_ = true;
+  }
+
+  // Sets a variable, keeping all values together within their limit.
+  void Assign(const std::string& name, const std::string& value) {
+    auto [it, added] = variables_->try_emplace(name);
+    const std::size_t old_bytes = added ? 0 : name.size() + it->second.size();
+    const std::size_t new_bytes = name.size() + value.size();
+    if (budget_.variable_bytes - old_bytes + new_bytes > kMaxWrapperVariableBytes) {
+      if (added) variables_->erase(it);
+      budget_.exceeded = true;
+      return;
+    }
+    budget_.variable_bytes = budget_.variable_bytes - old_bytes + new_bytes;
+    it->second = value;
   }
 
   void EndWord() {
     if (!have_word_) return;
     if (assignment_) {
       std::size_t equals = word_.find('=');
-      variables_[word_.substr(0, equals)] = word_.substr(equals + 1);
+      Assign(word_.substr(0, equals), word_.substr(equals + 1));
     } else if (command_position_ && command_.empty() &&
                (IsReservedWord(word_) || IsDeclaration(word_))) {
       // Leaves the next word in command position.
@@ -132,8 +176,9 @@ class ScriptReader {
   void ReadSingleQuoted() {
     have_word_ = true;
     ++pos_;
-    while (pos_ < text_.size() && text_[pos_] != '\'') word_ += text_[pos_++];
-    ++pos_;
+    const std::size_t end = std::min(text_.find('\'', pos_), text_.size());
+    Grow(word_, text_.substr(pos_, end - pos_));
+    pos_ = end + 1;
   }
 
   void ReadDoubleQuoted() {
@@ -148,30 +193,31 @@ class ScriptReader {
           continue;
         }
         if (next == '$' || next == '`' || next == '"' || next == '\\') {
-          word_ += next;
+          Grow(word_, std::string_view(&next, 1));
           pos_ += 2;
           continue;
         }
-        word_ += c;
+        Grow(word_, std::string_view(&c, 1));
         ++pos_;
       } else if (c == '$' || c == '`') {
-        word_ += ReadExpansion();
+        Grow(word_, ReadExpansion());
       } else {
-        word_ += c;
+        Grow(word_, std::string_view(&c, 1));
         ++pos_;
       }
+      if (budget_.exceeded) return;
     }
     ++pos_;
   }
 
   std::string Value(const std::string& name) const {
-    auto found = variables_.find(name);
-    return found == variables_.end() ? std::string() : found->second;
+    auto found = variables_->find(name);
+    return found == variables_->end() ? std::string() : found->second;
   }
 
   std::optional<std::string> ValueIfSet(const std::string& name) const {
-    auto found = variables_.find(name);
-    if (found == variables_.end()) return std::nullopt;
+    auto found = variables_->find(name);
+    if (found == variables_->end()) return std::nullopt;
     return found->second;
   }
 
@@ -188,6 +234,12 @@ class ScriptReader {
   // At "$" or "`": the value the expansion stands for. Command
   // substitutions are not run: they stand for nothing.
   std::string ReadExpansion() {
+    if (budget_.expansions_left == 0) {
+      budget_.exceeded = true;
+      pos_ = text_.size();
+      return {};
+    }
+    --budget_.expansions_left;
     if (text_[pos_] == '`') {
       std::size_t end = text_.find('`', pos_ + 1);
       pos_ = end == std::string_view::npos ? text_.size() : end + 1;
@@ -243,7 +295,7 @@ class ScriptReader {
       case '-':
         return set ? *value : word;
       case '=':
-        if (!set) variables_[name] = word;
+        if (!set) Assign(name, word);
         return set ? *value : word;
       case '+':
         return set ? word : std::string();
@@ -253,15 +305,15 @@ class ScriptReader {
   }
 
   // The expansions of a word inside "${...}", quotes removed.
-  std::string ExpandText(std::string_view text) const {
-    ScriptReader inner(text, variables_);
+  std::string ExpandText(std::string_view text) {
+    ScriptReader inner(text, *this);
     std::string result;
-    while (inner.pos_ < text.size()) {
+    while (inner.pos_ < text.size() && !budget_.exceeded) {
       char c = text[inner.pos_];
       if (c == '$' || c == '`') {
-        result += inner.ReadExpansion();
+        Grow(result, inner.ReadExpansion());
       } else {
-        if (c != '"' && c != '\'') result += c;
+        if (c != '"' && c != '\'') Grow(result, std::string_view(&c, 1));
         ++inner.pos_;
       }
     }
@@ -269,7 +321,9 @@ class ScriptReader {
   }
 
   std::string_view text_;
-  Variables variables_;
+  Variables own_variables_;
+  Variables* variables_;
+  Budget& budget_;
   std::size_t pos_ = 0;
   std::string word_;
   bool have_word_ = false;
@@ -312,7 +366,8 @@ WrapperScript ReadWrapperScript(std::string_view text,
   std::optional<WrapperScript> first_exec;
   std::optional<WrapperScript> first_plain;
   std::string folder;
-  ScriptReader reader(text, variables);
+  Budget budget;
+  ScriptReader reader(text, variables, budget);
   reader.ForEachCommand([&](const Command& command) {
     if (command[0] == "cd" && command.size() > 1) folder = command[1];
     if (command[0] == "exec") {
@@ -327,6 +382,11 @@ WrapperScript ReadWrapperScript(std::string_view text,
       first_plain = EngineCommand(command, 0, folder);
     }
   });
+  if (budget.exceeded) {
+    WrapperScript refused;
+    refused.understood = false;
+    return refused;
+  }
   if (first_exec) return *first_exec;
   if (first_plain) return *first_plain;
   return {};

@@ -11,6 +11,7 @@
 #ifndef TARVOSE_GAME_WRAPPER_SCRIPT_H_
 #define TARVOSE_GAME_WRAPPER_SCRIPT_H_
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
@@ -19,7 +20,18 @@
 
 namespace tarvo {
 
+// The longest word a script may make (an assignment with its name), the bytes of all
+// its variables together, and how many expansions ("$NAME", "${...}",
+// command substitutions) one reading of it may do. Wrappers stay far
+// below; a script beyond any of them is not understood.
+inline constexpr std::size_t kMaxWrapperValueBytes = 64 * 1024;
+inline constexpr std::size_t kMaxWrapperVariableBytes = 1024 * 1024;
+inline constexpr std::size_t kMaxWrapperExpansions = 10000;
+
 struct WrapperScript {
+  // False when the script went beyond the limits above: nothing else of
+  // the result holds (no engine, no settings).
+  bool understood = true;
   // The engine the script starts, as the script writes it once expanded
   // (absolute, or relative to `folder`); empty when it starts none.
   std::string engine;
@@ -36,7 +48,8 @@ struct WrapperScript {
 
 // The engine command of `text`: the first "exec" command that names an
 // engine (a game or a dedicated server, by its file name), else the first
-// command that starts with one.
+// command that starts with one. A script beyond the limits is not
+// understood, however far it came.
 WrapperScript ReadWrapperScript(
     std::string_view text, const std::map<std::string, std::string>& variables);
 

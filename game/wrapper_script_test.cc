@@ -96,5 +96,44 @@ TEST(ReadWrapperScriptTest, SettingIsTheLastValueOfItsNameInAnyCase) {
   EXPECT_EQ(script.Setting("com_homepath"), "");
 }
 
+// Values that grow line by line: within the limits the script reads as
+// the shell runs it; beyond them it is not understood, whichever way the
+// value grew, and reading it stays cheap.
+TEST(ReadWrapperScriptTest, GrowingValuesAreBounded) {
+  const std::string engine = "exec /usr/lib/ioquake3/ioquake3 +set v \"$a\"\n";
+  auto doubling = [](int lines, std::string_view line) {
+    std::string text = "#!/bin/sh\na=xxxxxxxx\n";
+    for (int i = 0; i < lines; ++i) text += line;
+    return text;
+  };
+  std::string many_expansions = "#!/bin/sh\n";
+  for (std::size_t i = 0; i <= kMaxWrapperExpansions; ++i) many_expansions += "$b";
+  std::string many_variables = "#!/bin/sh\nv=" + std::string(60000, 'v') + "\n";
+  for (int i = 0; i < 20; ++i) many_variables += "v" + std::to_string(i) + "=$v\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    bool understood;
+    std::size_t value_bytes;  // of the setting v, when understood
+  } cases[] = {
+      {"doubled to 32 KiB", doubling(12, "a=$a$a\n") + engine, true, 32768},
+      {"doubled past 64 KiB", doubling(14, "a=$a$a\n") + engine, false, 0},
+      {"doubled 50 times", doubling(50, "a=$a$a\n") + engine, false, 0},
+      {"doubled in quotes", doubling(50, "a=\"$a$a\"\n") + engine, false, 0},
+      {"doubled through braces", doubling(50, "a=${a}${a:-}\n") + engine, false, 0},
+      {"doubled through a default", doubling(50, ": ${b:=$a$a}\na=$b\nb=\n") + engine,
+       false, 0},
+      {"doubled as words", doubling(50, "a=\"$a $a\"\necho $a $a\n") + engine, false, 0},
+      {"too many expansions", many_expansions + "\n" + engine, false, 0},
+      {"too much in all variables", many_variables + engine, false, 0},
+  };
+  for (const Case& c : cases) {
+    const WrapperScript script = ReadWrapperScript(c.text, kVariables);
+    EXPECT_EQ(script.understood, c.understood) << c.name;
+    EXPECT_EQ(script.engine, c.understood ? "/usr/lib/ioquake3/ioquake3" : "") << c.name;
+    EXPECT_EQ(script.Setting("v").size(), c.value_bytes) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace tarvo

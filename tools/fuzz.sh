@@ -27,11 +27,22 @@ export LSAN_OPTIONS="suppressions=$PWD/tools/lsan-qt.supp:print_suppressions=0"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# The most one allocation of a target may take, in MiB. A shell script of
+# at most 64 KiB needs no more than a few MiB at once: a value that doubles
+# line by line is caught at the first large allocation.
+malloc_limit_mb() {
+  case $1 in
+    wrapper_script) echo 16 ;;
+    *) echo 2048 ;;
+  esac
+}
+
 # Runs the target `name`; its output goes to $work/<name>.log, its exit
 # status to $work/<name>.status.
 run_target() {
   local name=$1 corpus=fuzz/corpus/$1/
-  local options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
+  local options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048
+                 -malloc_limit_mb="$(malloc_limit_mb "$name")" -print_final_stats=1
                  -artifact_prefix="$work/$name-")
   [ -f "fuzz/$name.dict" ] && options+=(-dict="fuzz/$name.dict")
   mkdir -p "$work/$name"

@@ -26,7 +26,7 @@ void FuzzOne(const std::string& text) {
     const ShaderPictures& s = shaders[i];
     FUZZ_CHECK(!s.name.empty());
     FUZZ_CHECK(s.complete || i + 1 == shaders.size());
-    FUZZ_CHECK(s.map_image.empty() || s.map_image.front() != '$');
+    FUZZ_CHECK(s.stage_image.empty() || s.stage_image.front() != '$');
     complete += s.complete;
   }
   FUZZ_CHECK(shaders.size() <= Count(text, '{'));

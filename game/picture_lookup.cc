@@ -15,7 +15,7 @@ std::optional<std::vector<std::string>> PictureNames(const TextureIndex& index,
   auto shader = index.shaders.find(NameKey(texture));
   if (shader != index.shaders.end()) {
     if (!shader->second.complete) return std::nullopt;
-    for (const std::string* image : {&shader->second.editor_image, &shader->second.map_image}) {
+    for (const std::string* image : {&shader->second.editor_image, &shader->second.stage_image}) {
       if (image->empty()) continue;
       if (std::optional<std::string> clean = CleanTextureName(*image)) names.push_back(*clean);
     }

@@ -184,19 +184,81 @@ TEST(FindPictureTest, BrokenShaderScriptSpoilsOnlyItsOwnShader) {
   EXPECT_EQ(game.Found("textures/a/after"), "plain picture of after");
 }
 
-TEST(FindPictureTest, ScriptsOfOneNameAndShadersDefinedTwice) {
-  Installation game({
-      {"base/baseq3", "", "textures/a/1.tga", "one"},
-      {"base/baseq3", "", "textures/a/2.tga", "two"},
-      {"base/baseq3", "", "textures/a/3.tga", "three"},
-      // The mod's scripts/a.shader hides the base game's.
-      {"base/baseq3", "pak0.pk3", "scripts/a.shader",
-       "textures/x { qer_editorimage textures/a/3 }\n"},
-      {"home/tarvo", "", "scripts/A.SHADER", "textures/x { qer_editorimage textures/a/1 }\n"},
-      // Defined again in a script of a later name: the first stays.
-      {"base/baseq3", "", "scripts/b.shader", "textures/x { qer_editorimage textures/a/2 }\n"},
-  });
-  EXPECT_EQ(game.Found("textures/x"), "one");
+// The engine lists the scripts in search order (each name once, from the
+// place searched first), joins them into one text with the last listed
+// first, and takes the first definition of a shader in that text.
+TEST(FindPictureTest, AShaderDefinedTwiceKeepsTheDefinitionTheEngineUses) {
+  auto defining = [](const char* tag) {
+    return std::string("textures/x { qer_editorimage textures/a/") + tag + " }\n";
+  };
+  struct Case {
+    const char* what;
+    std::vector<Placed> scripts;
+    std::string found;
+  } cases[] = {
+      {"two scripts of one folder: the later name",
+       {{"base/baseq3", "", "scripts/a.shader", defining("one")},
+        {"base/baseq3", "", "scripts/b.shader", defining("two")}},
+       "two"},
+      {"a mod's script and the base game's: the base game's, searched later",
+       {{"home/tarvo", "", "scripts/mod.shader", defining("one")},
+        {"base/baseq3", "pak0.pk3", "scripts/base.shader", defining("two")}},
+       "two"},
+      {"two archives of one folder: the earlier archive, searched later",
+       {{"base/baseq3", "pak1.pk3", "scripts/p1.shader", defining("one")},
+        {"base/baseq3", "pak0.pk3", "scripts/p0.shader", defining("two")}},
+       "two"},
+      {"an archive over the loose scripts of its folder",
+       {{"base/baseq3", "pak0.pk3", "scripts/a.shader", defining("one")},
+        {"base/baseq3", "", "scripts/z.shader", defining("two")}},
+       "one"},
+      {"two scripts of one archive: the one later in its directory",
+       {{"base/baseq3", "pak0.pk3", "scripts/z.shader", defining("one")},
+        {"base/baseq3", "pak0.pk3", "scripts/a.shader", defining("two")}},
+       "two"},
+      {"twice in one script: the first",
+       {{"base/baseq3", "", "scripts/a.shader", defining("one") + defining("two")}}, "one"},
+      {"one script name in two places: only the one searched first is read",
+       {{"base/baseq3", "pak0.pk3", "scripts/a.shader", defining("three")},
+        {"home/tarvo", "", "scripts/A.SHADER", defining("one")}},
+       "one"},
+  };
+  for (const Case& c : cases) {
+    std::vector<Placed> files = c.scripts;
+    for (const char* tag : {"one", "two", "three"}) {
+      files.push_back({"base/baseq3", "", std::string("textures/a/") + tag + ".tga", tag});
+    }
+    Installation game(files);
+    EXPECT_EQ(game.Found("textures/x"), c.found) << c.what;
+  }
+}
+
+// The engine sorts a folder's archives by name with letters folded to
+// upper case, so "_", "[" and "^" (between "Z" and "a") come after every
+// letter; the archive sorted last wins.
+TEST(FindPictureTest, ArchivesInTheEnginesOrder) {
+  struct Case {
+    const char* first;
+    const char* second;
+    const char* winner;
+  } cases[] = {
+      {"pakz.pk3", "pak_z.pk3", "pak_z.pk3"},
+      {"PAKZ.pk3", "pak[.pk3", "pak[.pk3"},
+      {"pak^.pk3", "PAKA.pk3", "pak^.pk3"},
+      {"pak1a.pk3", "pak1_.pk3", "pak1_.pk3"},
+      {"pak10.pk3", "pak9.pk3", "pak9.pk3"},
+      {"pak0.pk3", "pak_.pk3", "pak_.pk3"},
+      {"Zoo.pk3", "apple.pk3", "Zoo.pk3"},
+  };
+  for (const Case& c : cases) {
+    for (bool swapped : {false, true}) {  // the order written must not matter
+      const char* a = swapped ? c.second : c.first;
+      const char* b = swapped ? c.first : c.second;
+      Installation game({{"base/baseq3", a, "textures/a/b.tga", a},
+                         {"base/baseq3", b, "textures/a/b.tga", b}});
+      EXPECT_EQ(game.Found("textures/a/b"), c.winner) << c.first << " and " << c.second;
+    }
+  }
 }
 
 TEST(FindPictureTest, DamagedArchivesHideNothingOfTheOthers) {

@@ -72,13 +72,21 @@ void ReadBody(WordReader& words, ShaderPictures& shader) {
     } else {
       const std::string key = NameKey(word->text);
       const bool editor = depth == 1 && key == "qer_editorimage" && shader.editor_image.empty();
-      const bool map = depth == 2 && key == "map" && shader.map_image.empty();
-      if (editor || map) {
+      const bool stage = depth == 2 && shader.stage_image.empty() &&
+                         (key == "map" || key == "clampmap" || key == "animmap");
+      if (editor || stage) {
         word = words.Next();
         if (!word) break;
         if (word->starts_line) continue;  // no value: the word is the next directive
+        if (key == "animmap") {  // the frequency, then the frames
+          word = words.Next();
+          if (!word) break;
+          if (word->starts_line) continue;
+        }
         if (editor) shader.editor_image = word->text;
-        if (map && !word->text.empty() && word->text.front() != '$') shader.map_image = word->text;
+        if (stage && !word->text.empty() && word->text.front() != '$') {
+          shader.stage_image = word->text;
+        }
       }
     }
     word = words.Next();

@@ -18,7 +18,11 @@ namespace tarvo {
 struct ShaderPictures {
   std::string name;          // as the script writes it
   std::string editor_image;  // the first "qer_editorimage" of the body
-  std::string map_image;     // the first "map" of a stage, not a "$" image
+  // The first picture a stage names: its "map" or "clampMap", or the
+  // first frame of its "animMap" (the word after the frequency); images
+  // the engine makes itself ("$lightmap", "$whiteimage", any "$" name) are
+  // passed over, so a later stage's picture counts.
+  std::string stage_image;
   // False when the script ends inside the shader's body (its braces do not
   // balance): nothing of it can be trusted.
   bool complete = true;

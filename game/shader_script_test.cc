@@ -6,25 +6,25 @@ namespace tarvo {
 namespace {
 
 struct Expected {
-  std::string name, editor_image, map_image;
+  std::string name, editor_image, stage_image;
   bool complete = true;
 };
 
 std::vector<Expected> Read(const std::string& text) {
   std::vector<Expected> found;
   for (const ShaderPictures& s : ReadShaderScript(text)) {
-    found.push_back({s.name, s.editor_image, s.map_image, s.complete});
+    found.push_back({s.name, s.editor_image, s.stage_image, s.complete});
   }
   return found;
 }
 
 bool operator==(const Expected& a, const Expected& b) {
-  return a.name == b.name && a.editor_image == b.editor_image && a.map_image == b.map_image &&
+  return a.name == b.name && a.editor_image == b.editor_image && a.stage_image == b.stage_image &&
          a.complete == b.complete;
 }
 
 void PrintTo(const Expected& e, std::ostream* out) {
-  *out << "{" << e.name << ", " << e.editor_image << ", " << e.map_image << ", " << e.complete
+  *out << "{" << e.name << ", " << e.editor_image << ", " << e.stage_image << ", " << e.complete
        << "}";
 }
 
@@ -47,6 +47,20 @@ TEST(ShaderScriptTest, ReadsTheImagesOfEachShader) {
        "// comment { }\nA /* { */ {\n QER_EditorImage \"ed it.jpg\" // x\n"
        " {\n MAP b.tga\n }\n}\nb { }",
        {{"A", "ed it.jpg", "b.tga"}, {"b", "", ""}}},
+      {"clampMap and the first frame of animMap are stage images",
+       "flare\n{\n{\nclampmap $whiteimage\n}\n{\nClampMap flares/f1.tga\n}\n}\n"
+       "anim\n{\n{\nmap $lightmap\n}\n{\nanimMap 8 a/f1.tga a/f2.tga a/f3.tga\n}\n}\n"
+       "both { { animmap 2 first.jpg second.jpg } { map later.tga } }\n"
+       "noframe\n{\n{\nanimMap 8\n}\n{\nmap after.tga\n}\n}\n"
+       "lightonly\n{\n{\nmap $lightmap\n}\n{\nclampmap $whiteimage\n}\n}",
+       {{"flare", "", "flares/f1.tga"},
+        {"anim", "", "a/f1.tga"},
+        {"both", "", "first.jpg"},
+        {"noframe", "", "after.tga"},
+        {"lightonly", "", ""}}},
+      {"other stage directives name no picture",
+       "a { { videoMap v.roq } { tcMod scroll 1 1 } { map m.tga } }",
+       {{"a", "", "m.tga"}}},
       {"a map outside a stage and an editor image inside one count for nothing",
        "a\n{\nmap x.tga\n{\nqer_editorimage y.tga\n}\n}",
        {{"a", "", ""}}},

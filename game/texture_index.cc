@@ -1,11 +1,12 @@
 #include "game/texture_index.h"
 
 #include <algorithm>
-#include <map>
+#include <unordered_set>
 #include <memory>
 #include <optional>
 
 #include "platform/io_error.h"
+#include "platform/text_compare.h"
 #include "game/game_file.h"
 #include "game/loose_files.h"
 #include "game/pk3_archive.h"
@@ -21,7 +22,10 @@ bool EndsWithKey(const std::string& key, std::string_view ending) {
                                                     ending) == 0;
 }
 
-// The ".pk3" files of `folder` in the engine's order.
+// The ".pk3" files of `folder` in the engine's order: by their names
+// compared byte by byte with letters folded to upper case, as the engine
+// compares paths (so "_", "[" and "^" come after the letters, and "pak10"
+// before "pak9"); names that compare equal so in their own byte order.
 std::vector<std::string> ArchivesOf(Env& env, const std::string& folder) {
   std::vector<DirEntry> entries;
   try {
@@ -36,7 +40,7 @@ std::vector<std::string> ArchivesOf(Env& env, const std::string& folder) {
     }
   }
   std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    const std::string ka = NameKey(a), kb = NameKey(b);
+    const std::string ka = UpperAscii(a), kb = UpperAscii(b);
     return ka != kb ? ka < kb : a < b;
   });
   for (std::string& name : names) name = folder + name;
@@ -49,16 +53,27 @@ bool IsScriptKey(const std::string& key) {
          key.size() > 15 && EndsWithKey(key, ".shader");
 }
 
+// The shader scripts as the engine lists them: every "scripts/*.shader"
+// of the folders searched, in search order, each name (any case) once,
+// from the place searched first.
+struct ScriptList {
+  std::vector<GameFile> files;
+  std::unordered_set<std::string> keys;
+  void Add(const std::string& key, GameFile file) {
+    if (keys.insert(key).second) files.push_back(std::move(file));
+  }
+};
+
 GameFolderIndex IndexFolder(Env& env, const std::string& folder, const std::atomic<bool>* stop,
-                            std::map<std::string, GameFile>& scripts) {
+                            ScriptList& scripts) {
   GameFolderIndex index;
   index.folder = folder;
   index.archives = ArchivesOf(env, folder);
-  // Loose scripts come before the archives of their folder.
+  // Loose scripts (in name order) come before the archives of their
+  // folder, and an archive's in the order of its directory.
   LooseFiles loose(env);
   for (const std::string& path : loose.FilesEndingWith(folder, "scripts", ".shader")) {
-    const std::string key = "scripts/" + NameKey(path.substr(path.rfind('/') + 1));
-    scripts.try_emplace(key, GameFile{path, ""});
+    scripts.Add("scripts/" + NameKey(path.substr(path.rfind('/') + 1)), GameFile{path, ""});
   }
   // The latest archive first, so that try_emplace keeps the winner.
   for (std::size_t i = index.archives.size(); i-- > 0;) {
@@ -72,7 +87,7 @@ GameFolderIndex IndexFolder(Env& env, const std::string& folder, const std::atom
       const std::optional<std::string> clean = CleanTextureName(name);
       if (!clean) continue;
       std::string key = NameKey(*clean);
-      if (IsScriptKey(key)) scripts.try_emplace(key, GameFile{index.archives[i], name});
+      if (IsScriptKey(key)) scripts.Add(key, GameFile{index.archives[i], name});
       index.files.try_emplace(std::move(key),
                               ArchivedFile{static_cast<std::uint32_t>(i), std::move(name)});
     }
@@ -91,14 +106,17 @@ std::size_t TextureIndex::ArchivedFileCount() const {
 TextureIndex BuildTextureIndex(Env& env, const std::vector<std::string>& search_folders,
                                const std::atomic<bool>* stop) {
   TextureIndex index;
-  std::map<std::string, GameFile> scripts;  // by key, so in name order
+  ScriptList scripts;
   for (const std::string& folder : search_folders) {
     if (Stopped(stop)) return index;
     index.folders.push_back(IndexFolder(env, folder, stop, scripts));
   }
-  for (const auto& [key, place] : scripts) {
+  // The engine joins the scripts into one text, the last listed first, and
+  // takes the first definition of a name in that text: the script listed
+  // last wins, and within one script its first definition.
+  for (auto place = scripts.files.rbegin(); place != scripts.files.rend(); ++place) {
     if (Stopped(stop)) return index;
-    const std::optional<std::string> text = ReadGameFile(env, place, kMaxShaderScriptBytes);
+    const std::optional<std::string> text = ReadGameFile(env, *place, kMaxShaderScriptBytes);
     if (!text) continue;
     for (ShaderPictures& shader : ReadShaderScript(*text)) {
       const std::optional<std::string> clean = CleanTextureName(shader.name);

@@ -28,7 +28,8 @@ struct ArchivedFile {
 struct GameFolderIndex {
   std::string folder;  // ending with "/"
   // The ".pk3" files of the folder (any case), in the engine's order: by
-  // name without regard to case; a later archive wins over an earlier one.
+  // name, letters folded to upper case; a later archive wins over an
+  // earlier one.
   std::vector<std::string> archives;
   // Every file of the archives by NameKey: the one of the latest archive
   // holding that name (within one archive, its first entry of the name).
@@ -41,9 +42,12 @@ struct TextureIndex {
   std::vector<GameFolderIndex> folders;  // in search order, best first
   // The shaders of every "scripts/*.shader" of the folders, loose or
   // archived, by NameKey of the shader's (clean) name. A script name that
-  // several places hold is read from the place searched first; a shader
-  // defined twice keeps its first definition, the scripts taken in the
-  // order of their names.
+  // several places hold is read from the place searched first. A shader
+  // defined twice keeps the definition the engine uses: the engine lists
+  // the scripts in search order (the folders best first; in a folder its
+  // loose scripts, here in name order, then its archives, the latest
+  // first, each in the order of its directory) and takes the definition
+  // of the script listed last, within one script its first one.
   std::unordered_map<std::string, ShaderPictures> shaders;
 
   std::size_t ArchivedFileCount() const;

@@ -13,6 +13,7 @@
 #include "bsp/textures_lump.h"
 #include "platform/paths.h"
 #include "common/text.h"
+#include "mapedit/flag_changes.h"
 #include "platform/file_replacement.h"
 #include "platform/io_error.h"
 #include "platform/text_compare.h"
@@ -54,18 +55,12 @@ class RowTable : public MaterialTable {
   std::unordered_map<std::string, std::string, TextAnsiHash, SameTextAnsiEqual> table_;
 };
 
-// The library, through the list's own index. An entry without a value
-// leaves the record alone; a value that names no material gives the
-// undefined one, which ApplyMaterial takes care of.
+// The library, through the list's own index, as FindFlagChanges reads it.
 class LibraryTable : public MaterialTable {
  public:
   explicit LibraryTable(const StringList& library) : library_(library) {}
   std::optional<std::string_view> Find(std::string_view key) const override {
-    int found = library_.IndexOfName(key);
-    if (found < 0) return std::nullopt;
-    std::string_view value = StringList::ValueOf(library_[static_cast<std::size_t>(found)]);
-    if (value.empty()) return std::nullopt;
-    return value;
+    return LibraryMaterialOf(library_, key);
   }
 
  private:

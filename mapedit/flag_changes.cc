@@ -1,0 +1,69 @@
+#include "mapedit/flag_changes.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "bsp/bsp_file.h"
+#include "bsp/shader_record.h"
+#include "bsp/textures_lump.h"
+#include "common/text.h"
+#include "platform/io_error.h"
+#include "surface/material_map.h"
+
+namespace tarvo {
+namespace {
+
+// The records are read in blocks of at most this many bytes: a large lump
+// costs few reads, and memory does not grow with it.
+constexpr std::size_t kRecordBlock = 1 << 16;
+
+}  // namespace
+
+std::optional<std::string_view> LibraryMaterialOf(const StringList& library,
+                                                  std::string_view key) {
+  int found = library.IndexOfName(key);
+  if (found < 0) return std::nullopt;
+  std::string_view value = StringList::ValueOf(library[static_cast<std::size_t>(found)]);
+  if (value.empty()) return std::nullopt;
+  return value;
+}
+
+FlagChanges FindFlagChanges(Env& env, const std::string& path, const StringList& library,
+                            const SurfaceParms& parms, const FlagChangeObserver& observer) {
+  std::unique_ptr<File> map = env.Open(path, OpenMode::kRead);
+  LumpDirectory directory{};
+  std::int32_t status = ReadBspHeader(*map, directory);
+  if (status != kBspLoaded) {
+    throw IoError("check", path,
+                  std::string("the file is no valid map (any more): ") + BspStatusText(status));
+  }
+  const LumpEntry& lump = directory[kTexturesLump];
+  CheckTexturesLump(lump, map->Size(), path);
+  const std::int64_t count = RecordCount(lump);
+
+  const auto block = static_cast<std::size_t>(std::clamp<std::int64_t>(
+      count * static_cast<std::int64_t>(kShaderRecordSize),
+      static_cast<std::int64_t>(kShaderRecordSize), static_cast<std::int64_t>(kRecordBlock)));
+  std::unique_ptr<char[]> buffer(new char[block]);
+  map->Seek(lump.offset);
+  FlagChanges changes;
+  ReadRecordBlocks(*map, count, buffer.get(), block, [&](char* records, std::size_t n) {
+    for (std::size_t r = 0; r < n; ++r) {
+      const char* record = records + r * kShaderRecordSize;
+      const std::string key = ShaderKey(std::string_view(record, kShaderNameSize));
+      const std::int32_t old_flags = LE4ToInt(std::string_view(record + kShaderNameSize, 4));
+      std::int32_t new_flags = old_flags;
+      const std::optional<std::string_view> material = LibraryMaterialOf(library, key);
+      if (material) {
+        new_flags = ApplyMaterial(parms, old_flags, *material);
+        ++changes.chosen;
+        if (new_flags != old_flags) ++changes.changed;
+      }
+      if (observer) observer(key, material.has_value(), old_flags, new_flags);
+    }
+  });
+  map->Close();
+  return changes;
+}
+
+}  // namespace tarvo

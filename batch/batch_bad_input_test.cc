@@ -87,7 +87,7 @@ std::vector<Case> Cases() {
   add("textures offset past the end", WithTexturesEntry(16, 1 << 30), kDefinitions, kLibrary, 1,
       "runs past the end of the file", WithTexturesEntry(16, 1 << 30));
   add("negative textures length", WithTexturesEntry(20, -1), kDefinitions, kLibrary, 0,
-      "> Updating map... done (0 texture(s) updated)", WithTexturesEntry(20, -1));
+      "> Updating map... done (nothing changed, map not rewritten)", WithTexturesEntry(20, -1));
   add("garbage in place of a map", Garbage(5000, '\0'), kDefinitions, kLibrary, 2,
       "  Invalid .bsp file (id string not found) - ", Garbage(5000, '\0'));
   {
@@ -132,7 +132,7 @@ std::vector<Case> Cases() {
   add("garbage in place of the library", good, kDefinitions, Garbage(100000, '='), 2,
       "*** Error: Empty libray (", good);
   add("garbage with \"=\" in place of the library", good, kDefinitions, Garbage(100000, '\x1A'), 0,
-      "> Updating map... done (0 texture(s) updated)", good);
+      "> Updating map... done (nothing changed, map not rewritten)", good);
   add("megabyte-long line in the library", good, kDefinitions,
       std::string(kLibrary) + std::string(1 << 20, 'x') + " = Metal\r\n", 0,
       "  3 texture(s) loaded", updated);
@@ -144,7 +144,7 @@ std::vector<Case> Cases() {
       "is longer than 4 MiB", good);
   add("NUL bytes in library names", good, kDefinitions,
       std::string("tex/wall\0 = Metal\r\n\0tex/floor = Wood\r\n", 38), 0,
-      "> Updating map... done (0 texture(s) updated)", good);
+      "> Updating map... done (nothing changed, map not rewritten)", good);
   return cases;
 }
 
@@ -213,13 +213,22 @@ TEST_F(BatchBadInputTest, WhatIsNoRegularFileIsRefusedAtOnce) {
 #endif
 
 TEST_F(BatchBadInputTest, OddMapArgumentsAreReportedAsMissingMaps) {
-  const std::string names[] = {std::string(100000, 'm'), "m\xE9\xFF\x01", "/a:b/c", "dir/"};
+  const std::string names[] = {std::string(100000, 'm'), "m\xE9\xFF\x01", "dir/", "-", "/a:b/c"};
   for (const std::string& name : names) {
-    std::ostringstream out;
-    std::istringstream in;
-    EXPECT_EQ(RunBatch(Env::Default(), {name}, out, in), 2);
-    EXPECT_NE(out.str().find("*** Error: Map file not found ("), std::string::npos)
-        << out.str().substr(0, 300);
+    // After "--" every argument is a map; in front of it "-" and "/a:b/c"
+    // are switches that the program does not know.
+    for (bool after_end : {true, false}) {
+      std::ostringstream out;
+      std::istringstream in;
+      std::vector<std::string> args = {name};
+      if (after_end) args.insert(args.begin(), "--");
+      EXPECT_EQ(RunBatch(Env::Default(), args, out, in), 2);
+      const bool is_switch = !after_end && (name[0] == '-' || name[0] == '/');
+      EXPECT_NE(out.str().find(is_switch ? "*** Error: Unknown switch (" + name + ")\n"
+                                         : "*** Error: Map file not found ("),
+                std::string::npos)
+          << out.str().substr(0, 300);
+    }
   }
 }
 

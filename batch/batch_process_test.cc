@@ -87,21 +87,27 @@ TEST_F(BatchProcessTest, NamesTheBotFileThatNoLongerMatchesTheMap) {
     std::vector<std::string> args;
     std::vector<const char*> aas_files;
     std::string after_done;
+    bool updated_before = false;  // the map has the library's flags already
   } cases[] = {
       {"present", {"maps/m1"}, {"maps/m1.aas"},
        "  maps/m1.aas is out of date now; rebuild it with: bspc -bsp2aas maps/m1.bsp\n"},
       {"absent", {"maps/m1"}, {"maps/m2.aas", "maps/m1.bsp.aas"}, ""},
       {"no texture updated", {"maps/m1", "/lib:nothing.lib"}, {"maps/m1.aas"}, ""},
+      // The map as the library has it already: not rewritten, the bot file
+      // still fits.
+      {"no word changed", {"maps/m1"}, {"maps/m1.aas"}, "", true},
       {"blank in the path", {"my maps/m2"}, {"my maps/m2.aas"},
        "  my maps/m2.aas is out of date now; rebuild it with: bspc -bsp2aas \"my maps/m2.bsp\"\n"},
   };
   for (const Case& c : cases) {
     for (const char* aas : c.aas_files) testing::WriteFile(dir_.File(aas), "EAAS");
+    testing::WriteFile(Map(), c.updated_before ? FlagsUpdated() : builder_.Build());
     testing::ProcessResult r = Run(c.args);
     EXPECT_EQ(r.exit_code, 0) << c.name;
-    const std::size_t done = r.output.find(" texture(s) updated)\n");
+    const std::size_t done = r.output.find("> Updating map... done (");
     ASSERT_NE(done, std::string::npos) << c.name << r.output;
-    EXPECT_EQ(r.output.substr(done + 21), c.after_done + "\n\n") << c.name;
+    const std::size_t end = r.output.find('\n', done);
+    EXPECT_EQ(r.output.substr(end + 1), c.after_done + "\n\n") << c.name;
     for (const char* aas : c.aas_files) std::filesystem::remove(dir_.File(aas));
   }
 }
@@ -149,7 +155,9 @@ TEST_F(BatchProcessTest, ReportedErrorsPrintTheUsageAndExitWithTwo) {
       {{}, "*** Error: Not enough parameters (0)\n"},
       {{"missing"}, "*** Error: Map file not found (missing.bsp)\n"},
       {{"folder.bsp"}, "*** Error: Map file not found (folder.bsp)\n"},  // no file
-      {{"/pause:x", "/debugx"}, "*** Error: Map file not found ()\n"},
+      {{"/debug", "--"}, "* Debugging mode on\n*** Error: Map file not found ()\n"},
+      {{"/pause:x", "/debugx", "maps/m1"},
+       "*** Error: Unknown switch (/pause:x)\n*** Error: Unknown switch (/debugx)\n"},
       {{"maps/m1", "/surf:absent.ini"},
        "> Using surface flags from absent.ini\n"
        "*** Error: Surfaceparm file not found (absent.ini)\n"},

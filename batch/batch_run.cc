@@ -1,16 +1,19 @@
 #include "batch/batch_run.h"
 
+#include <cstdio>
 #include <exception>
+#include <sstream>
 
 #include "batch/command_line.h"
 #include "bsp/bsp_file.h"
-#include "mapedit/map_updater.h"
 #include "bsp/textures_lump.h"
 #include "common/file_locations.h"
 #include "common/info_request.h"
 #include "platform/paths.h"
 #include "common/text.h"
 #include "library/texture_library.h"
+#include "mapedit/flag_changes.h"
+#include "mapedit/map_updater.h"
 #include "surface/surface_parms.h"
 
 namespace tarvo {
@@ -21,111 +24,223 @@ struct EndOfRun {
   int code;
 };
 
+// The code of a run on several maps: the worst of its maps', a reported
+// error before a failure before a change that --check found.
+int Worse(int a, int b) {
+  auto rank = [](int code) {
+    switch (code) {
+      case kExitReportedError: return 3;
+      case kExitFailure: return 2;
+      case kExitDrift: return 1;
+      default: return 0;
+    }
+  };
+  return rank(b) > rank(a) ? b : a;
+}
+
+// A flags word as the definitions write it: "$" and eight hexadecimal digits.
+std::string FlagsText(std::int32_t flags) {
+  char text[16];
+  std::snprintf(text, sizeof text, "$%08X", static_cast<unsigned>(flags));
+  return text;
+}
+
 class BatchRun {
  public:
   BatchRun(Env& env, const std::vector<std::string>& args, std::ostream& out,
            std::istream& in)
       : env_(env), args_(args), out_(out), in_(in), files_(FileLocations::OfProcess(env)) {}
 
-  void Main();
+  int Main();
 
  private:
-  [[noreturn]] void ReportError(int code);
+  [[noreturn]] void ReportError(int code, const std::string& map = "");
+  void ReportFailure(const std::exception& e);
   void Pause();
   void LoadDefinitions();
   void LoadLibrary();
-  void CheckMap();
-  void UpdateMap();
-  void ReportStaleBotFile();
+  int RunMap(const std::string& map);
+  int TryMap(const std::string& map);
+  int UpdateMap(const std::string& map);
+  int LookAtMap(const std::string& map);
+  void ReportStaleBotFile(const std::string& map);
+  // Where the lines of a run go: nowhere when the settings are quiet.
+  std::ostream& Info() { return settings_.Quiet() ? nowhere_ : out_; }
+  // " <map>" in the line that begins a map's update, when there are several.
+  std::string Named(const std::string& map) const { return several_ ? " " + map : ""; }
+  // "<map>: " at the start of its "done" text, when there are several.
+  std::string DoneName(const std::string& map) const { return several_ ? map + ": " : ""; }
 
   Env& env_;
   const std::vector<std::string>& args_;
   std::ostream& out_;
   std::istream& in_;
+  std::ostream nowhere_{nullptr};
   FileLocations files_;
   RunSettings settings_;
+  bool several_ = false;
   SurfaceParms parms_;
   StringList library_;
-  BspState bsp_;
+  std::int32_t bsp_status_ = kBspNotLoaded;
 };
 
-void BatchRun::Main() {
+int BatchRun::Main() {
   settings_ = ParseCommandLine(args_, {files_.Library(), files_.Definitions()}, out_);
-  if (args_.empty()) ReportError(1);
-  if (!env_.FileExists(settings_.MapFile)) ReportError(2);
-  LoadDefinitions();
-  LoadLibrary();
-  CheckMap();
-  UpdateMap();
-  out_ << "\n";
-  Pause();
-  out_ << "\n";
+  try {
+    if (!settings_.Mistakes.empty()) ReportError(8);
+    if (args_.empty()) ReportError(1);
+    several_ = settings_.MapFiles.size() > 1;
+    if (!several_) {
+      // One map is tested before anything is read, as it always was.
+      const std::string map = settings_.MapFiles.empty() ? "" : settings_.MapFiles[0];
+      if (!env_.FileExists(map)) ReportError(2, map);
+    }
+    LoadDefinitions();
+    LoadLibrary();
+    int code = kExitSuccess;
+    for (const std::string& map : settings_.MapFiles) code = Worse(code, RunMap(map));
+    library_.Clear();
+    Info() << "\n";
+    Pause();
+    Info() << "\n";
+    return code;
+  } catch (const std::exception& e) {
+    ReportFailure(e);
+    return kExitFailure;
+  }
 }
 
 void BatchRun::LoadDefinitions() {
-  out_ << "> Using surface flags from " << settings_.SurfaceParmFile << "\n";
+  Info() << "> Using surface flags from " << settings_.SurfaceParmFile << "\n";
   if (!env_.FileExists(settings_.SurfaceParmFile)) ReportError(3);
   LoadSurfaceParms(env_, settings_.SurfaceParmFile, parms_);
-  if (settings_.DebugMode) {
+  if (settings_.Lists()) {
     for (std::size_t i = 0; i < parms_.MaterialList.size(); ++i) {
-      out_ << "  - " << parms_.MaterialList.Name(i) << " = "
-           << StringList::ValueOf(parms_.MaterialList[i]) << "\n";
+      Info() << "  - " << parms_.MaterialList.Name(i) << " = "
+             << StringList::ValueOf(parms_.MaterialList[i]) << "\n";
     }
   }
   if (parms_.MaterialList.empty()) ReportError(7);
-  out_ << "  " << parms_.MaterialList.size() << " materials defined\n";
+  Info() << "  " << parms_.MaterialList.size() << " materials defined\n";
 }
 
 void BatchRun::LoadLibrary() {
-  out_ << "> Using library " << settings_.LibraryFile << "\n";
+  Info() << "> Using library " << settings_.LibraryFile << "\n";
   // The user's own library begins as a copy of the bundled one.
   if (settings_.LibraryFile == files_.Library()) files_.StartLibrary();
   if (!env_.FileExists(settings_.LibraryFile)) ReportError(4);
   LibraryObserver listing;
-  if (settings_.DebugMode) {
+  if (settings_.Lists()) {
     listing = [this](const std::string& name, const std::string& value) {
-      out_ << "  - " << TrimChars(name, std::string_view(" \0", 2)) << " = "
-           << value << "\n";
+      Info() << "  - " << TrimChars(name, std::string_view(" \0", 2)) << " = "
+             << value << "\n";
     };
   }
   ReadTextureLibrary(env_, settings_.LibraryFile, library_, true, parms_, listing);
-  out_ << "  " << library_.size() << " texture(s) loaded\n";
+  Info() << "  " << library_.size() << " texture(s) loaded\n";
   if (library_.empty()) ReportError(6);
 }
 
-void BatchRun::CheckMap() {
-  out_ << "> Loading map " << settings_.MapFile << "\n";
-  LoadBSP(env_, settings_.MapFile, bsp_);
-  if (bsp_.BspStatus != kBspLoaded) ReportError(5);
-  out_ << "  " << RecordCount(bsp_.Directory[kTexturesLump])
-       << " texture(s) in map\n";
+// One map of the run: with several maps a failure is reported and the next
+// map follows; a single map's failure ends the run, as it always did.
+int BatchRun::RunMap(const std::string& map) {
+  try {
+    return TryMap(map);
+  } catch (const std::exception& e) {
+    if (!several_) throw;
+    ReportFailure(e);
+    return kExitFailure;
+  }
 }
 
-void BatchRun::UpdateMap() {
-  out_ << "> Updating map... " << std::flush;
+int BatchRun::TryMap(const std::string& map) {
+  if (several_ && !env_.FileExists(map)) {
+    out_ << "*** Error: Map file not found (" << map << ")\n";
+    return kExitReportedError;
+  }
+  Info() << "> Loading map " << map << "\n";
+  BspState bsp;
+  if (settings_.LooksOnly()) {
+    std::unique_ptr<File> file = env_.Open(map, OpenMode::kRead);
+    LoadBSP(*file, bsp);
+    file->Close();
+  } else {
+    LoadBSP(env_, map, bsp);
+  }
+  if (bsp.BspStatus != kBspLoaded) {
+    bsp_status_ = bsp.BspStatus;
+    if (!several_) ReportError(5);
+    out_ << "  " << BspStatusText(bsp.BspStatus) << " - " << map << "\n";
+    return kExitReportedError;
+  }
+  Info() << "  " << RecordCount(bsp.Directory[kTexturesLump]) << " texture(s) in map\n";
+  return settings_.LooksOnly() ? LookAtMap(map) : UpdateMap(map);
+}
+
+// Rewrites the map when at least one flags word changes; otherwise the map
+// is left as it is, file, name and time, and its bot file still fits it.
+int BatchRun::UpdateMap(const std::string& map) {
+  out_ << "> Updating map" << Named(map) << "... " << std::flush;
+  if (settings_.DebugMode) out_ << "\n";
+  std::ostringstream unchanged_listing;
+  FlagChangeObserver look;
+  if (settings_.DebugMode) {
+    look = [&](std::string_view key, bool chosen, std::int32_t, std::int32_t) {
+      unchanged_listing << "  - " << key << (chosen ? " *" : "") << "\n";
+    };
+  }
+  if (FindFlagChanges(env_, map, library_, parms_, look).changed == 0) {
+    out_ << unchanged_listing.str() << "done (" << DoneName(map)
+         << "nothing changed, map not rewritten)\n";
+    return kExitSuccess;
+  }
   RecordObserver listing;
   if (settings_.DebugMode) {
-    out_ << "\n";
     listing = [this](std::string_view key, bool updated) {
       out_ << "  - " << key << (updated ? " *" : "") << "\n";
     };
   }
-  std::int32_t updated =
-      UpdateMapFlags(env_, settings_.MapFile, library_, parms_, listing);
-  out_ << "done (" << updated << " texture(s) updated)\n";
-  library_.Clear();
-  if (updated > 0) ReportStaleBotFile();
+  std::int32_t updated = UpdateMapFlags(env_, map, library_, parms_, listing);
+  out_ << "done (" << DoneName(map) << updated << " texture(s) updated)\n";
+  ReportStaleBotFile(map);
+  return kExitSuccess;
+}
+
+// What an update would do, from the map read only.
+int BatchRun::LookAtMap(const std::string& map) {
+  Info() << "> Checking map" << Named(map) << "... " << std::flush;
+  if (settings_.Lists()) Info() << "\n";
+  FlagChangeObserver look;
+  if (settings_.Lists()) {
+    look = [this](std::string_view key, bool chosen, std::int32_t old_flags,
+                  std::int32_t new_flags) {
+      Info() << "  - " << key << (chosen ? " *" : "");
+      if (new_flags != old_flags) {
+        Info() << " (flags " << FlagsText(old_flags) << " would become " << FlagsText(new_flags)
+               << ")";
+      }
+      Info() << "\n";
+    };
+  }
+  const FlagChanges changes = FindFlagChanges(env_, map, library_, parms_, look);
+  if (changes.changed == 0) {
+    Info() << "done (" << DoneName(map) << "nothing would change)\n";
+    return kExitSuccess;
+  }
+  Info() << "done (" << DoneName(map) << changes.changed << " texture(s) would change)\n";
+  if (settings_.Quiet()) out_ << map << ": " << changes.changed << " texture(s) would change\n";
+  return settings_.CheckOnly ? kExitDrift : kExitSuccess;
 }
 
 // The bot file beside the map was made for the map as it was: the game
 // refuses it as out of date until the map compiler rebuilds it.
-void BatchRun::ReportStaleBotFile() {
-  const std::string aas = ChangeFileExt(settings_.MapFile, ".aas");
+void BatchRun::ReportStaleBotFile(const std::string& map) {
+  const std::string aas = ChangeFileExt(map, ".aas");
   if (!env_.FileExists(aas)) return;
-  std::string map = settings_.MapFile;
-  if (map.find_first_of(" \t") != std::string::npos) map = "\"" + map + "\"";
+  std::string shown = map;
+  if (shown.find_first_of(" \t") != std::string::npos) shown = "\"" + shown + "\"";
   out_ << "  " << aas << " is out of date now; rebuild it with: bspc -bsp2aas "
-       << map << "\n";
+       << shown << "\n";
 }
 
 void BatchRun::Pause() {
@@ -135,13 +250,17 @@ void BatchRun::Pause() {
   std::getline(in_, line);
 }
 
-void BatchRun::ReportError(int code) {
+void BatchRun::ReportFailure(const std::exception& e) {
+  out_ << (settings_.Quiet() ? "" : "\n") << "*** Failure: " << e.what() << "\n" << std::flush;
+}
+
+void BatchRun::ReportError(int code, const std::string& map) {
   switch (code) {
     case 1:
       out_ << "*** Error: Not enough parameters (" << args_.size() << ")";
       break;
     case 2:
-      out_ << "*** Error: Map file not found (" << settings_.MapFile << ")";
+      out_ << "*** Error: Map file not found (" << map << ")";
       break;
     case 3:
       out_ << "*** Error: Surfaceparm file not found (" << settings_.SurfaceParmFile << ")";
@@ -150,7 +269,7 @@ void BatchRun::ReportError(int code) {
       out_ << "*** Error: Library file not found (" << settings_.LibraryFile << ")";
       break;
     case 5:
-      out_ << "  " << BspStatusText(bsp_.BspStatus) << " - " << args_[0];
+      out_ << "  " << BspStatusText(bsp_status_) << " - " << args_[0];
       break;
     case 6:
       out_ << "*** Error: Empty libray (" << settings_.LibraryFile << ")";
@@ -158,10 +277,16 @@ void BatchRun::ReportError(int code) {
     case 7:
       out_ << "*** Error: No materials defined in " << settings_.SurfaceParmFile;
       break;
+    case 8:
+      for (std::size_t i = 0; i < settings_.Mistakes.size(); ++i) {
+        out_ << (i > 0 ? "\n" : "") << "*** Error: " << settings_.Mistakes[i];
+      }
+      break;
   }
-  out_ << "\n\nUsage: \n" << UsageLine(FileNamePart(env_.ExecutablePath())) << "\n\n";
-  Pause();
   out_ << "\n";
+  Info() << "\nUsage: \n" << UsageLine(FileNamePart(env_.ExecutablePath())) << "\n\n";
+  Pause();
+  Info() << "\n";
   throw EndOfRun{kExitReportedError};
 }
 
@@ -169,8 +294,9 @@ void BatchRun::ReportError(int code) {
 
 int RunBatch(Env& env, const std::vector<std::string>& args, std::ostream& out,
              std::istream& in) {
+  int code = kExitSuccess;
   try {
-    switch (FindInfoRequest(args)) {
+    switch (FindInfoRequest(SwitchArguments(args))) {
       case InfoRequest::kHelp: {
         const FileLocations files = FileLocations::OfProcess(env);
         PrintHelp(FileNamePart(env.ExecutablePath()), {files.Library(), files.Definitions()},
@@ -185,16 +311,15 @@ int RunBatch(Env& env, const std::vector<std::string>& args, std::ostream& out,
       case InfoRequest::kNone:
         break;
     }
-    BatchRun(env, args, out, in).Main();
+    code = BatchRun(env, args, out, in).Main();
   } catch (const EndOfRun& end) {
-    return end.code;
+    code = end.code;
   } catch (const std::exception& e) {
     out << "\n*** Failure: " << e.what() << "\n";
-    out.flush();
-    return kExitFailure;
+    code = kExitFailure;
   }
   out.flush();
-  return kExitSuccess;
+  return code;
 }
 
 }  // namespace tarvo

@@ -174,6 +174,14 @@ TEST_F(BatchWindowsParityTest, TheMapsOfTheProcessTests) {
       {"maps/broken", "/pause"},
       {"--version"},
       {"--help"},
+      // Several maps, the switches checked, the look without a write.
+      {"maps/m1", "my maps/m2", "missing", "short", "maps/broken", "maps/m1"},
+      {"--check", "maps/m1", "my maps/m2"},
+      {"/check", "maps/m1", "missing"},
+      {"--dry-run", "maps/m1", "/pause"},
+      {"maps/m1", "--lib=other.lib", "--surf", "surfaceflags.ini", "--debug"},
+      {"maps/m1", "/libb:x", "-x", "--lib"},
+      {"--", "maps/m1"},
   };
   for (const std::vector<std::string>& args : runs) {
     Put("maps/m1.bsp", map);

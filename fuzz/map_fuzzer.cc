@@ -1,5 +1,6 @@
 // Map files of any content through the header check, the texture listing
-// and both forms of the update, on a file kept in memory. The expectations
+// and both forms of the update (and the look at what the library form would
+// change), on a file kept in memory. The expectations
 // come from a plain reading of the layout written here: a valid header and
 // a textures lump inside the file give the listed rows and a map that
 // differs only in the surface-flag words of the named records; anything
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "bsp/bsp_file.h"
+#include "mapedit/flag_changes.h"
 #include "mapedit/map_updater.h"
 #include "mapedit/texture_listing.h"
 #include "fuzz/fuzz_check.h"
@@ -190,6 +192,22 @@ void FuzzOne(const std::string& map) {
     expected_seen.push_back(r.key + (value.empty() ? "" : " *"));
   }
   env.PutFile(kMap, before);
+  // The look without a write finds what the update then does, and leaves
+  // the file alone.
+  std::int32_t expected_changed = 0;
+  for (const Record& r : records) {
+    if (Le32(expected, r.flags_at) != Le32(before, r.flags_at)) ++expected_changed;
+  }
+  bool looked = false;
+  try {
+    const FlagChanges changes = FindFlagChanges(env, kMap, library, parms);
+    looked = true;
+    FUZZ_CHECK(changes.chosen == expected_count);
+    FUZZ_CHECK(changes.changed == expected_changed);
+  } catch (const IoError&) {
+  }
+  FUZZ_CHECK(looked == updatable);
+  CheckFiles(env, before);
   std::int32_t count = -1;
   try {
     count = UpdateMapFlags(env, kMap, library, parms,

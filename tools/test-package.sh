@@ -45,6 +45,14 @@ if cmp -s "$work/sample.bsp" "$work/original.bsp"; then fail "the sample map is 
 cmp -s "$XDG_DATA_HOME/tarvose/tarvose.lib" "$share/tarvose/tarvose.lib" ||
   fail "the user's library is not the bundled one"
 "$mini" --version | grep -q "^tarvose_mini " || fail "tarvose_mini --version"
+# Updated, the map passes the check of a map pack; bash completes the
+# program from the installed completion.
+(cd "$work" && "$mini" --check sample) || fail "tarvose_mini --check after the update: $?"
+completion=$share/bash-completion/completions/tarvose_mini
+[ -f "$completion" ] || fail "no bash completion in the package"
+(cd "$work" && bash -c 'source "$1"; COMP_LINE="tarvose_mini samp"; COMP_POINT=${#COMP_LINE}
+  _tarvose_mini; [ "${COMPREPLY[*]}" = sample.bsp ]' - "$completion") ||
+  fail "the installed completion does not complete the sample map"
 
 # The wizard twice, offscreen, each run ended as the system ends a session
 # (SIGTERM, which it answers like Quit). The first opens the map it is

@@ -112,6 +112,15 @@ class BatchScriptUseTest : public ::testing::Test {
     return states;
   }
 
+  // Holds the lock of the map `name` in maps/, as an update running there
+  // would.
+  std::unique_ptr<File> LockOf(const std::string& name) const {
+    std::unique_ptr<File> lock =
+        Env::Default().OpenFolder(dir_.File("maps"), FolderLinks::kAny)->OpenLockOf(name);
+    EXPECT_TRUE(lock->TryLockExclusive());
+    return lock;
+  }
+
   testing::ProcessResult Run(const std::vector<std::string>& args,
                              const std::string& input = "") {
     return testing::RunProcess(dir_.File("tarvose_mini"), args, input, dir_.path());
@@ -253,8 +262,7 @@ TEST_F(BatchScriptUseTest, CommandLines) {
     WriteMaps();
     const std::map<std::string, FileState> before = States();
     // "locked" is locked by another update the whole time.
-    std::unique_ptr<File> lock = Env::Default().OpenLockOf(dir_.File("maps/locked.bsp"));
-    ASSERT_TRUE(lock->TryLockExclusive());
+    std::unique_ptr<File> lock = LockOf("locked.bsp");
     testing::ProcessResult r = Run(c.args);
     lock.reset();
     EXPECT_EQ(r.exit_code, c.exit_code) << r.output;
@@ -282,8 +290,7 @@ TEST_F(BatchScriptUseTest, CommandLines) {
 TEST_F(BatchScriptUseTest, ADryRunNeitherWaitsForTheLockNorWrites) {
   WriteMaps();
   const FileState before = StateOf(dir_.File("maps/locked.bsp"));
-  std::unique_ptr<File> lock = Env::Default().OpenLockOf(dir_.File("maps/locked.bsp"));
-  ASSERT_TRUE(lock->TryLockExclusive());
+  std::unique_ptr<File> lock = LockOf("locked.bsp");
   testing::ProcessResult r = Run({"/dryrun", "maps/locked", "/lib:other.lib"});
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.output, std::string(kBanner) + "* Dry run: no map is written\n> Using surface flags from " +

@@ -37,9 +37,10 @@ class WriteWatchingEnv : public EnvWrapper {
     writes.push_back("create " + path);
     return EnvWrapper::CreateNew(path);
   }
-  std::unique_ptr<File> OpenLockOf(const std::string& path) override {
-    writes.push_back("lock " + path);
-    return EnvWrapper::OpenLockOf(path);
+  // Maps are rewritten, and locked, through their folder.
+  std::unique_ptr<Folder> OpenFolder(const std::string& path, FolderLinks links) override {
+    writes.push_back("open folder " + path);
+    return EnvWrapper::OpenFolder(path, links);
   }
   void Remove(const std::string& path) override {
     writes.push_back("remove " + path);

@@ -96,5 +96,89 @@ TEST_F(BatchWin32Test, AMapNamedBeyondAsciiIsTakenFromTheCommandLineAsIs) {
   EXPECT_NE(r.output.find("(1 texture(s) updated)"), std::string::npos) << r.output;
 }
 
+TEST_F(BatchWin32Test, TheProgramCarriesItsManifestIconAndVersion) {
+  const std::wstring program = WideFromText(TARVOSE_MINI_PATH);
+  HMODULE module = LoadLibraryExW(program.c_str(), nullptr,
+                                  LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  ASSERT_NE(module, nullptr) << GetLastError();
+  HRSRC manifest = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+  ASSERT_NE(manifest, nullptr) << "no manifest";
+  const std::string text(static_cast<const char*>(LockResource(LoadResource(module, manifest))),
+                         SizeofResource(module, manifest));
+  for (const char* setting :
+       {"<requestedExecutionLevel level=\"asInvoker\" uiAccess=\"false\"/>",
+        "WindowsSettings\">true</longPathAware>", "WindowsSettings\">UTF-8</activeCodePage>",
+        "<supportedOS Id=\"{35138b9a-5d96-4fbd-8e2d-a2440225f93a}\"/>"}) {
+    EXPECT_NE(text.find(setting), std::string::npos) << setting << " is not in\n" << text;
+  }
+  EXPECT_NE(FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(14)), nullptr)
+      << "no icon";
+  FreeLibrary(module);
+
+  DWORD ignored = 0;
+  std::string info(GetFileVersionInfoSizeW(program.c_str(), &ignored), '\0');
+  ASSERT_FALSE(info.empty()) << "no version";
+  ASSERT_TRUE(GetFileVersionInfoW(program.c_str(), 0, static_cast<DWORD>(info.size()),
+                                  info.data()));
+  void* value = nullptr;
+  UINT size = 0;
+  ASSERT_TRUE(VerQueryValueW(info.data(), L"\\StringFileInfo\\040904B0\\FileVersion",
+                             &value, &size));
+  EXPECT_EQ(Utf8FromWide(static_cast<const wchar_t*>(value)), TARVOSE_VERSION);
+  ASSERT_TRUE(VerQueryValueW(info.data(), L"\\", &value, &size));
+  const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(value);
+  const std::string numbers = std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." +
+                              std::to_string(LOWORD(fixed->dwFileVersionMS));
+  EXPECT_EQ(numbers, std::string(TARVOSE_VERSION).substr(0, numbers.size()));
+}
+
+TEST_F(BatchWin32Test, AMapDeeperThan400CharactersIsUpdated) {
+  std::vector<std::wstring> folders;
+  std::string folder = dir_.path();
+  folder.pop_back();  // its final separator
+  while (folder.size() < 400) {
+    folder += "\\" + std::string(100, 'k');
+    folders.push_back(LongPathForm(WideFromText(folder)));
+    ASSERT_TRUE(CreateDirectoryW(folders.back().c_str(), nullptr));
+  }
+  const std::wstring map = LongPathForm(WideFromText(folder + "\\m1.bsp"));
+  // Written and read here in the "\\?\" form: the C runtime's file calls
+  // stop at 260 characters.
+  auto write = [&](const std::string& bytes) {
+    HANDLE file = CreateFileW(map.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+  };
+  auto read = [&] {
+    std::string bytes(map_.size() * 2, '\0');
+    HANDLE file = CreateFileW(map.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    DWORD got = 0;
+    if (file != INVALID_HANDLE_VALUE) {
+      ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
+      CloseHandle(file);
+    }
+    bytes.resize(got);
+    return bytes;
+  };
+  write(map_);
+  testing::ProcessResult r = testing::RunProcess(program_, {folder + "\\m1"}, "", dir_.path());
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_NE(r.output.find("(1 texture(s) updated)"), std::string::npos) << r.output;
+  const std::string updated = read();
+  EXPECT_EQ(updated.size(), map_.size());
+  EXPECT_FALSE(updated == map_);
+
+  // Nothing beside the map but the lock file; then all of it goes.
+  EXPECT_TRUE(DeleteFileW(map.c_str()));
+  const std::wstring lock = LongPathForm(WideFromText(folder + "\\.tarvose.lock"));
+  EXPECT_TRUE(DeleteFileW(lock.c_str()));
+  for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
+    EXPECT_TRUE(RemoveDirectoryW(it->c_str())) << "something is left in a folder";
+  }
+}
+
 }  // namespace
 }  // namespace tarvo

@@ -115,6 +115,13 @@ class BatchWindowsParityTest : public ::testing::Test {
       }
       it = lock ? windows_files.erase(it) : std::next(it);
     }
+    // The bundled text files differ in their line ends only.
+    for (auto& [name, bytes] : windows_files) {
+      if (name.ends_with(".ini") || name.ends_with(".lib")) bytes = Replaced(bytes, "\r\n", "\n");
+    }
+    for (auto& [name, bytes] : linux_files) {
+      if (name.ends_with(".ini") || name.ends_with(".lib")) bytes = Replaced(bytes, "\r\n", "\n");
+    }
     EXPECT_EQ(Names(windows_files), Names(linux_files));
     EXPECT_TRUE(windows_files == linux_files) << "the files differ after the run";
   }
@@ -140,9 +147,17 @@ MapBuilder ProcessTestMap() {
 }
 
 TEST_F(BatchWindowsParityTest, TheSampleMapWithTheBundledData) {
+  // Each program with the files bundled with it: for Windows those of its
+  // zip, with CR LF line ends.
   const std::string bin = std::filesystem::path(TARVOSE_MINI_PATH).parent_path().string() + "/";
-  for (const char* name : {"sample.bsp", "surfaceflags.ini", "tarvose.lib"}) {
-    Put(name, testing::ReadFile(bin + name));
+  const std::string windows_bin =
+      std::filesystem::path(windows_mini_).parent_path().string() + "/";
+  Put("sample.bsp", testing::ReadFile(bin + "sample.bsp"));
+  for (const char* name : {"surfaceflags.ini", "tarvose.lib"}) {
+    testing::WriteFile(Linux() + name, testing::ReadFile(bin + name));
+    const std::string text = testing::ReadFile(windows_bin + name);
+    EXPECT_EQ(Replaced(text, "\r\n", "").find('\n'), std::string::npos) << name;
+    testing::WriteFile(Windows() + name, text);
   }
   ExpectSameRun({"sample", "/debug"});
   ExpectSameRun({"sample"});  // once more: nothing left to change

@@ -33,6 +33,28 @@ constexpr DWORD kLockOffsetLow = 0xFFFFFFFE;
 // How long a rename waits for others to let go of the file it replaces.
 constexpr DWORD kRenameWaitMs = 2000;
 
+// Paths this long or longer go to the system in the "\\?\" form: the
+// limit of a path is MAX_PATH (260), and of a folder's path 12 less, room
+// for an 8.3 name in it.
+constexpr std::size_t kLongPathFrom = MAX_PATH - 12;
+
+// `path` for the system's wide calls. A path whose full form reaches
+// kLongPathFrom goes in that full form with "\\?\" before it, which every
+// Windows takes up to 32,767 characters, whether long paths are enabled or
+// not (the manifest's longPathAware needs Windows 10 and the system's
+// setting); every shorter one goes as given, read by the system as always.
+std::wstring SystemPath(const std::string& path) {
+  std::wstring wide = WideFromText(path);
+  if (wide.empty()) return wide;
+  DWORD n = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (n == 0 || n - 1 < kLongPathFrom) return wide;
+  std::wstring full(n, L'\0');
+  n = GetFullPathNameW(wide.c_str(), n, full.data(), nullptr);
+  if (n == 0 || n >= full.size()) return wide;
+  full.resize(n);
+  return LongPathForm(full);
+}
+
 // The system's text for error `code`, with the number, since that is what
 // a search for the problem needs.
 std::string SystemMessage(DWORD code) {
@@ -293,7 +315,7 @@ void SplitPattern(const std::string& pattern, std::string* folder, std::string* 
 
 DWORD SystemAttributesOf(const std::string& path) {
   if (path.empty()) return INVALID_FILE_ATTRIBUTES;
-  return GetFileAttributesW(WideFromText(path).c_str());
+  return GetFileAttributesW(SystemPath(path).c_str());
 }
 
 // `path` without the "\\?\" that GetFinalPathNameByHandleW puts in front:
@@ -310,7 +332,7 @@ std::wstring WithoutLongPrefix(std::wstring path) {
 // has just seen it is not its turn. Such a hold is short, so the rename
 // is tried again for a while before the refusal counts.
 void RenameReplacing(const std::string& from, const std::string& to) {
-  const std::wstring wide_from = WideFromText(from), wide_to = WideFromText(to);
+  const std::wstring wide_from = SystemPath(from), wide_to = SystemPath(to);
   DWORD waited_ms = 0;
   for (DWORD pause_ms = 1;; pause_ms = std::min<DWORD>(pause_ms * 2, 100)) {
     if (MoveFileExW(wide_from.c_str(), wide_to.c_str(),
@@ -331,7 +353,7 @@ void RenameReplacing(const std::string& from, const std::string& to) {
 // The identity of what `path` is, a link itself rather than its target.
 std::optional<FileIdentity> EntryIdentity(const std::string& path) {
   if (path.empty()) return std::nullopt;
-  HANDLE handle = CreateFileW(WideFromText(path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+  HANDLE handle = CreateFileW(SystemPath(path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
                               FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
                               nullptr);
   if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
@@ -362,7 +384,7 @@ class Win32Folder : public Folder {
     if (system & FILE_ATTRIBUTE_DIRECTORY) ThrowNotRegular(full, "a folder");
     const DWORD access =
         mode == OpenMode::kReadWrite ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
-    HANDLE handle = CreateFileW(WideFromText(full).c_str(), access, kShareAll, nullptr,
+    HANDLE handle = CreateFileW(SystemPath(full).c_str(), access, kShareAll, nullptr,
                                 OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
@@ -384,7 +406,7 @@ class Win32Folder : public Folder {
   std::unique_ptr<File> CreateTemporary(const std::string& name, bool& named) override {
     const std::string full = path() + name;
     HANDLE handle =
-        CreateFileW(WideFromText(full).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, kShareAll,
+        CreateFileW(SystemPath(full).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, kShareAll,
                     nullptr, CREATE_NEW,
                     FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
@@ -415,7 +437,7 @@ class Win32Folder : public Folder {
     const FileIdentity identity = map->Identity();
     map.reset();
     const std::string lock = path() + kLockFileName;
-    HANDLE handle = CreateFileW(WideFromText(lock).c_str(), GENERIC_READ, kShareAll, nullptr,
+    HANDLE handle = CreateFileW(SystemPath(lock).c_str(), GENERIC_READ, kShareAll, nullptr,
                                 OPEN_ALWAYS,
                                 FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) ThrowWin32Error("open", lock, GetLastError());
@@ -431,7 +453,7 @@ class Win32Folder : public Folder {
   }
 
   void Remove(const std::string& name) override {
-    if (!DeleteFileW(WideFromText(path() + name).c_str())) {
+    if (!DeleteFileW(SystemPath(path() + name).c_str())) {
       ThrowWin32Error("delete", path() + name, GetLastError());
     }
   }
@@ -466,7 +488,7 @@ class Win32Env : public Env {
         disposition = OPEN_ALWAYS;
         break;
     }
-    HANDLE handle = CreateFileW(WideFromText(path).c_str(), access, kShareAll, nullptr,
+    HANDLE handle = CreateFileW(SystemPath(path).c_str(), access, kShareAll, nullptr,
                                 disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
       DWORD code = GetLastError();
@@ -497,7 +519,7 @@ class Win32Env : public Env {
   // CREATE_NEW fails on every existing name, and a reparse point (a link)
   // at the name is never followed.
   std::unique_ptr<File> CreateNew(const std::string& path) override {
-    HANDLE handle = CreateFileW(WideFromText(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+    HANDLE handle = CreateFileW(SystemPath(path).c_str(), GENERIC_READ | GENERIC_WRITE,
                                 kShareAll, nullptr, CREATE_NEW,
                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
@@ -522,7 +544,7 @@ class Win32Env : public Env {
   std::unique_ptr<Folder> OpenFolder(const std::string& path, FolderLinks) override {
     std::string folder = path;
     if (!folder.empty() && !IsSeparator(folder.back()) && folder.back() != ':') folder += '\\';
-    const std::wstring wide = WideFromText(folder.empty() ? std::string(".") : folder);
+    const std::wstring wide = SystemPath(folder.empty() ? std::string(".") : folder);
     HANDLE handle = CreateFileW(wide.c_str(), FILE_LIST_DIRECTORY,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                 FILE_FLAG_BACKUP_SEMANTICS, nullptr);
@@ -553,7 +575,7 @@ class Win32Env : public Env {
     if (path.empty()) return std::nullopt;
     // No access asked for: the file's information only, past any lock or
     // sharing of other handles. Backup semantics let folders open, too.
-    HANDLE handle = CreateFileW(WideFromText(path).c_str(), 0, kShareAll, nullptr,
+    HANDLE handle = CreateFileW(SystemPath(path).c_str(), 0, kShareAll, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
     std::optional<FileIdentity> identity = IdentityFromHandle(handle);
@@ -562,7 +584,7 @@ class Win32Env : public Env {
   }
 
   void Remove(const std::string& path) override {
-    if (!DeleteFileW(WideFromText(path).c_str())) {
+    if (!DeleteFileW(SystemPath(path).c_str())) {
       ThrowWin32Error("delete", path, GetLastError());
     }
   }
@@ -578,7 +600,7 @@ class Win32Env : public Env {
   // The folder inherits the permissions of the one above it, which on
   // Windows is the user's own profile for every folder the programs make.
   void CreateFolder(const std::string& path) override {
-    if (CreateDirectoryW(WideFromText(path).c_str(), nullptr)) return;
+    if (CreateDirectoryW(SystemPath(path).c_str(), nullptr)) return;
     const DWORD code = GetLastError();
     if (code == ERROR_ALREADY_EXISTS && DirectoryExists(path)) return;
     ThrowWin32Error("create folder", path, code);
@@ -594,7 +616,7 @@ class Win32Env : public Env {
     // on Windows are compared without regard to case.
     const std::string wanted = UpperAscii(name);
     WIN32_FIND_DATAW data;
-    HANDLE search = FindFirstFileExW(WideFromText(folder + "*").c_str(), FindExInfoBasic,
+    HANDLE search = FindFirstFileExW(SystemPath(folder + "*").c_str(), FindExInfoBasic,
                                      &data, FindExSearchNameMatch, nullptr, 0);
     if (search == INVALID_HANDLE_VALUE) return found;
     do {
@@ -618,7 +640,7 @@ class Win32Env : public Env {
         !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
       return path;
     }
-    HANDLE handle = CreateFileW(WideFromText(path).c_str(), 0, kShareAll, nullptr,
+    HANDLE handle = CreateFileW(SystemPath(path).c_str(), 0, kShareAll, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return path;
     std::wstring final_path(MAX_PATH, L'\0');

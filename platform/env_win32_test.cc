@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/env.h"
+#include "platform/file_replacement.h"
 #include "platform/io_error.h"
 #include "platform/paths.h"
 #include "platform/win32_text.h"
@@ -249,6 +250,69 @@ TEST(EnvWin32Test, AFileToBeReplacedIsReadPastOtherReadersButNotWhenReadOnly) {
   }
   EXPECT_EQ(ReadAll(*env.Open(map, OpenMode::kRead)), "IBSP");
   ASSERT_TRUE(SetFileAttributesW(WideFromText(map).c_str(), FILE_ATTRIBUTE_NORMAL));
+}
+
+TEST(EnvWin32Test, APathOf400CharactersReachesItsFiles) {
+  TempDir dir;
+  Env& env = Env::Default();
+  // Folders of 100 characters, deeper than 400 in all, with both separators.
+  std::vector<std::string> folders;
+  std::string folder = dir.path();
+  while (folder.size() < 400) {
+    folder += (folder.size() % 2 ? "\\" : "/") + std::string(100, 'd');
+    env.CreateFolder(folder);
+    folders.push_back(folder);
+  }
+  // The C runtime's own calls, which TempDir's removal takes, stop at 260.
+  struct Removal {
+    ~Removal() {
+      for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
+        for (const char* name : {"\\m1.bsp", "\\m2.bsp", "\\.tarvose.lock"}) {
+          DeleteFileW(LongPathForm(WideFromText(*it + name)).c_str());
+        }
+        RemoveDirectoryW(LongPathForm(WideFromText(*it)).c_str());
+      }
+    }
+    const std::vector<std::string>& folders;
+  } removal{folders};
+  const std::string map = folder + "\\m1.bsp";
+  ASSERT_GT(map.size(), 400u);
+  ASSERT_TRUE(env.DirectoryExists(folder));
+  WriteAll(*env.Open(map, OpenMode::kTruncate), "old", 3);
+  EXPECT_TRUE(env.FileExists(map));
+  EXPECT_EQ(env.ResolveLinks(map), map);
+
+  auto lock = env.OpenLockOf(map);
+  ASSERT_TRUE(lock->TryLockExclusive());
+  EXPECT_EQ(lock->Identity(), env.IdentityOf(map));
+  EXPECT_EQ(ReadAll(*env.Open(map, OpenMode::kReadBeforeReplace)), "old");
+  // The temporary file's name beside it makes the path longer still.
+  ReplaceFileContent(env, map, "new");
+  lock->Close();
+  EXPECT_EQ(ReadAll(*env.Open(map, OpenMode::kRead)), "new");
+  EXPECT_EQ(env.AttributesOf(map).exists, true);
+
+  std::vector<std::string> names;
+  for (const DirEntry& entry : env.Find(folder + "\\*")) names.push_back(entry.name);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".tarvose.lock", "m1.bsp"}));
+  env.Rename(map, folder + "\\m2.bsp");
+  EXPECT_FALSE(env.FileExists(map));
+
+  // A short relative path from a current folder (which may not pass 260
+  // characters itself): its full path counts.
+  std::size_t above = 0;
+  while (folders[above + 1].size() < MAX_PATH - 12) ++above;
+  const std::wstring before = WideFromText(env.CurrentFolder());
+  ASSERT_TRUE(SetCurrentDirectoryW(WideFromText(folders[above]).c_str()));
+  const std::string relative = folder.substr(folders[above].size() + 1) + "\\m2.bsp";
+  ASSERT_LT(relative.size(), MAX_PATH - 12);
+  EXPECT_TRUE(env.FileExists(relative));
+  ReplaceFileContent(env, relative, "newer");
+  EXPECT_EQ(ReadAll(*env.Open(relative, OpenMode::kRead)), "newer");
+  env.Remove(relative);
+  EXPECT_FALSE(env.FileExists(folder + "\\m2.bsp"));
+  ASSERT_TRUE(SetCurrentDirectoryW(before.c_str()));
 }
 
 }  // namespace

@@ -111,4 +111,21 @@ std::string Utf8FromWide(std::wstring_view text) {
   return out;
 }
 
+std::wstring LongPathForm(std::wstring_view full_path) {
+  auto separator = [](wchar_t c) { return c == L'\\' || c == L'/'; };
+  const bool drive = full_path.size() >= 3 && full_path[1] == L':' && separator(full_path[2]) &&
+                     ((full_path[0] >= L'A' && full_path[0] <= L'Z') ||
+                      (full_path[0] >= L'a' && full_path[0] <= L'z'));
+  const bool share = full_path.size() >= 3 && separator(full_path[0]) &&
+                     separator(full_path[1]) && full_path[2] != L'?' && full_path[2] != L'.' &&
+                     !separator(full_path[2]);
+  // The form takes backslashes only: no "/" is read as a separator there.
+  std::wstring path(full_path);
+  if (!drive && !share) return path;
+  for (wchar_t& c : path) {
+    if (c == L'/') c = L'\\';
+  }
+  return drive ? L"\\\\?\\" + path : L"\\\\?\\UNC\\" + path.substr(2);
+}
+
 }  // namespace tarvo

@@ -17,6 +17,13 @@ std::wstring WideFromText(std::string_view text);
 // UTF-8 for a UTF-16 text; a lone surrogate becomes U+FFFD.
 std::string Utf8FromWide(std::wstring_view text);
 
+// The form of a full path (as GetFullPathNameW gives it) that the system's
+// wide calls take past 260 characters on every Windows, long paths enabled
+// or not: "C:\maps\m1" is "\\?\C:\maps\m1", "\\server\share\m1" is
+// "\\?\UNC\server\share\m1". A path in a device's form already ("\\?\",
+// "\\.\") stays as it is, as does one that is not full.
+std::wstring LongPathForm(std::wstring_view full_path);
+
 }  // namespace tarvo
 
 #endif  // TARVOSE_PLATFORM_WIN32_TEXT_H_

@@ -53,5 +53,30 @@ TEST(Utf8FromWideTest, RoundTripsThroughWideFromText) {
   EXPECT_EQ(Utf8FromWide(WideFromText(text)), text);
 }
 
+TEST(LongPathFormTest, PrefixesDriveAndSharePathsAndLeavesTheRest) {
+  const struct {
+    const wchar_t* full;
+    const wchar_t* form;
+  } cases[] = {
+      {LR"(C:\maps\m1.bsp)", LR"(\\?\C:\maps\m1.bsp)"},
+      {LR"(z:/maps/m1.bsp)", LR"(\\?\z:\maps\m1.bsp)"},
+      {LR"(\\server\share\m1.bsp)", LR"(\\?\UNC\server\share\m1.bsp)"},
+      {LR"(//server/share/m1.bsp)", LR"(\\?\UNC\server\share\m1.bsp)"},
+      // Device forms already: as they are.
+      {LR"(\\?\C:\maps\m1.bsp)", LR"(\\?\C:\maps\m1.bsp)"},
+      {LR"(\\?\UNC\server\share\m1.bsp)", LR"(\\?\UNC\server\share\m1.bsp)"},
+      {LR"(\\.\pipe\x)", LR"(\\.\pipe\x)"},
+      // Not full: left to the system.
+      {LR"(maps\m1.bsp)", LR"(maps\m1.bsp)"},
+      {LR"(C:m1.bsp)", LR"(C:m1.bsp)"},
+      {LR"(\maps\m1.bsp)", LR"(\maps\m1.bsp)"},
+      {LR"(1:\m1.bsp)", LR"(1:\m1.bsp)"},
+      {L"", L""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LongPathForm(c.full), c.form) << Utf8FromWide(c.full);
+  }
+}
+
 }  // namespace
 }  // namespace tarvo

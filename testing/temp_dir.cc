@@ -39,8 +39,11 @@ std::set<std::string> PathsBelow(const std::string& folder) {
 TempDir::~TempDir() {
   std::error_code ignored;
   // Make read-only folders of a test removable again.
-  for (auto& entry : std::filesystem::recursive_directory_iterator(path_, ignored)) {
-    std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
+  // Error codes throughout: a destructor must not throw.
+  std::error_code walk;
+  for (std::filesystem::recursive_directory_iterator it(path_, walk), end;
+       !walk && it != end; it.increment(walk)) {
+    std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add, ignored);
   }
   std::filesystem::remove_all(path_, ignored);

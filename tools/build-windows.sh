@@ -33,9 +33,16 @@ name=tarvose_mini-$version-win64
 stage=$build/$name
 rm -rf "$stage" "$build/$name.zip"
 mkdir -p "$stage"
-cp "$build/bin/tarvose_mini.exe" "$sample" data/surfaceflags.ini data/tarvose.lib "$stage/"
-# Windows' own line ends for the text a Windows user opens first.
-sed 's/$/\r/' data/README-windows.txt >"$stage/README.txt"
+# The text files as the build wrote them for Windows (data/CMakeLists.txt),
+# every line ending with CR LF, which the check below makes sure of.
+cp "$build/bin/tarvose_mini.exe" "$sample" "$build/bin/surfaceflags.ini" \
+  "$build/bin/tarvose.lib" "$build/bin/README.txt" "$stage/"
+for text in "$stage"/*.ini "$stage"/*.lib "$stage"/*.txt; do
+  if LC_ALL=C grep -q $'\(^\|[^\r]\)$' "$text" || [ "$(tail -c1 "$text" | od -An -c)" != '  \n' ]; then
+    echo "A line of $text does not end with CR LF" >&2
+    exit 1
+  fi
+done
 (cd "$build" && cmake -E tar cf "$name.zip" --format=zip "$name")
 echo "Built $build/$name.zip:"
 (cd "$build" && cmake -E tar tf "$name.zip")

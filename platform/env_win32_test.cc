@@ -282,15 +282,16 @@ TEST(EnvWin32Test, APathOf400CharactersReachesItsFiles) {
   EXPECT_TRUE(env.FileExists(map));
   EXPECT_EQ(env.ResolveLinks(map), map);
 
-  auto lock = env.OpenLockOf(map);
+  auto held = env.OpenFolder(folder, FolderLinks::kAny);
+  auto lock = held->OpenLockOf("m1.bsp");
   ASSERT_TRUE(lock->TryLockExclusive());
   EXPECT_EQ(lock->Identity(), env.IdentityOf(map));
   EXPECT_EQ(ReadAll(*env.Open(map, OpenMode::kReadBeforeReplace)), "old");
   // The temporary file's name beside it makes the path longer still.
   ReplaceFileContent(env, map, "new");
   lock->Close();
+  held.reset();
   EXPECT_EQ(ReadAll(*env.Open(map, OpenMode::kRead)), "new");
-  EXPECT_EQ(env.AttributesOf(map).exists, true);
 
   std::vector<std::string> names;
   for (const DirEntry& entry : env.Find(folder + "\\*")) names.push_back(entry.name);

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Builds the Debian package of a built tree, unpacks it into a temporary root
-# and runs both programs from there as a new user would, with HOME and the
-# XDG folders in a temporary folder:
+# Builds the Debian package of a built tree, checks it with lintian, unpacks
+# it into a temporary root and runs both programs from there as a new user
+# would, with HOME and the XDG folders in a temporary folder:
 #   tools/test-package.sh [build folder]      (default: build)
+# The package installs under /usr whatever prefix the tree was configured
+# for (the test command's tree has the default, /usr/local), while
+# cmake --install follows the prefix.
 # tarvose_mini must update the sample map with the installed definitions and
 # start the user's library from the bundled one; the wizard (offscreen) must
 # keep its settings across two runs in the XDG folder.
@@ -13,13 +16,52 @@ build=$(cd "${1:-build}" && pwd)
 fail() { echo "tools/test-package.sh: $*" >&2; exit 1; }
 
 rm -rf "$build/packages"
-(cd "$build" && cpack -G DEB >/dev/null)
+(cd "$build" && cpack >/dev/null)
 deb=$(echo "$build"/packages/tarvose_*.deb)
 [ -f "$deb" ] || fail "no package was made"
+prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+
+# Everything under /usr, nothing under /usr/local, whatever the prefix.
+paths=$(dpkg-deb -c "$deb" | awk '{print $6}')
+outside=$({ grep -v -e '^\./$' -e '^\./usr/' <<<"$paths" || true; } &&
+          { grep '^\./usr/local/' <<<"$paths" || true; })
+[ -z "$outside" ] || fail "files outside /usr (the tree's prefix is $prefix):
+$outside"
+grep -qx '\./usr/bin/tarvose_mini' <<<"$paths" || fail "no /usr/bin/tarvose_mini in the package"
+
+# lintian: no error, and no warning but those the README lists with the
+# reason (its section "Lintian"). Informational tags are shown, not fatal.
+allowed=$(sed -n '/^### Lintian/,/^#/s/^| `\([a-z0-9-]*\)` |.*/\1/p' README.md)
+[ -n "$allowed" ] || fail "no accepted lintian warnings found in README.md"
+lintian_out=$(lintian --display-level '>=info' "$deb" 2>&1 | grep -v '^running with root privileges' || true)
+unexpected=$(grep -E '^(E|W): ' <<<"$lintian_out" | while read -r kind pkg tag rest; do
+  [ "$kind" = W: ] && grep -qx -- "$tag" <<<"$allowed" && continue
+  echo "$kind $pkg $tag $rest"
+done)
+[ -z "$unexpected" ] || fail "lintian:
+$unexpected"
+[ -z "$lintian_out" ] || echo "lintian (accepted or informational):
+$lintian_out"
+
+# cmake --install follows the prefix: the configured one, and one given
+# with --prefix; the manual pages name the bundled files' folder under it.
+for install_prefix in "$prefix" /opt/tarvose; do
+  stage=$work/stage$RANDOM
+  DESTDIR=$stage cmake --install "$build" --prefix "$install_prefix" >/dev/null
+  [ -x "$stage$install_prefix/bin/tarvose_mini" ] ||
+    fail "cmake --install --prefix $install_prefix: no $install_prefix/bin/tarvose_mini"
+  zcat "$stage$install_prefix/share/man/man1/tarvose_mini.1.gz" |
+    grep -qF "$install_prefix/share/tarvose/surfaceflags.ini" ||
+    fail "the manual page installed under $install_prefix names another folder"
+done
+
 dpkg-deb -x "$deb" "$work/root"
+zcat "$work/root/usr/share/man/man1/tarvose_mini.1.gz" |
+  grep -qF "/usr/share/tarvose/surfaceflags.ini" ||
+  fail "the package's manual page does not name /usr/share/tarvose"
 mini=$(find "$work/root" -path '*/bin/tarvose_mini')
 wizard=$(find "$work/root" -path '*/bin/tarvose2')
 [ -x "$mini" ] || fail "tarvose_mini is not in the package"

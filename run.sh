@@ -2,7 +2,7 @@
 # Builds the programs and runs them on the bundled sample data.
 set -euo pipefail
 cd "$(dirname "$0")"
-tools/setup.sh
+tools/setup.sh run
 # Qt wants the private runtime folder of a login session; where there is none
 # (root in a container, a CI job) the run makes one of its own, so that Qt
 # does not warn about it at every start.
@@ -12,7 +12,8 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 fi
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The programs only: the tests are the test command's (./test.sh).
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
 cmake --build build -j"$jobs"
 bin=build/bin
 # A fresh copy of the sample map, so every run shows the same update.

@@ -2,15 +2,26 @@
 # Builds everything and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")"
-tools/setup.sh
+tools/setup.sh test
+# Qt's programs and tests get a private runtime folder of their own where
+# the session has none (root in a container, a CI job), so that Qt does not
+# warn about it at every start.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  XDG_RUNTIME_DIR=$(mktemp -d)
+  export XDG_RUNTIME_DIR
+  trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+fi
 jobs=$(nproc 2>/dev/null || echo 2)
+# The default install prefix (/usr/local, also in a tree configured
+# otherwise before): the package test checks that the package still
+# installs under /usr.
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVOSE_WERROR=ON \
-  -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+  -DBUILD_TESTING=ON -UCMAKE_INSTALL_PREFIX >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
-# The Debian package, unpacked into a temporary root, both programs run
-# from there for a user of their own (a few seconds).
+# The Debian package: under /usr, lintian, then unpacked into a temporary
+# root, both programs run from there for a user of their own (seconds).
 tools/test-package.sh build
 
 # The core and tarvose_mini for Windows, their tests under Wine, and the
@@ -31,7 +42,9 @@ cmake --build build-asan -j"$jobs"
 # Run by root, this tree's tests run as a throw-away ordinary user, so the
 # suite is seen to pass for both without a third run.
 if [ "$(id -u)" -eq 0 ]; then
-  tools/test-user.sh run build-asan ctest --output-on-failure -j"$jobs"
+  # The user's HOME (its own, removed with it) is its runtime folder too.
+  tools/test-user.sh run build-asan \
+    sh -c 'XDG_RUNTIME_DIR=$HOME exec ctest --output-on-failure -j"$1"' sh "$jobs"
 else
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
 fi

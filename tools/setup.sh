@@ -1,18 +1,36 @@
 #!/usr/bin/env bash
-# Installs what building and testing need, when it is missing.
+# Installs what is missing, as Debian packages:
+#   tools/setup.sh run     what building and running the programs needs (./run.sh)
+#   tools/setup.sh [test]  that and what the tests need too (./test.sh)
 # As root it runs apt-get; otherwise it prints the command to run.
 set -euo pipefail
 
-packages=(
+# Building the programs (the wizard with Qt 6, libzip for the texture
+# pictures, the fonts its skin uses) and photographing the wizard's pages
+# without a display (Xvfb).
+run_packages=(
   cmake g++ make pkg-config
-  libgtest-dev libgmock-dev
   qt6-base-dev libgl-dev fonts-dejavu-core fonts-dejavu-extra
   libzip-dev qt6-image-formats-plugins
-  clang libclang-rt-14-dev
-  xvfb xauth x11-apps
-  g++-mingw-w64-x86-64-posix wine wine64 googletest
-  dpkg-dev file desktop-file-utils appstream
+  xvfb xauth
 )
+# GoogleTest; clang for the fuzz targets; mingw-w64 and Wine for the Windows
+# build and its tests; the package test's tools (dpkg-shlibdeps, lintian,
+# the desktop's checkers, the file type through xdg-mime, the window under
+# a window manager).
+test_packages=(
+  libgtest-dev libgmock-dev googletest
+  clang libclang-rt-14-dev
+  g++-mingw-w64-x86-64-posix wine wine64
+  dpkg-dev file desktop-file-utils appstream lintian
+  xdg-utils libfile-mimeinfo-perl shared-mime-info openbox x11-utils hicolor-icon-theme
+)
+
+case ${1:-} in
+  run) packages=("${run_packages[@]}") ;;
+  test | "") packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: tools/setup.sh [run | test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -3,6 +3,7 @@
 //   tarvose2 [map.bsp] [/DEBUG]
 //   tarvose2 --help | -h | --version
 #include <QApplication>
+#include <QIcon>
 #include <QSocketNotifier>
 #include <cstdio>
 #include <string>
@@ -27,6 +28,18 @@ int main(int argc, char** argv) {
   const int stop_requests = tarvo::CatchStopRequests();
   QApplication app(argc, argv);
   tarvo::SetUpApplication();
+  // The desktop entry's name and icon, so that docks and task bars show the
+  // window under the entry (on X11 its WM_CLASS matches the entry's
+  // StartupWMClass; on Wayland the name is the window's app id). The icon
+  // comes from the icon theme as installed, or from the copy built into the
+  // program where the theme has none (the build tree, a portable folder).
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.example.tarvo.tarvose2"));
+  QIcon bundled_icon;
+  for (int size : {16, 32, 48, 64, 128, 256}) {
+    bundled_icon.addFile(QStringLiteral(":/icons/tarvose2-%1.png").arg(size), QSize(size, size));
+  }
+  QApplication::setWindowIcon(
+      QIcon::fromTheme(QStringLiteral("org.example.tarvo.tarvose2"), bundled_icon));
 
   const std::vector<std::string> arguments(argv + 1, argv + argc);
 

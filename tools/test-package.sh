@@ -96,6 +96,36 @@ completion=$share/bash-completion/completions/tarvose_mini
   _tarvose_mini; [ "${COMPREPLY[*]}" = sample.bsp ]' - "$completion") ||
   fail "the installed completion does not complete the sample map"
 
+# The file type by content, with the package's type and desktop entry in
+# the user's data folder as the system's triggers would have them: a map is
+# a Quake III map whatever its name, a text file or a map of another version
+# named .bsp is not; the wizard is the map's application. xdg-mime asks
+# File::MimeInfo outside a known desktop, GIO in GNOME.
+mkdir -p "$XDG_DATA_HOME/mime/packages" "$XDG_DATA_HOME/applications"
+cp "$share/mime/packages/tarvose-bsp.xml" "$XDG_DATA_HOME/mime/packages"
+update-mime-database "$XDG_DATA_HOME/mime"
+if [ -n "$wizard" ]; then
+  cp "$share/applications/org.example.tarvo.tarvose2.desktop" "$XDG_DATA_HOME/applications"
+  update-desktop-database "$XDG_DATA_HOME/applications"
+fi
+cp "$work/original.bsp" "$work/map-file"
+echo "A text file named like a map" >"$work/x.bsp"
+cp "$work/original.bsp" "$work/version47.bsp"
+printf '\057' | dd of="$work/version47.bsp" bs=1 seek=4 conv=notrunc status=none
+for desktop in "" GNOME; do
+  for case in sample.bsp:application/x-quake3-bsp map-file:application/x-quake3-bsp \
+              x.bsp:text/plain version47.bsp:application/octet-stream; do
+    type=$(XDG_CURRENT_DESKTOP=$desktop xdg-mime query filetype "$work/${case%%:*}")
+    [ "$type" = "${case#*:}" ] ||
+      fail "xdg-mime (desktop '$desktop') types ${case%%:*} as '$type', not ${case#*:}"
+  done
+done
+if [ -n "$wizard" ]; then
+  default=$(xdg-mime query default application/x-quake3-bsp)
+  [ "$default" = org.example.tarvo.tarvose2.desktop ] ||
+    fail "the maps' application is '$default', not the wizard"
+fi
+
 # The wizard twice, offscreen, each run ended as the system ends a session
 # (SIGTERM, which it answers like Quit). The first opens the map it is
 # given; the second, without one, must find it again in its settings.
@@ -120,6 +150,58 @@ if [ -n "$wizard" ]; then
   grep -qF "> Loading settings..." "$XDG_STATE_HOME/tarvose/tarvose2.log" ||
     fail "the second run did not read the settings"
   "$wizard" --version | grep -q "^tarvose2 " || fail "tarvose2 --version"
+
+  # The window on a virtual screen under a window manager, as a desktop
+  # sees it: its WM_CLASS names the entry's StartupWMClass, so the task bar
+  # shows it under the entry, and it has an icon (_NET_WM_ICON): the icon
+  # theme's where the theme holds it, else the one built into the program.
+  wm_class=$(sed -n 's/^StartupWMClass=//p' "$share/applications/org.example.tarvo.tarvose2.desktop")
+  [ -n "$wm_class" ] || fail "the desktop entry names no StartupWMClass"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.out" &
+  xvfb=$!
+  for try in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  export DISPLAY=:$(cat "$work/display")
+  unset WAYLAND_DISPLAY
+  openbox --sm-disable >"$work/openbox.out" 2>&1 &
+  openbox=$!
+  trap 'kill "$openbox" "$xvfb" 2>/dev/null; wait "$openbox" "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+  for try in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+  done
+  # Prints the window's WM_CLASS and the sizes of its icons, one line each.
+  window_of_wizard() {
+    QT_QPA_PLATFORM=xcb "$wizard" >"$work/wizard.out" 2>&1 &
+    local pid=$! try id found=
+    for try in $(seq 100); do
+      for id in $(xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -o '0x[0-9a-f]*'); do
+        xprop -id "$id" _NET_WM_PID | grep -q "= $pid\$" && found=$id
+      done
+      [ -n "$found" ] && break
+      sleep 0.1
+    done
+    [ -n "$found" ] || fail "no window of the wizard: $(cat "$work/wizard.out")"
+    xprop -id "$found" WM_CLASS
+    xprop -id "$found" -notype 32c _NET_WM_ICON | sed 's/^[^=]*=//' | tr -d ',' |
+      awk '{ for (i = 1; i + 1 <= NF; i += 2 + $i * $(i + 1)) printf "%sx%s ", $i, $(i + 1) }'
+    echo
+    kill -TERM "$pid"
+    wait "$pid" || fail "the wizard ended with $?: $(cat "$work/wizard.out")"
+  }
+  # As installed; from a theme that holds only the installed 48-pixel
+  # icon; from a theme without it.
+  mkdir -p "$work/theme/icons/hicolor/48x48/apps"
+  cp "$share/icons/hicolor/48x48/apps/org.example.tarvo.tarvose2.png" "$work/theme/icons/hicolor/48x48/apps"
+  for case in "$share:/usr/share|" "$work/theme:/usr/share|48x48 " \
+              "/usr/share|16x16 32x32 48x48 64x64 128x128 256x256 "; do
+    window=$(XDG_DATA_DIRS=${case%%|*} window_of_wizard)
+    grep -qF "\"$wm_class\"" <<<"$window" || fail "WM_CLASS is not $wm_class: $window"
+    icons=$(sed -n 2p <<<"$window")
+    [ -n "$icons" ] || fail "no icon on the window (XDG_DATA_DIRS=${case%%|*})"
+    expected=${case#*|}
+    [ -z "$expected" ] || [ "$icons" = "$expected" ] ||
+      fail "the window's icons with XDG_DATA_DIRS=${case%%|*} are $icons, not $expected"
+  done
 fi
 # Nothing was written into the installation.
 [ -z "$(find "$work/root" -newer "$deb" -type f)" ] || fail "files written into the installation"

@@ -3,8 +3,9 @@
 # codes and file locations, so that neither drifts from the other:
 #   check_man_pages.sh README.md packaging/man
 # For each program the options (switches beginning with "/" or "-") of the
-# man page's OPTIONS and of the README's section on the program, the exit
-# codes of its EXIT STATUS and of that section; for both together the files
+# man page's OPTIONS and of the usage lines and tables of the README's
+# section on the program, the exit codes of its EXIT STATUS and of that
+# section's table (or its "exit N"); for both together the files
 # of the man pages' FILES and those of the README's "Where the files live"
 # (the man pages' @DATA_FOLDER@ being the README's <prefix>/share/tarvose).
 set -euo pipefail
@@ -28,19 +29,29 @@ roff_words() {
 }
 # The tag lines of a section's .TP paragraphs.
 tags() { awk 'tag { print; tag = 0 } /^\.TP/ { tag = 1 }'; }
-# Spans in backquotes that are one word, and the words of code-block lines
-# that start the program $1 ("tarvose2 ..." or "build/bin/tarvose2 ...").
-readme_words() {
-  local program=$1
-  awk -v program="$program" '
-    /^```/ { code = !code; next }
+# The words of the code-block lines that run the program $1 ("tarvose2 ..."
+# or "build/bin/tarvose2 ...", with the indented lines that continue them),
+# and the first word of each span in backquotes on a table row: the usage
+# lines and the tables of switches and exit codes, not the prose (which
+# also names switches that are wrong).
+readme_option_words() {
+  awk -v program="$1" '
+    /^```/ { code = !code; usage = 0; next }
     code { sub(/#.*/, ""); n = split($0, w, " ");
-           if (w[1] == program || w[1] ~ ("/" program "$")) for (i = 2; i <= n; i++) print w[i];
+           if (w[1] == program || w[1] ~ ("/" program "$")) { usage = 1; first = 2 }
+           else if ($0 ~ /^[ \t]/ && usage) first = 1
+           else { usage = 0; next }
+           for (i = first; i <= n; i++) print w[i];
            next }
-    { while (match($0, /`[^`]*`/)) { span = substr($0, RSTART + 1, RLENGTH - 2);
-        if (span !~ / /) print span; $0 = substr($0, RSTART + RLENGTH) } }'
+    /^\|/ { while (match($0, /`[^`]*`/)) { span = substr($0, RSTART + 1, RLENGTH - 2);
+             split(span, w, " "); print w[1]; $0 = substr($0, RSTART + RLENGTH) } }'
 }
-options() { tr -d '[]<>|' | sed 's/^\(\/[A-Za-z]*:\).*/\1/' |
+# Every span in backquotes that is one word.
+readme_spans() {
+  awk '{ while (match($0, /`[^`]*`/)) { span = substr($0, RSTART + 1, RLENGTH - 2);
+           if (span !~ / /) print span; $0 = substr($0, RSTART + RLENGTH) } }'
+}
+options() { tr -d '[]<>|' | sed -e 's/^\(\/[A-Za-z]*:\).*/\1/' -e 's/^\(--[a-z-]*\)=.*/\1/' |
             grep -E '^(/[A-Za-z]+:?|--?[a-z][a-z-]*)$' | sort -u || true; }
 paths() { grep -E '^(\$XDG_[A-Z_]+/tarvose/[^/]+|<prefix>/share/tarvose/[^/]+|~/[^ ]+)$' |
           sort -u || true; }
@@ -61,7 +72,7 @@ for program in tarvose_mini tarvose2; do
   [ -n "$section" ] || { echo "no README section \"## $program\""; failed=1; continue; }
   compare "options of $program" \
     "$(man_section "$program.1" OPTIONS | tags | roff_words | options)" \
-    "$(readme_words "$program" <<<"$section" | options)"
+    "$(readme_option_words "$program" <<<"$section" | options)"
   compare "exit codes of $program" \
     "$(man_section "$program.1" "EXIT STATUS" | tags | roff_words | grep -E '^[0-9]+$' | sort -u)" \
     "$({ sed -n 's/^| \([0-9][0-9]*\) |.*/\1/p' <<<"$section"
@@ -70,6 +81,6 @@ done
 compare "file locations" \
   "$(for page in "$man"/*.1; do man_section "$(basename "$page")" FILES; done | roff_words |
      sed 's|^@DATA_FOLDER@/|<prefix>/share/tarvose/|' | paths)" \
-  "$(readme_section "Where the files live" | readme_words "" | paths)"
+  "$(readme_section "Where the files live" | readme_spans | paths)"
 if [ "$failed" -ne 0 ]; then exit 1; fi
 echo "The man pages and the README list the same options, exit codes and files."

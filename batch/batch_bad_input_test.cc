@@ -45,8 +45,8 @@ MapBuilder GoodMap() {
 std::string GoodMapUpdated() {
   MapBuilder builder = GoodMap();
   std::string bytes = builder.Build();
-  bytes.replace(builder.TexturesOffset() + 64, 4, Le32(kBit21 | 4));
-  bytes.replace(builder.TexturesOffset() + 72 + 64, 4, Le32(kBit20));
+  testing::SetRecordFlags(bytes, builder.TexturesOffset(), 0, kBit21 | 4);
+  testing::SetRecordFlags(bytes, builder.TexturesOffset(), 1, kBit20);
   return bytes;
 }
 
@@ -96,8 +96,8 @@ std::vector<Case> Cases() {
         .Texture("TEX/\xC9T\xC9", 0)
         .Texture(std::string("\0tex/floor", 10), 0);
     std::string after = odd.Build();
-    after.replace(odd.TexturesOffset() + 64, 4, Le32(kBit21));
-    after.replace(odd.TexturesOffset() + 72 + 64, 4, Le32(kBit20));
+    testing::SetRecordFlags(after, odd.TexturesOffset(), 0, kBit21);
+    testing::SetRecordFlags(after, odd.TexturesOffset(), 1, kBit20);
     add("NUL and non-ASCII bytes in texture names", odd.Build(), kDefinitions,
         "tex/wall = Wood\r\ntex/\xE9t\xE9 = Metal\r\ntex/floor = Metal\r\n", 0,
         "> Updating map... done (2 texture(s) updated)", after);
@@ -117,8 +117,8 @@ std::vector<Case> Cases() {
     // "Metal" gives the undefined material.
     std::string after = good;
     MapBuilder builder = GoodMap();
-    after.replace(builder.TexturesOffset() + 64, 4, Le32(kBit21 | 4));
-    after.replace(builder.TexturesOffset() + 72 + 64, 4, Le32(0));
+    testing::SetRecordFlags(after, builder.TexturesOffset(), 0, kBit21 | 4);
+    testing::SetRecordFlags(after, builder.TexturesOffset(), 1, 0);
     add("thousands of flags and materials, huge Counts and key numbers", good, many, kLibrary, 0,
         "  255 materials defined", after);
   }

@@ -46,8 +46,8 @@ TestMap MakeMap(std::size_t filler) {
   map.original = builder.Build();
   map.updated = map.original;
   const std::size_t t = builder.TexturesOffset();
-  map.updated.replace(t + 64, 4, Le32(kBit21 | 4));
-  map.updated.replace(t + 72 + 64, 4, Le32(kBit20));
+  testing::SetRecordFlags(map.updated, t, 0, kBit21 | 4);
+  testing::SetRecordFlags(map.updated, t, 1, kBit20);
   return map;
 }
 

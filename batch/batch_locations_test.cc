@@ -44,8 +44,8 @@ class BatchLocationsTest : public ::testing::Test {
   // The map with the flags of textures "tex/wall" and "tex/floor".
   std::string MapWith(std::int32_t wall, std::int32_t floor) const {
     std::string bytes = builder_.Build();
-    bytes.replace(builder_.TexturesOffset() + 64, 4, Le32(wall));
-    bytes.replace(builder_.TexturesOffset() + 72 + 64, 4, Le32(floor));
+    testing::SetRecordFlags(bytes, builder_.TexturesOffset(), 0, wall);
+    testing::SetRecordFlags(bytes, builder_.TexturesOffset(), 1, floor);
     return bytes;
   }
   testing::ProcessResult Run(const std::vector<std::string>& args) {

@@ -54,7 +54,7 @@ TestMap MakeMap(int i) {
   map.updated = map.original;
   const std::size_t t = builder.TexturesOffset();
   for (int r = 0; r < records; ++r) {
-    map.updated.replace(t + 72 * static_cast<std::size_t>(r) + 64, 4, Le32(new_flags[r]));
+    testing::SetRecordFlags(map.updated, t, r, new_flags[r]);
   }
   return map;
 }

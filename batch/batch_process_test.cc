@@ -53,8 +53,8 @@ class BatchProcessTest : public ::testing::Test {
   std::string FlagsUpdated() const {
     std::string bytes = builder_.Build();
     std::size_t t = builder_.TexturesOffset();
-    bytes.replace(t + 64, 4, Le32(kBit21 | 4));
-    bytes.replace(t + 72 + 64, 4, Le32(kBit20));
+    testing::SetRecordFlags(bytes, t, 0, kBit21 | 4);
+    testing::SetRecordFlags(bytes, t, 1, kBit20);
     return bytes;
   }
 
@@ -137,7 +137,7 @@ TEST_F(BatchProcessTest, DebugModeListsEverything) {
                           "\n\nPress [Enter] to continue...\n\n");
   // "Stone" is no material: the undefined one clears the managed bits.
   std::string expected = builder_.Build();
-  expected.replace(builder_.TexturesOffset() + 64, 4, Le32(4));
+  testing::SetRecordFlags(expected, builder_.TexturesOffset(), 0, 4);
   EXPECT_EQ(testing::ReadFile(Map()), expected);
 }
 

@@ -66,8 +66,8 @@ const std::string kOld = Builder().Build();
 const std::string kNew = [] {
   std::string bytes = kOld;
   const std::size_t t = Builder().TexturesOffset();
-  bytes.replace(t + 64, 4, Le32(kBit21 | 4));
-  bytes.replace(t + 72 + 64, 4, Le32(kBit20));
+  testing::SetRecordFlags(bytes, t, 0, kBit21 | 4);
+  testing::SetRecordFlags(bytes, t, 1, kBit20);
   return bytes;
 }();
 

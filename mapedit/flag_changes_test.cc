@@ -114,7 +114,7 @@ TEST_F(FlagChangesTest, FindsWhatTheUpdateDoesWithoutWriting) {
   EXPECT_EQ(UpdateMapFlags(Env::Default(), Map(), library, parms_, {}), changes.chosen);
   std::string after = before;
   for (std::size_t i = 0; i < seen.size(); ++i) {
-    after.replace(builder.TexturesOffset() + 72 * i + 64, 4, Le32(seen[i].new_flags));
+    testing::SetRecordFlags(after, builder.TexturesOffset(), i, seen[i].new_flags);
   }
   EXPECT_EQ(testing::ReadFile(Map()), after);
   // Once updated, nothing is left to change; the records still get their

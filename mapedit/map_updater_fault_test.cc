@@ -88,8 +88,8 @@ TestMap MakeMap(std::size_t filler) {
   map.original = builder.Build();
   map.updated = map.original;
   const std::size_t t = builder.TexturesOffset();
-  map.updated.replace(t + 64, 4, Le32(kBit20 | 8));
-  map.updated.replace(t + 144 + 64, 4, Le32(kBit21));
+  testing::SetRecordFlags(map.updated, t, 0, kBit20 | 8);
+  testing::SetRecordFlags(map.updated, t, 2, kBit21);
   return map;
 }
 

@@ -36,8 +36,8 @@ TestMap MakeMap(int i) {
   map.original = builder.Build();
   map.updated = map.original;
   const std::size_t t = builder.TexturesOffset();
-  map.updated.replace(t + 64, 4, Le32(kBit20 | i));
-  map.updated.replace(t + 72 + 64, 4, Le32(kBit21 | (i << 8)));
+  testing::SetRecordFlags(map.updated, t, 0, kBit20 | i);
+  testing::SetRecordFlags(map.updated, t, 1, kBit21 | (i << 8));
   return map;
 }
 
@@ -115,8 +115,7 @@ TEST(MapUpdaterParallelTest, BothFormsUpdatingOneMapLoseNoUpdate) {
   for (int i = 0; i < kThreads; ++i) builder.Texture("tex/" + std::to_string(i), 0);
   std::string expected = builder.Build();
   for (int i = 0; i < kThreads; ++i) {
-    expected.replace(builder.TexturesOffset() + 72 * static_cast<std::size_t>(i) + 64, 4,
-                     Le32(i % 2 == 0 ? kBit20 : kBit21));
+    testing::SetRecordFlags(expected, builder.TexturesOffset(), i, i % 2 == 0 ? kBit20 : kBit21);
   }
   for (int round = 0; round < kRounds; ++round) {
     testing::WriteFile(map, builder.Build());

@@ -76,7 +76,7 @@ TEST_F(MapUpdaterTest, LibraryFormRewritesOnlyTheFlagsOfNamedRecords) {
   std::string expected = before;
   const std::size_t t = builder.TexturesOffset();
   auto flags_at = [&](int record, std::int32_t flags) {
-    expected.replace(t + 72 * static_cast<std::size_t>(record) + 64, 4, testing::Le32(flags));
+    testing::SetRecordFlags(expected, t, record, flags);
   };
   flags_at(0, kBit21 | 0x40);
   flags_at(1, 0);  // a name no material has: the undefined material
@@ -119,7 +119,7 @@ TEST_F(MapUpdaterTest, RecordsBeyondOneCopyBlockAreEachUpdated) {
   std::string expected = before;
   const std::size_t t = builder.TexturesOffset();
   for (int i = 0; i < kRecords; i += 3) {
-    expected.replace(t + 72 * static_cast<std::size_t>(i) + 64, 4, testing::Le32(kBit21 | i));
+    testing::SetRecordFlags(expected, t, i, kBit21 | i);
   }
   EXPECT_TRUE(ReadMap() == expected);
 }
@@ -161,9 +161,9 @@ TEST_F(MapUpdaterTest, RowFormTakesTheTopmostRowOfAName) {
 
   std::string expected = builder.Build();
   const std::size_t t = builder.TexturesOffset();
-  expected.replace(t + 64, 4, testing::Le32(kBit22));
-  expected.replace(t + 72 + 64, 4, testing::Le32(kBit22));
-  expected.replace(t + 144 + 64, 4, testing::Le32(8));
+  testing::SetRecordFlags(expected, t, 0, kBit22);
+  testing::SetRecordFlags(expected, t, 1, kBit22);
+  testing::SetRecordFlags(expected, t, 2, 8);
   EXPECT_EQ(ReadMap(), expected);
 }
 
@@ -225,7 +225,7 @@ TEST_F(MapUpdaterTest, UsesTheHeaderOfTheFileItRewrites) {
   rows.Append("a", "Metal");
   UpdateMapFlags(Env::Default(), Map(), rows, parms_);
   std::string expected = moved.Build();
-  expected.replace(moved.TexturesOffset() + 64, 4, testing::Le32(kBit20));
+  testing::SetRecordFlags(expected, moved.TexturesOffset(), 0, kBit20);
   EXPECT_EQ(ReadMap(), expected);
 }
 

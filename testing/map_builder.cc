@@ -98,4 +98,10 @@ std::size_t MapBuilder::TexturesOffset() const {
   return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::size_t>(p[3]) << 24);
 }
 
+void SetRecordFlags(std::string& map, std::size_t textures_offset, std::size_t record,
+                    std::int32_t flags) {
+  // The flags word follows the record's 64 name bytes.
+  map.replace(textures_offset + 72 * record + 64, 4, Le32(flags));
+}
+
 }  // namespace tarvo::testing

@@ -47,6 +47,10 @@ std::string Le32(std::int32_t value);
 std::string PseudoRandomBytes(std::size_t size, unsigned seed);
 // The 72 bytes of one textures record.
 std::string Record(const std::string& name, std::int32_t flags, std::int32_t contents);
+// Sets the surface flags of textures record `record` (from 0) of `map`,
+// whose first record starts at `textures_offset` (MapBuilder::TexturesOffset()).
+void SetRecordFlags(std::string& map, std::size_t textures_offset, std::size_t record,
+                    std::int32_t flags);
 
 }  // namespace tarvo::testing
 

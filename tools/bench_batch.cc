@@ -12,9 +12,14 @@
 //   - maps of 2,000 and 20,000 records, each with a library of as many
 //     entries, and how many times the first the second takes;
 //   - a 50,000-entry library on a small map;
-//   - the peak resident memory of a run on a 64 MiB and the 256 MiB map.
+//   - the peak resident memory of a run on a 64 MiB and the 256 MiB map;
+//   - a run on the 256 MiB map that finds nothing to change, and so leaves
+//     it alone.
+// The runs on one map take two libraries in turn that give each texture
+// another material, so that every update measured rewrites the map.
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +27,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -71,14 +77,18 @@ void WriteMap(const std::string& path, int records, std::int64_t total) {
 }
 
 // A library of `entries` lines naming TextureName(0) on: every map texture
-// below that number has a line, with the three materials in turn.
+// below that number has a line, with the three materials in turn. Beside it
+// `path` + ".next" gives each texture the next material, so that runs
+// taking the two in turn change every record they name each time.
 void WriteLibrary(const std::string& path, int entries) {
   static const char* const kMaterials[] = {"Metal", "Wood", "Undefined"};
-  std::string text;
-  for (int i = 0; i < entries; ++i) {
-    text += testing::TextureName(i) + " = " + kMaterials[i % 3] + "\r\n";
+  for (int shift : {0, 1}) {
+    std::string text;
+    for (int i = 0; i < entries; ++i) {
+      text += testing::TextureName(i) + " = " + kMaterials[(i + shift) % 3] + "\r\n";
+    }
+    testing::WriteFile(shift == 0 ? path : path + ".next", text);
   }
-  testing::WriteFile(path, text);
 }
 
 double Seconds(std::chrono::steady_clock::duration d) {
@@ -109,11 +119,14 @@ struct Run {
   long peak_kib = -1;  // -1 when the program failed
 };
 
-// Runs tarvose_mini on `map` with `library`, its output thrown away.
+// Runs tarvose_mini on `map` with `library`, its output thrown away; the
+// run fails when it rewrote the map or not other than `rewrites` says.
 Run RunBatch(const std::string& program, const std::string& map, const std::string& library,
-             const std::string& folder) {
+             const std::string& folder, bool rewrites = true) {
   const std::string lib = "/lib:" + library;
   const std::string surf = "/surf:" + folder + "surfaceflags.ini";
+  struct stat before {};
+  ::stat(map.c_str(), &before);
   auto start = std::chrono::steady_clock::now();
   pid_t pid = ::fork();
   if (pid == 0) {
@@ -129,6 +142,14 @@ Run RunBatch(const std::string& program, const std::string& map, const std::stri
   Run run;
   run.seconds = Seconds(std::chrono::steady_clock::now() - start);
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) run.peak_kib = usage.ru_maxrss;
+  // An update rewrites the map; a run that finds nothing to change leaves
+  // it alone.
+  struct stat after {};
+  ::stat(map.c_str(), &after);
+  if ((after.st_ino != before.st_ino) != rewrites) {
+    std::printf("tarvose_mini %s %s\n", rewrites ? "did not rewrite" : "rewrote", map.c_str());
+    run.peak_kib = -1;
+  }
   return run;
 }
 
@@ -180,8 +201,16 @@ int main(int argc, char** argv) {
   WriteLibrary(lib2k, 2000);
   WriteLibrary(lib20k, 20000);
   WriteLibrary(lib50k, 50000);
+  // A run that would change no flags word leaves the map alone, so the runs
+  // on a map take the two forms of a library in turn: each one rewrites it.
+  std::map<std::string, int> runs_on;
+  auto library_for = [&runs_on](const std::string& map, const std::string& lib) {
+    return runs_on[map]++ % 2 == 0 ? lib : lib + ".next";
+  };
   auto batch = [&](const std::string& map, const std::string& lib) {
-    return [&program, &folder, map, lib] { return RunBatch(program, map, lib, folder); };
+    return [&program, &folder, &library_for, map, lib] {
+      return RunBatch(program, map, library_for(map, lib), folder);
+    };
   };
 
   int code = 0;
@@ -216,15 +245,24 @@ int main(int argc, char** argv) {
   std::printf("tarvose_mini, 50,000-entry library, 2,000-record map:  %.3f s  (goal: 0.3 s)\n",
               t[2]);
 
-  long medium_kib = RunBatch(program, medium, lib2k, folder).peak_kib;
-  long big_kib = RunBatch(program, big, lib2k, folder).peak_kib;
+  long medium_kib = RunBatch(program, medium, library_for(medium, lib2k), folder).peak_kib;
+  const std::string last_library = library_for(big, lib2k);
+  long big_kib = RunBatch(program, big, last_library, folder).peak_kib;
   std::printf("peak resident memory of tarvose_mini, 2,000-entry library\n");
   std::printf("  64 MiB map:   %ld KiB\n", medium_kib);
   std::printf("  256 MiB map:  %ld KiB\n", big_kib);
   if (medium_kib < 0 || big_kib < 0) code = 1;
 
-  for (const std::string& f : {big, medium, small, large, lib2k, lib20k, lib50k,
-                               folder + "surfaceflags.ini"}) {
+  // The same library once more: nothing to change, so the map is only read
+  // up to its textures and left alone.
+  if (!Measure({[&] { return RunBatch(program, big, last_library, folder, false); }}, &t)) {
+    std::printf("tarvose_mini failed\n");
+    return 1;
+  }
+  std::printf("256 MiB map already as the library has it (not rewritten):  %.3f s\n", t[0]);
+
+  for (const std::string& f : {big, medium, small, large, lib2k, lib20k, lib50k, lib2k + ".next",
+                               lib20k + ".next", lib50k + ".next", folder + "surfaceflags.ini"}) {
     std::remove(f.c_str());
   }
   return code;

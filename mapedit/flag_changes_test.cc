@@ -10,6 +10,7 @@
 #include "platform/io_error.h"
 #include "testing/map_builder.h"
 #include "testing/temp_dir.h"
+#include "testing/write_watching_env.h"
 
 namespace tarvo {
 namespace {
@@ -24,34 +25,6 @@ StringList Library(std::initializer_list<const char*> entries) {
   for (const char* e : entries) list.Add(e);
   return list;
 }
-
-// Records every call that could write a file or take a lock.
-class WriteWatchingEnv : public EnvWrapper {
- public:
-  using EnvWrapper::EnvWrapper;
-  std::unique_ptr<File> Open(const std::string& path, OpenMode mode) override {
-    if (mode != OpenMode::kRead) writes.push_back("open for writing " + path);
-    return EnvWrapper::Open(path, mode);
-  }
-  std::unique_ptr<File> CreateNew(const std::string& path) override {
-    writes.push_back("create " + path);
-    return EnvWrapper::CreateNew(path);
-  }
-  // Maps are rewritten, and locked, through their folder.
-  std::unique_ptr<Folder> OpenFolder(const std::string& path, FolderLinks links) override {
-    writes.push_back("open folder " + path);
-    return EnvWrapper::OpenFolder(path, links);
-  }
-  void Remove(const std::string& path) override {
-    writes.push_back("remove " + path);
-    EnvWrapper::Remove(path);
-  }
-  void Rename(const std::string& from, const std::string& to) override {
-    writes.push_back("rename " + from + " " + to);
-    EnvWrapper::Rename(from, to);
-  }
-  std::vector<std::string> writes;
-};
 
 struct Seen {
   std::string key;
@@ -82,7 +55,7 @@ TEST_F(FlagChangesTest, FindsWhatTheUpdateDoesWithoutWriting) {
   const StringList library = Library({"tex/wall=Wood", "tex/floor=Metal", "tex/empty=",
                                       "tex/stone=Stone", "Tex/Wall=Metal"});
 
-  WriteWatchingEnv env(Env::Default());
+  testing::WriteWatchingEnv env(Env::Default());
   std::vector<Seen> seen;
   FlagChanges changes = FindFlagChanges(
       env, Map(), library, parms_,

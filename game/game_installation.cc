@@ -121,6 +121,12 @@ std::vector<std::string> GameInstallation::ModFolders(std::string_view mod) cons
   return folders;
 }
 
+std::string ProgramRefusal(Env& env, const std::string& program) {
+  ProgramFile file = ReadProgramFile(env, program);
+  if (!file.problem.empty()) return file.problem;
+  return file.executable ? std::string() : std::string("not executable");
+}
+
 GameInstallation FindGameInstallation(Env& env, std::string_view program,
                                       std::string_view home_folder) {
   GameInstallation installation;

@@ -49,6 +49,11 @@ struct GameInstallation {
   std::vector<std::string> ModFolders(std::string_view mod) const;
 };
 
+// Why `program` cannot be run: "a folder, not a program", "no such file",
+// "cannot be read" or "not executable"; empty when it can. A name ending in
+// ".exe" counts as executable whatever its mode bits, as on Windows.
+std::string ProgramRefusal(Env& env, const std::string& program);
+
 // Works out the installation of `program`. `home_folder` is the user's home
 // folder ("" when unknown), where the engine keeps the home path. The
 // program is refused when it is no file, cannot be read, is not executable,

@@ -173,6 +173,30 @@ TEST(FindGameInstallationTest, AWindowsProgramRunsByItsName) {
   EXPECT_EQ(installation.base_game, "baseq3");
 }
 
+// A map compiler is any program: only whether it can be run counts.
+TEST(ProgramRefusalTest, SaysWhyAProgramCannotRun) {
+  MemoryEnv env;
+  env.AddFolder("/tools/sub");
+  env.PutFile("/tools/mbspc", "\x7f" "ELF", 0755);
+  env.PutFile("/tools/owner-only", "\x7f" "ELF", 0700);
+  env.PutFile("/tools/bspc.txt", "notes", 0644);
+  env.PutFile("/tools/BSPC.EXE", "MZ", 0644);
+  const struct {
+    const char* path;
+    const char* refusal;
+  } cases[] = {
+      {"/tools/mbspc", ""},
+      {"/tools/owner-only", ""},
+      {"/tools/BSPC.EXE", ""},
+      {"/tools/bspc.txt", "not executable"},
+      {"/tools/missing", "no such file"},
+      {"/tools/sub", "a folder, not a program"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ProgramRefusal(env, c.path), c.refusal) << c.path;
+  }
+}
+
 TEST(FindGameInstallationTest, AStandInScriptWithTheDataBesideItIsTheEngine) {
   // A script called like the engine that starts nothing it names (a
   // stand-in for trying the wizard out) is taken as the engine itself.

@@ -5,6 +5,7 @@
 
 #include "platform/paths.h"
 #include "effects/fade.h"
+#include "game/game_installation.h"
 #include "platform/text_compare.h"
 #include "wizard/ansi_text.h"
 #include "wizard/make_controls.h"
@@ -16,15 +17,22 @@ namespace tarvo {
 
 namespace {
 
-// The file names of the game and the map compiler on this system, beside
-// those of the desktop system the tools come from.
-constexpr const char* kExecutableFilter =
-    "Windows executable (*.exe quake3 ioquake3 ioquake3.* bspc)";
-// The game may also be OpenArena's engine, or a script that starts an
-// engine under a name of its own (as in /usr/games).
-constexpr const char* kGameFilter =
-    "Windows executable (*.exe quake3 ioquake3 ioquake3.* openarena openarena.* bspc);;"
-    "All files (*)";
+#ifdef _WIN32
+// Windows runs a program by its extension.
+constexpr const char* kGameFilter = "Windows executable (*.exe)";
+constexpr const char* kCompilerFilter = kGameFilter;
+constexpr const char* kProgramExtension = "exe";
+constexpr const char* kProposedGame = "quake3.exe";
+constexpr const char* kProposedCompiler = "bspc.exe";
+#else
+// A program has any name here (openarena, ioquake3.x86_64, mbspc): the
+// dialog lists every file and adds no extension to the name chosen.
+constexpr const char* kGameFilter = "Programs (*);;All files (*)";
+constexpr const char* kCompilerFilter = kGameFilter;
+constexpr const char* kProgramExtension = "";
+constexpr const char* kProposedGame = "quake3";
+constexpr const char* kProposedCompiler = "bspc";
+#endif
 
 // `path` with the home folder written as "~".
 std::string HomeShortened(const std::string& path, const std::string& home) {
@@ -40,6 +48,15 @@ std::string FoundText(const GameInstallation& game, const std::string& home) {
   std::string text = game.base_game + " in " + HomeShortened(game.base_path, home);
   if (!game.home_path.empty()) text += " and " + HomeShortened(game.home_path, home);
   return text;
+}
+
+// The compiler the dialog proposes: the one in use where it can be one.
+std::string ProposedCompiler(const std::string& current) {
+#ifdef _WIN32
+  return UpperAscii(ExtensionOf(current)) == ".EXE" ? current : kProposedCompiler;
+#else
+  return current.empty() || current == kClickBrowse ? kProposedCompiler : current;
+#endif
 }
 
 }  // namespace
@@ -157,8 +174,8 @@ void MiscPage::LocateGame() {
   request.filter = kGameFilter;
   request.proposed_name = model_.game.usable() && model_.game.program == current
                               ? current
-                              : "quake3.exe";
-  request.default_extension = "exe";
+                              : kProposedGame;
+  request.default_extension = kProgramExtension;
   std::optional<std::string> chosen = host_.ChooseFile(request, current);
   if (!chosen) return;
   GameInstallation found = model_.FindGame(host_.Files(), *chosen);
@@ -180,12 +197,18 @@ void MiscPage::LocateCompiler() {
   const std::string current = model_.settings.PathToBspc;
   OpenFileRequest request;
   request.title = "Locate bspc.exe...";
-  request.filter = kExecutableFilter;
-  request.proposed_name =
-      UpperAscii(ExtensionOf(current)) == ".EXE" ? current : "bspc.exe";
-  request.default_extension = "exe";
+  request.filter = kCompilerFilter;
+  request.proposed_name = ProposedCompiler(current);
+  request.default_extension = kProgramExtension;
   std::optional<std::string> chosen = host_.ChooseFile(request, current);
   if (!chosen) return;
+  const std::string refusal = ProgramRefusal(host_.Files(), *chosen);
+  if (!refusal.empty()) {
+    // The compiler in use stays; the status line says why.
+    host_.SetStatus(PathToQt(FileNamePart(*chosen) + ": " + refusal));
+    host_.Ask().Beep(BeepKind::kInformation);
+    return;
+  }
   model_.settings.PathToBspc = *chosen;
   host_.SetStatus("");
 }

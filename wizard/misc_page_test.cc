@@ -20,11 +20,15 @@ namespace {
 
 using ::testing::ElementsAre;
 
-constexpr char kExecutables[] =
-    "Windows executable (*.exe quake3 ioquake3 ioquake3.* bspc)";
-constexpr char kGamePrograms[] =
-    "Windows executable (*.exe quake3 ioquake3 ioquake3.* openarena openarena.* bspc);;"
-    "All files (*)";
+#ifdef _WIN32
+constexpr char kPrograms[] = "Windows executable (*.exe)";
+constexpr char kProgramExtension[] = "exe";
+constexpr char kProposedGame[] = "quake3.exe";
+#else
+constexpr char kPrograms[] = "Programs (*);;All files (*)";
+constexpr char kProgramExtension[] = "";
+constexpr char kProposedGame[] = "quake3";
+#endif
 
 class MiscPageTest : public WizardTest {
  protected:
@@ -48,9 +52,9 @@ TEST_F(MiscPageTest, LocatingTheGameProposesQuake3WhenNoneIsSet) {
   ASSERT_EQ(dialogs.file_requests.size(), 1u);
   const OpenFileRequest& r = dialogs.file_requests[0];
   EXPECT_EQ(r.title, "Locate Quake 3...");
-  EXPECT_EQ(r.filter, kGamePrograms);
-  EXPECT_EQ(r.default_extension, "exe");
-  EXPECT_EQ(r.proposed_name, "quake3.exe");
+  EXPECT_EQ(r.filter, kPrograms);
+  EXPECT_EQ(r.default_extension, kProgramExtension);
+  EXPECT_EQ(r.proposed_name, kProposedGame);
   EXPECT_EQ(r.folder, "");
   // Cancelled: nothing changes.
   EXPECT_EQ(Control<QLineEdit>("txtQuake3Exe")->text(), "[Click Browse...]");
@@ -223,26 +227,110 @@ TEST_F(MiscPageTest, AtStartAnUnusableGameIsExplainedOnTheMiscPage) {
   EXPECT_EQ(found->toolTip(), found->text());
 }
 
+#ifdef _WIN32
 TEST_F(MiscPageTest, LocatingTheCompilerProposesItsPathOnlyWhenItEndsInExe) {
   StartOnMisc();
+  std::filesystem::create_directories(dir.File("tools"));
+  WriteFile(dir.File("tools/BSPC.EXE"), "MZ");
+  WriteFile(dir.File("tools/bspc"), "MZ");
   dialogs.file_answers.push_back(dir.File("tools/BSPC.EXE"));
   Click(Control<SpeedButton>("btnLocateBspc"));
   EXPECT_EQ(Control<QLineEdit>("txtBspcExe")->text().toStdString(), dir.File("tools/BSPC.EXE"));
   EXPECT_EQ(Control<SkinLabel>("StatusBar")->text(), "");
-  std::filesystem::create_directories(dir.File("tools"));
   dialogs.file_answers.push_back(dir.File("tools/bspc"));
   Click(Control<SpeedButton>("btnLocateBspc"));
   Click(Control<SpeedButton>("btnLocateBspc"));
   ASSERT_EQ(dialogs.file_requests.size(), 3u);
   const OpenFileRequest& first = dialogs.file_requests[0];
   EXPECT_EQ(first.title, "Locate bspc.exe...");
-  EXPECT_EQ(first.filter, kExecutables);
+  EXPECT_EQ(first.filter, kPrograms);
   EXPECT_EQ(first.default_extension, "exe");
   EXPECT_EQ(first.proposed_name, "bspc.exe");
   EXPECT_EQ(dialogs.file_requests[1].proposed_name, dir.File("tools/BSPC.EXE"));
   EXPECT_EQ(dialogs.file_requests[1].folder, dir.File("tools"));
   EXPECT_EQ(dialogs.file_requests[2].proposed_name, "bspc.exe");
 }
+#else
+// Any program can be the compiler, by any name; the dialog proposes the one
+// in use, or "bspc" while there is none.
+TEST_F(MiscPageTest, LocatingTheCompilerProposesTheOneInUse) {
+  StartOnMisc();
+  std::filesystem::create_directories(dir.File("tools"));
+  WriteFile(dir.File("tools/mbspc"), "#!/bin/sh\n");
+  ::chmod(dir.File("tools/mbspc").c_str(), 0755);
+  dialogs.file_answers.push_back(dir.File("tools/mbspc"));
+  Click(Control<SpeedButton>("btnLocateBspc"));
+  EXPECT_EQ(Control<QLineEdit>("txtBspcExe")->text().toStdString(), dir.File("tools/mbspc"));
+  EXPECT_EQ(Control<SkinLabel>("StatusBar")->text(), "");
+  Click(Control<SpeedButton>("btnLocateBspc"));
+  ASSERT_EQ(dialogs.file_requests.size(), 2u);
+  const OpenFileRequest& first = dialogs.file_requests[0];
+  EXPECT_EQ(first.title, "Locate bspc.exe...");
+  EXPECT_EQ(first.filter, kPrograms);
+  EXPECT_EQ(first.default_extension, "");
+  EXPECT_EQ(first.proposed_name, "bspc");
+  EXPECT_EQ(dialogs.file_requests[1].proposed_name, dir.File("tools/mbspc"));
+  EXPECT_EQ(dialogs.file_requests[1].folder, dir.File("tools"));
+}
+
+// A file that cannot be run is refused with the reason; the compiler in
+// use stays.
+TEST_F(MiscPageTest, ACompilerThatCannotRunIsRefusedWithTheReason) {
+  std::filesystem::create_directories(dir.File("tools/folder"));
+  WriteFile(dir.File("tools/bspc"), "#!/bin/sh\n");
+  ::chmod(dir.File("tools/bspc").c_str(), 0755);
+  WriteFile(dir.File("tools/bspc.txt"), "notes");
+  ::chmod(dir.File("tools/bspc.txt").c_str(), 0644);
+  StartOnMisc();
+  dialogs.file_answers.push_back(dir.File("tools/bspc"));
+  Click(Control<SpeedButton>("btnLocateBspc"));
+  const struct {
+    const char* name;
+    const char* says;
+  } cases[] = {
+      {"bspc.txt", "bspc.txt: not executable"},
+      {"missing", "missing: no such file"},
+      {"folder", "folder: a folder, not a program"},
+  };
+  for (const auto& c : cases) {
+    dialogs.beeps.clear();
+    dialogs.file_answers.push_back(dir.File(std::string("tools/") + c.name));
+    Click(Control<SpeedButton>("btnLocateBspc"));
+    EXPECT_EQ(Control<SkinLabel>("StatusBar")->text().toStdString(), c.says);
+    EXPECT_THAT(dialogs.beeps, ElementsAre(BeepKind::kInformation)) << c.name;
+    EXPECT_EQ(Control<QLineEdit>("txtBspcExe")->text().toStdString(), dir.File("tools/bspc"));
+  }
+}
+
+// What the user chose is what the settings keep, as the system's own file
+// dialogs (GTK's, KDE's) give it back: never with ".exe" added.
+TEST_F(MiscPageTest, TheSettingsKeepEachProgramAsChosen) {
+  const std::string root = dir.File("root");
+  const GameLayout layout = GameLayoutNamed("debian openarena", root);
+  InstallOnDisk(layout);
+  std::filesystem::create_directories(dir.File("tools"));
+  for (const char* name : {"bspc", "mbspc", "bspc.x86_64"}) {
+    WriteFile(dir.File(std::string("tools/") + name), "#!/bin/sh\n");
+    ::chmod(dir.File(std::string("tools/") + name).c_str(), 0755);
+  }
+  for (const char* compiler : {"bspc", "mbspc", "bspc.x86_64"}) {
+    SCOPED_TRACE(compiler);
+    form.reset();
+    StartOnMisc();
+    dialogs.file_answers = {layout.program, dir.File(std::string("tools/") + compiler)};
+    Click(Control<SpeedButton>("btnLocateQ3"));
+    Click(Control<SpeedButton>("btnLocateBspc"));
+    ASSERT_TRUE(CloseWindow());
+    const std::string settings = ReadFile(Bin("tarvose2.ini"));
+    EXPECT_NE(settings.find("PathToQuake3=" + layout.program + "\r\n"), std::string::npos)
+        << settings;
+    EXPECT_NE(settings.find("PathToBspc=" + dir.File(std::string("tools/") + compiler) + "\r\n"),
+              std::string::npos)
+        << settings;
+    EXPECT_EQ(settings.find(".exe"), std::string::npos) << settings;
+  }
+}
+#endif
 
 TEST_F(MiscPageTest, BrowseDoesNothingUnlessTheMiscPageIsShown) {
   InstallGame();

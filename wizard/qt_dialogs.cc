@@ -41,6 +41,7 @@ std::optional<std::string> QtDialogs::OpenFile(QWidget* parent,
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setNameFilter(QString::fromStdString(request.filter));
+  // Without a default extension, the name chosen is taken as it is.
   dialog.setDefaultSuffix(QString::fromStdString(request.default_extension));
   if (!request.proposed_name.empty()) {
     dialog.selectFile(PathToQt(request.proposed_name));

@@ -2,8 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QTextDocument>
+#include <QTimer>
+#include <functional>
+
+#include <sys/stat.h>
+
+#include "testing/temp_dir.h"
 
 namespace tarvo {
 namespace {
@@ -31,6 +43,69 @@ TEST(MessageBoxTest, LinesShowAsWrittenFromTheLeft) {
                        QMessageBox::Ok);
   shown.setHtml(box->findChild<QLabel*>("qt_msgbox_label")->text());
   EXPECT_EQ(shown.toPlainText(), "open /maps/<a>&b.bsp");
+}
+
+// Shows Qt's own file dialog for `request` and runs `act` on it once it is
+// up; the dialog's answer.
+std::optional<std::string> ChooseWith(const OpenFileRequest& request,
+                                      const std::function<void(QFileDialog&)>& act) {
+  bool acted = false;
+  std::function<void()> wait;
+  wait = [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || !dialog->isVisible()) {
+      QTimer::singleShot(10, wait);
+      return;
+    }
+    acted = true;
+    act(*dialog);
+    // Whatever `act` did, the dialog ends.
+    QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
+  };
+  QTimer::singleShot(0, wait);
+  QtDialogs dialogs;
+  std::optional<std::string> chosen = dialogs.OpenFile(nullptr, request);
+  EXPECT_TRUE(acted);
+  return chosen;
+}
+
+// A program is chosen by its name as it is: the game proposed by its whole
+// path is taken with Enter, a compiler typed by its name too, and no
+// extension is added to either.
+TEST(FileDialogTest, ProgramsAreChosenByTheirNames) {
+  testing::TempDir dir;
+  for (const char* name : {"openarena", "mbspc"}) {
+    testing::WriteFile(dir.File(name), "#!/bin/sh\n");
+    ::chmod(dir.File(name).c_str(), 0755);
+  }
+  OpenFileRequest request;
+  request.title = "Locate Quake 3...";
+  request.filter = "Programs (*);;All files (*)";
+  request.folder = dir.File("");
+  request.proposed_name = dir.File("openarena");
+  std::optional<std::string> chosen = ChooseWith(request, [](QFileDialog& dialog) {
+    EXPECT_EQ(dialog.nameFilters(), (QStringList{"Programs (*)", "All files (*)"}));
+    EXPECT_EQ(dialog.defaultSuffix(), "");
+    auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), "openarena");
+    auto* buttons = dialog.findChild<QDialogButtonBox*>("buttonBox");
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_TRUE(buttons->button(QDialogButtonBox::Open)->isEnabled());
+    QTest::keyClick(name, Qt::Key_Return);
+  });
+  EXPECT_EQ(chosen, dir.File("openarena"));
+
+  request.title = "Locate bspc.exe...";
+  request.proposed_name = "bspc";
+  chosen = ChooseWith(request, [](QFileDialog& dialog) {
+    auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    name->selectAll();
+    QTest::keyClicks(name, "mbspc");
+    QTest::keyClick(name, Qt::Key_Return);
+  });
+  EXPECT_EQ(chosen, dir.File("mbspc"));
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <QTreeWidget>
 #include <filesystem>
 
+#include <sys/stat.h>
+
 #include "platform/paths.h"
 #include "testing/game_fixtures.h"
 #include "testing/map_builder.h"
@@ -380,6 +382,7 @@ TEST_F(MapUpdateTest, AMissingCompilerSendsTheUserToTheMiscPageAndBack) {
   std::filesystem::create_directories(dir.File("other"));
   const std::string chosen = dir.File("other/bspc");
   WriteFile(chosen, "#!/bin/sh\n");
+  ::chmod(chosen.c_str(), 0755);
   dialogs.file_answers.push_back(chosen);
   Click(Control<QPushButton>("btnNext"));
   EXPECT_EQ(Page(), kPageOptions);

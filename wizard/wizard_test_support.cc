@@ -13,6 +13,7 @@
 #include <new>
 
 #include "platform/io_error.h"
+#include "platform/paths.h"
 #include "testing/map_builder.h"
 #include "wizard/ansi_text.h"
 
@@ -91,6 +92,14 @@ std::unique_ptr<File> TestEnv::Open(const std::string& path, OpenMode mode) {
   if (on_open) on_open(path, mode);
   if (fail_mode == mode && failing_paths.count(path) != 0) {
     throw IoError("open", path, "injected failure");
+  }
+  if (imagined_files.count(path) != 0 && !EnvWrapper::FileExists(path)) {
+    // An empty program anyone may run.
+    std::string folder = FolderPart(path);
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    if (!folder.empty()) imagined_env_.AddFolder(folder);
+    if (!imagined_env_.FileExists(path)) imagined_env_.PutFile(path, "", 0755);
+    return imagined_env_.Open(path, mode);
   }
   return EnvWrapper::Open(path, mode);
 }

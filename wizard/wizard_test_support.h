@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/env.h"
+#include "testing/memory_env.h"
 #include "testing/temp_dir.h"
 #include "wizard/dialogs.h"
 #include "wizard/controls.h"
@@ -99,6 +100,8 @@ class TestEnv : public EnvWrapper {
   // The process's current folder as the window sees it; empty for the
   // real one.
   std::string current_folder;
+  // Files that exist only for the window: each opens as an empty program
+  // anyone may run.
   std::set<std::string> imagined_files;
   // Told about every file opened, before it is, and every rename.
   std::function<void(const std::string& path, OpenMode mode)> on_open;
@@ -107,6 +110,9 @@ class TestEnv : public EnvWrapper {
   std::set<std::string> failing_paths;
   std::optional<OpenMode> fail_mode;
   bool fail_create = false;
+
+ private:
+  MemoryEnv imagined_env_;
 };
 
 // A small definitions file: three flags (bits 20 to 22) and the materials

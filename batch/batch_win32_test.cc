@@ -61,6 +61,28 @@ TEST_F(BatchWin32Test, AMapHeldOpenByAnotherProgramIsLeftAsItWas) {
   EXPECT_FALSE(testing::ReadFile(dir_.File("m1.bsp")) == map_);
 }
 
+TEST_F(BatchWin32Test, AReadOnlyMapIsRefusedAndKept) {
+  const std::string map = dir_.File("m1.bsp");
+  testing::WriteFile(map, map_);
+  ASSERT_TRUE(SetFileAttributesW(WideFromText(map).c_str(), FILE_ATTRIBUTE_READONLY));
+  testing::ProcessResult r = testing::RunProcess(program_, {"m1"}, "", dir_.path());
+  EXPECT_EQ(r.exit_code, 1) << r.output;
+  EXPECT_NE(r.output.find("*** Failure: open "), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("(Win32 error 5)"), std::string::npos) << r.output;
+  EXPECT_TRUE(testing::ReadFile(map) == map_);
+  EXPECT_EQ(GetFileAttributesW(WideFromText(map).c_str()) & FILE_ATTRIBUTE_READONLY,
+            DWORD{FILE_ATTRIBUTE_READONLY});
+  EXPECT_EQ(testing::NamesIn(dir_.path()),
+            (std::vector<std::string>{"m1.bsp", "surfaceflags.ini", "tarvose.lib",
+                                      "tarvose_mini.exe"}));
+
+  // Writable again, it is updated.
+  ASSERT_TRUE(SetFileAttributesW(WideFromText(map).c_str(), FILE_ATTRIBUTE_NORMAL));
+  r = testing::RunProcess(program_, {"m1"}, "", dir_.path());
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_FALSE(testing::ReadFile(map) == map_);
+}
+
 TEST_F(BatchWin32Test, AMapNamedToTheLimitOfANameIsUpdated) {
   // 255 characters, the most a name may have.
   const std::string name = std::string(251, 'm');

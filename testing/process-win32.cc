@@ -74,9 +74,13 @@ ChildProcess::ChildProcess(const std::string& program,
   CloseHandle(in_read);
   CloseHandle(out_write);
   if (!started) {
+    // The system's error code, for telling a missing program (2) from a
+    // system that failed to make the process (1359 under Wine).
+    const DWORD code = GetLastError();
     CloseHandle(in_write);
     CloseHandle(out_read);
-    throw std::runtime_error("cannot start " + program);
+    throw std::runtime_error("cannot start " + program + " (Win32 error " +
+                             std::to_string(code) + ")");
   }
   CloseHandle(info.hThread);
   process_ = info.hProcess;

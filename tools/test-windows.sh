@@ -24,13 +24,39 @@ build=$(cd "$build" && pwd)
 
 prefix=$build/wineprefix
 tools/wine-run.sh "$prefix" --start
-trap 'tools/wine-run.sh "$prefix" --stop' EXIT
-# A test program that fails is run once more: under load, Wine now and then
-# fails to start one of the many programs the process tests start (seen once
-# in some twenty runs, never twice in a row); a second failure fails the step.
-ctest --test-dir "$build" --output-on-failure -j"$jobs" --repeat until-pass:2
+trap 'tools/wine-run.sh "$prefix" --stop || true' EXIT
+# Each test program runs once: a failure fails the step. (Wine's own start-up
+# failures came from address randomisation, which tools/wine-run.sh turns off.)
+ctest --test-dir "$build" --output-on-failure -j"$jobs"
 
 # The same runs of the Linux and the Windows program, output and maps compared.
 TARVOSE_WINDOWS_MINI=$build/bin/tarvose_mini.exe \
 TARVOSE_WINE_RUN=$PWD/tools/wine-run.sh TARVOSE_WINE_PREFIX=$prefix \
   "$linux_build/bin/batch_windows_parity_test"
+
+# Wine run by root lets root write what Windows would refuse a user: the
+# Windows cases (read-only maps, maps held open, paths of 400 characters,
+# names beyond ASCII) run once more as a throw-away ordinary user, with the
+# tree and its prefix handed over (Wine runs only in a prefix its user owns),
+# under a Wine server of that user's. The prefix's "wineserver" file names
+# the server's folder in /tmp, which is its user's alone: it goes before and
+# after, so that each user's Wine makes its own.
+if [ "$(id -u)" -eq 0 ]; then
+  tools/wine-run.sh "$prefix" --stop || true
+  tools/test-user.sh run "$build" bash -c '
+    set -e
+    wine_run=$0 prefix=$1
+    forget_server() {
+      "$wine_run" "$prefix" --stop || true
+      if [ -f "$prefix/wineserver" ]; then
+        rm -rf -- "${TMPDIR:-/tmp}/$(cat "$prefix/wineserver")" "$prefix/wineserver"
+      fi
+      rm -rf -- "$prefix/drive_c/users/$USER"  # its profile folder, made on its first run
+    }
+    rm -f "$prefix/wineserver"
+    trap forget_server EXIT
+    "$wine_run" "$prefix" --start
+    for program in platform_tests batch_tests; do
+      "$wine_run" "$prefix" "bin/$program.exe" --gtest_filter="*Win32*" --gtest_brief=1
+    done' "$PWD/tools/wine-run.sh" "$prefix"
+fi

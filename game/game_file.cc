@@ -4,16 +4,14 @@
 #include <memory>
 
 #include "platform/io_error.h"
+#include "game/archive_cache.h"
 #include "game/pk3_archive.h"
 
 namespace tarvo {
 
-std::optional<std::string> ReadGameFile(Env& env, const GameFile& file, std::size_t max_bytes) {
-  if (!file.archived.empty()) {
-    std::unique_ptr<Pk3Archive> archive = Pk3Archive::Open(env, file.path);
-    if (!archive) return std::nullopt;
-    return archive->Read(file.archived, max_bytes);
-  }
+namespace {
+
+std::optional<std::string> ReadLooseFile(Env& env, const GameFile& file, std::size_t max_bytes) {
   try {
     std::unique_ptr<File> in = env.Open(file.path, OpenMode::kRead);
     const std::int64_t size = in->Size();
@@ -24,6 +22,23 @@ std::optional<std::string> ReadGameFile(Env& env, const GameFile& file, std::siz
   } catch (const IoError&) {
     return std::nullopt;
   }
+}
+
+}  // namespace
+
+std::optional<std::string> ReadGameFile(Env& env, const GameFile& file, std::size_t max_bytes) {
+  if (!file.archived.empty()) {
+    std::unique_ptr<Pk3Archive> archive = Pk3Archive::Open(env, file.path);
+    if (!archive) return std::nullopt;
+    return archive->Read(file.archived, max_bytes);
+  }
+  return ReadLooseFile(env, file, max_bytes);
+}
+
+std::optional<std::string> ReadGameFile(Env& env, ArchiveCache& archives, const GameFile& file,
+                                        std::size_t max_bytes) {
+  if (!file.archived.empty()) return archives.Read(file.path, file.archived, max_bytes);
+  return ReadLooseFile(env, file, max_bytes);
 }
 
 }  // namespace tarvo

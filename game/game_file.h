@@ -20,6 +20,12 @@ struct GameFile {
 // damaged archive or entry) or holds more than `max_bytes`.
 std::optional<std::string> ReadGameFile(Env& env, const GameFile& file, std::size_t max_bytes);
 
+class ArchiveCache;
+// The same, an archived file read through `archives` (which holds its
+// archive open for the next read).
+std::optional<std::string> ReadGameFile(Env& env, ArchiveCache& archives, const GameFile& file,
+                                        std::size_t max_bytes);
+
 }  // namespace tarvo
 
 #endif  // TARVOSE_GAME_GAME_FILE_H_

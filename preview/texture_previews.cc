@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "game/archive_cache.h"
 #include "game/game_file.h"
 #include "game/picture_lookup.h"
 #include "game/texture_name.h"
@@ -32,11 +33,12 @@ void MarkPosted(void*) {}
 void MarkReceived(void*) {}
 #endif
 
-QImage LoadThumbnail(Env& env, const TextureIndex& index, const std::string& name) {
+QImage LoadThumbnail(Env& env, ArchiveCache& archives, const TextureIndex& index,
+                     const std::string& name) {
   const std::optional<PictureFile> picture = FindPicture(env, index, name);
   if (!picture) return {};
   const std::optional<std::string> bytes =
-      ReadGameFile(env, picture->file, kMaxPictureFileBytes);
+      ReadGameFile(env, archives, picture->file, kMaxPictureFileBytes);
   if (!bytes) return {};
   return DecodeThumbnail(QByteArray::fromStdString(*bytes), picture->name);
 }
@@ -83,6 +85,7 @@ void TexturePreviews::SetSearchFolders(std::vector<std::string> search_folders) 
   stop_build_ = std::make_shared<std::atomic<bool>>(false);
   const int generation = ++generation_;
   index_.reset();
+  archives_ = std::make_shared<ArchiveCache>(env_);
   cache_.Clear();
   std::shared_ptr<std::atomic<bool>> stop = stop_build_;
   workers_.Start(
@@ -106,10 +109,11 @@ TexturePreviews::Preview TexturePreviews::Find(const std::string& name) {
 void TexturePreviews::StartLookup(const std::string& key, const std::string& name) {
   const int generation = generation_;
   std::shared_ptr<const TextureIndex> index = index_;
+  std::shared_ptr<ArchiveCache> archives = archives_;
   if (next_priority_ < INT_MAX - 1) ++next_priority_;
   workers_.Start(
-      [this, generation, index, key, name] {
-        QImage thumbnail = LoadThumbnail(env_, *index, name);
+      [this, generation, index, archives, key, name] {
+        QImage thumbnail = LoadThumbnail(env_, *archives, *index, name);
         Finish([this, generation, key, name, thumbnail = std::move(thumbnail)] {
           PictureDecoded(generation, key, name, thumbnail);
         });

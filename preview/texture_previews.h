@@ -1,7 +1,7 @@
 // The pictures of the textures of one game installation, for the window.
 // The archives are indexed once in the background; each picture is found,
-// read and decoded on demand, off the window's thread, and its thumbnail
-// kept by name. No call waits for any of that work.
+// read (its archive held open for the next) and decoded on demand, off the
+// window's thread, and its thumbnail kept by name. No call waits for any of that work.
 //
 // Every function is called on the thread that made the object (the
 // window's); the callbacks run there too.
@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/env.h"
+#include "game/archive_cache.h"
 #include "game/texture_index.h"
 #include "preview/thumbnail_cache.h"
 #include "preview/work_queue.h"
@@ -89,6 +90,8 @@ class TexturePreviews : public QObject {
   int generation_ = 0;  // counts the SetSearchFolders calls
   std::shared_ptr<std::atomic<bool>> stop_build_;
   std::shared_ptr<const TextureIndex> index_;
+  // The archives of the current folders, held open between pictures.
+  std::shared_ptr<ArchiveCache> archives_;
   ThumbnailCache cache_;
   // Names asked for and not decoded yet, by NameKey.
   std::unordered_map<std::string, std::string> waiting_;

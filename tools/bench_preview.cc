@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,7 +21,9 @@
 
 #include "game/game_installation.h"
 #include "platform/env.h"
+#include "platform/time_zone.h"
 #include "testing/picture_fixtures.h"
+#include "game/archive_cache.h"
 #include "game/game_file.h"
 #include "game/picture_lookup.h"
 #include "game/search_folders.h"
@@ -95,9 +98,55 @@ Spread SpreadOf(std::vector<double> v) {
   return {v[v.size() / 2], v[v.size() * 95 / 100], v.back()};
 }
 
+// The index of a real game installation's base game, when one is
+// installed at `base_path`: three builds, the files in the system's cache
+// after the first.
+void IndexRealInstallation(const std::string& base_path, const std::string& base_game) {
+  if (!std::filesystem::is_directory(base_path + "/" + base_game)) {
+    std::printf("%s/%s: not installed, not measured\n", base_path.c_str(), base_game.c_str());
+    return;
+  }
+  GameInstallation installation;
+  installation.base_path = base_path;
+  installation.base_game = base_game;
+  const std::vector<std::string> folders = SearchFolders(installation, "");
+  std::vector<double> builds;
+  std::size_t archives = 0, files = 0, shaders = 0;
+  for (int round = 0; round < 3; ++round) {
+    QElapsedTimer timer;
+    timer.start();
+    const TextureIndex index = BuildTextureIndex(Env::Default(), folders);
+    builds.push_back(Ms(timer.nsecsElapsed()));
+    archives = 0;
+    for (const GameFolderIndex& f : index.folders) archives += f.archives.size();
+    files = index.ArchivedFileCount();
+    shaders = index.shaders.size();
+  }
+  std::printf("%s/%s: %zu archives, %zu files, %zu shaders; index build first %.1f ms, "
+              "then %.1f ms and %.1f ms\n",
+              base_path.c_str(), base_game.c_str(), archives, files, shaders, builds[0],
+              builds[1], builds[2]);
+}
+
+// Three index builds of the generated installation in `folder`.
+void IndexGenerated(const std::string& folder) {
+  GameInstallation installation;
+  installation.base_path = folder;
+  installation.base_game = "baseq3";
+  const std::vector<std::string> folders = SearchFolders(installation, "");
+  std::vector<double> builds;
+  for (int round = 0; round < 3; ++round) {
+    QElapsedTimer timer;
+    timer.start();
+    const TextureIndex index = BuildTextureIndex(Env::Default(), folders);
+    builds.push_back(Ms(timer.nsecsElapsed()));
+  }
+  std::printf("%s/baseq3: index build first %.1f ms, then %.1f ms and %.1f ms\n",
+              folder.c_str(), builds[0], builds[1], builds[2]);
+}
+
 int Run(const std::string& folder) {
   const std::string game = folder + "/baseq3";
-  MakeInstallation(game);
   std::uint64_t bytes = 0;
   for (const auto& entry : std::filesystem::directory_iterator(game)) {
     if (entry.path().extension() == ".pk3") bytes += entry.file_size();
@@ -127,6 +176,7 @@ int Run(const std::string& folder) {
               bytes / double(1u << 30), files, shaders);
   std::printf("index build:  first %.1f ms, then %.1f ms and %.1f ms; index memory about %ld KiB\n",
               builds[0], builds[1], builds[2], rss_index);
+  IndexRealInstallation("/usr/share/games/openarena", "baseoa");
 
   // Asking for pictures as the window does: while the index is built every
   // answer is immediate; then each picture from the question to its
@@ -162,7 +212,11 @@ int Run(const std::string& folder) {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
 
-  std::vector<double> to_picture, find, read, decode;
+  // Each picture also by the steps on their own, on this thread: with its
+  // archive opened anew for each picture (as before archives were held
+  // open), and through the archives the previews hold open.
+  ArchiveCache held_open(env);
+  std::vector<double> to_picture, find, read, decode, reopened_total, held_total, held_read;
   for (int k = 0; k < kAsked; ++k) {
     // Every fourth a shader's name, whose editor image is the picture.
     const std::string name = k % 4 == 0
@@ -178,7 +232,6 @@ int Run(const std::string& folder) {
       std::printf("no picture for %s\n", name.c_str());
       return 1;
     }
-    // The steps on their own, on this thread.
     timer.restart();
     const std::optional<PictureFile> file = FindPicture(env, *previews.index(), name);
     find.push_back(Ms(timer.nsecsElapsed()));
@@ -188,13 +241,32 @@ int Run(const std::string& folder) {
     timer.restart();
     DecodeThumbnail(QByteArray::fromStdString(*picture), file->name);
     decode.push_back(Ms(timer.nsecsElapsed()));
+    reopened_total.push_back(find.back() + read.back() + decode.back());
+    if (k == 0) {  // the first read of each archive opens it
+      for (int a = 0; a < kArchives; ++a) {
+        held_open.Read(game + "/pak" + std::to_string(a) + ".pk3", "scripts/none", 1);
+      }
+    }
+    timer.restart();
+    const std::optional<std::string> again =
+        ReadGameFile(env, held_open, file->file, kMaxPictureFileBytes);
+    held_read.push_back(Ms(timer.nsecsElapsed()));
+    held_total.push_back(find.back() + held_read.back() + decode.back());
   }
   const Spread total = SpreadOf(to_picture);
   std::printf("question to thumbnail (%zu pictures not cached, index ready):\n", to_picture.size());
   std::printf("  median %.2f ms, 95th percentile %.2f ms, longest %.2f ms\n", total.median,
               total.p95, total.max);
   std::printf("  of which (medians): lookup %.3f ms, archive read %.2f ms, decode and scale %.2f ms\n",
-              SpreadOf(find).median, SpreadOf(read).median, SpreadOf(decode).median);
+              SpreadOf(find).median, SpreadOf(held_read).median, SpreadOf(decode).median);
+  const Spread before = SpreadOf(reopened_total), after = SpreadOf(held_total);
+  std::printf("the steps on one thread, lookup + read + decode:\n");
+  std::printf("  archive opened for each picture:  median %.2f ms, 95th percentile %.2f ms, "
+              "longest %.2f ms (read %.2f ms)\n",
+              before.median, before.p95, before.max, SpreadOf(read).median);
+  std::printf("  archives held open:               median %.2f ms, 95th percentile %.2f ms, "
+              "longest %.2f ms (read %.2f ms)\n",
+              after.median, after.p95, after.max, SpreadOf(held_read).median);
   QElapsedTimer timer;
   timer.start();
   const TexturePreviews::Preview cached = previews.Find(TextureName(order[1]));
@@ -219,6 +291,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: bench_preview <folder on disk with 2.1 GB free>\n");
     return 2;
   }
+  tarvo::MakeInstallation(std::string(argv[1]) + "/baseq3");
+  // The index builds with TZ unset, as a program that does not settle its
+  // time zone makes them; then the program's own way.
+  if (std::getenv("TZ") == nullptr) {
+    std::printf("TZ unset, the time zone not settled (as before):\n  ");
+    tarvo::IndexGenerated(argv[1]);
+    std::printf("  ");
+    tarvo::IndexRealInstallation("/usr/share/games/openarena", "baseoa");
+  }
+  tarvo::SettleTimeZone();
+  std::printf("the time zone settled at start (TZ=%s), as the wizard does:\n", std::getenv("TZ"));
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   return tarvo::Run(argv[1]);

@@ -11,6 +11,7 @@
 
 #include "platform/env.h"
 #include "platform/stop_request.h"
+#include "platform/time_zone.h"
 #include "wizard/application.h"
 #include "wizard/command_line.h"
 #include "wizard/desktop_launcher.h"
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
     std::fputs(text->c_str(), stdout);
     return 0;
   }
+  // Before any thread starts (it sets TZ where it is unset).
+  tarvo::SettleTimeZone();
   // Caught from the start, so that none comes too early to be answered.
   const int stop_requests = tarvo::CatchStopRequests();
   QApplication app(argc, argv);

@@ -1,0 +1,7 @@
+#include "platform/time_zone.h"
+
+namespace tarvo {
+
+void SettleTimeZone() {}
+
+}  // namespace tarvo

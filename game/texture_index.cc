@@ -7,6 +7,7 @@
 
 #include "platform/io_error.h"
 #include "platform/text_compare.h"
+#include "game/archive_cache.h"
 #include "game/game_file.h"
 #include "game/loose_files.h"
 #include "game/pk3_archive.h"
@@ -114,9 +115,11 @@ TextureIndex BuildTextureIndex(Env& env, const std::vector<std::string>& search_
   // The engine joins the scripts into one text, the last listed first, and
   // takes the first definition of a name in that text: the script listed
   // last wins, and within one script its first definition.
+  ArchiveCache archives(env, 4);  // an archive's scripts lie side by side in the list
   for (auto place = scripts.files.rbegin(); place != scripts.files.rend(); ++place) {
     if (Stopped(stop)) return index;
-    const std::optional<std::string> text = ReadGameFile(env, *place, kMaxShaderScriptBytes);
+    const std::optional<std::string> text =
+        ReadGameFile(env, archives, *place, kMaxShaderScriptBytes);
     if (!text) continue;
     for (ShaderPictures& shader : ReadShaderScript(*text)) {
       const std::optional<std::string> clean = CleanTextureName(shader.name);

@@ -9,7 +9,6 @@
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 
-#include "library/texture_library.h"
 #include "platform/text_compare.h"
 #include "game/search_folders.h"
 #include "wizard/ansi_text.h"
@@ -152,7 +151,7 @@ EditPage::EditPage(PageHost& host, WizardModel& model)
 }
 
 void EditPage::Start() {
-  const StringList& materials = model_.parms.MaterialList;
+  const StringList& materials = model_.parms().MaterialList;
   for (std::size_t i = 0; i < materials.size(); ++i) {
     const QString name = AnsiToQt(materials.Name(i));
     QAction* item = material_menu_->addAction(name);
@@ -171,13 +170,13 @@ void EditPage::Opened() {
 
 void EditPage::ShowModel() {
   FollowGame();
-  if (model_.rows.Generation() != shown_generation_) {
-    ShowRows(texture_list_, model_.rows);
-    shown_generation_ = model_.rows.Generation();
+  if (model_.rows().Generation() != shown_generation_) {
+    ShowRows(texture_list_, model_.rows());
+    shown_generation_ = model_.rows().Generation();
   } else {
-    ShowMaterials(texture_list_, model_.rows);
+    ShowMaterials(texture_list_, model_.rows());
   }
-  const SortOrder& sort = model_.sort;
+  const SortOrder& sort = model_.sort();
   QTreeWidgetItem* header = texture_list_->headerItem();
   header->setText(kTextureColumn,
                   ColumnCaption(kTextureColumn, sort.column == kTextureColumn,
@@ -191,40 +190,38 @@ int EditPage::SelectedRow() const {
   const QList<QTreeWidgetItem*> selected = texture_list_->selectedItems();
   if (selected.size() != 1) return -1;
   const int row = texture_list_->indexOfTopLevelItem(selected.first());
-  return row >= 0 && static_cast<std::size_t>(row) < model_.rows.Count() ? row : -1;
+  return row >= 0 && static_cast<std::size_t>(row) < model_.rows().Count() ? row : -1;
 }
 
 void EditPage::FollowSelection() {
   const int row = SelectedRow();
   if (row < 0) return;
-  const TextureRow& shown = model_.rows[static_cast<std::size_t>(row)];
+  const TextureRow& shown = model_.rows()[static_cast<std::size_t>(row)];
   material_box_->setCurrentIndex(FindEntry(material_box_, shown.material));
   texture_name_label_->setText(AnsiToQt(shown.texture));
   preview_->ShowTexture(shown.texture);
 }
 
 void EditPage::FollowGame() {
-  if (!model_.game.usable()) {
+  if (!model_.game().usable()) {
     preview_->UseFolders({});
     return;
   }
-  preview_->UseFolders(SearchFolders(model_.game, model_.ModFolderAt(model_.ModForMap())));
+  preview_->UseFolders(SearchFolders(model_.game(), model_.ModFolderAt(model_.ModForMap())));
 }
 
 void EditPage::SetSelectedRowMaterial(const QString& material) {
-  model_.rows.SetMaterial(static_cast<std::size_t>(SelectedRow()), QtToAnsi(material));
-  ShowMaterials(texture_list_, model_.rows);
+  model_.SetMaterial(static_cast<std::size_t>(SelectedRow()), QtToAnsi(material));
 }
 
 void EditPage::SortByColumn(int column) {
   BusyCursor busy;
-  ShowSortedRows(texture_list_, model_.rows, model_.SortBy(column, true));
+  ShowSortedRows(texture_list_, model_.rows(), model_.SortBy(column, true));
 }
 
 void EditPage::PickFromBox() {
   if (material_box_->currentIndex() < 0 || SelectedRow() < 0) return;
   SetSelectedRowMaterial(material_box_->currentText());
-  model_.progress.list_changed = true;
 }
 
 void EditPage::ShowMenu(const QPoint& at) {
@@ -243,7 +240,7 @@ void EditPage::MarkMenu() {
     return;
   }
   const int position =
-      FindEntry(material_box_, model_.rows[static_cast<std::size_t>(row)].material);
+      FindEntry(material_box_, model_.rows()[static_cast<std::size_t>(row)].material);
   if (position >= 0 && position < items.size()) PickFromMenu(items[position]);
 }
 
@@ -252,15 +249,11 @@ void EditPage::PickFromMenu(QAction* clicked) {
   material_box_->setCurrentIndex(FindEntry(material_box_, QtToAnsi(clicked->text())));
   if (SelectedRow() < 0) return;
   SetSelectedRowMaterial(material_box_->currentText());
-  model_.progress.list_changed = true;
 }
 
 void EditPage::LoadFromLibrary() {
   BusyCursor busy;
-  if (tarvo::LoadFromLibrary(host_.Files(), host_.LibraryPath(), model_.rows,
-                             model_.settings.LoadUndefinedFromLib, model_.parms)) {
-    model_.progress.list_changed = true;
-  }
+  model_.OverlayLibrary(host_.Files(), host_.LibraryPath());
 }
 
 void EditPage::UpdateLibrary() {
@@ -270,9 +263,7 @@ void EditPage::UpdateLibrary() {
     return;
   }
   BusyCursor busy;
-  WriteTextureLibrary(host_.Files(), host_.LibraryPath(), model_.rows,
-                      model_.settings.LoadUndefinedFromLib,
-                      model_.settings.SaveUndefinedToLib, model_.parms);
+  model_.UpdateLibrary(host_.Files(), host_.LibraryPath());
 }
 
 std::vector<QWidget*> EditPage::FocusOrder() const {

@@ -26,8 +26,8 @@ class EditPage : public WizardPage {
 
   // Fills the material menu and box from the definitions.
   void Start() override;
-  void Next() override { host_.ShowPage(kPageStep3); }
-  void Back() override { host_.ShowPage(kPageStep1); }
+  void Next() override { host_.ShowPage(Page::kUpdate); }
+  void Back() override { host_.ShowPage(Page::kImport); }
   // Selects the first row and gives the list the focus.
   void Opened() override;
   void ShowModel() override;

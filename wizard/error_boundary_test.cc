@@ -62,16 +62,16 @@ void ErrorBoundaryTest::ExpectTheErrorBoxAndTheWindowGoesOn(
   InstallGame();
   Start();
   Prepare(GetParam().action);
-  const int page = Page();
+  const Page page = ShownPage();
   fail(true);
   Take(GetParam().action);
   ASSERT_EQ(dialogs.errors.size(), 1u);
   EXPECT_TRUE(dialogs.errors[0].contains(message)) << dialogs.errors[0].toStdString();
   EXPECT_TRUE(form->isVisible());
-  EXPECT_EQ(Page(), page);
+  EXPECT_EQ(ShownPage(), page);
   fail(false);
   Click(Control<SkinLabel>("ToOptions"));
-  EXPECT_EQ(Page(), kPageOptions);
+  EXPECT_EQ(ShownPage(), Page::kMisc);
 }
 
 TEST_P(ErrorBoundaryTest, AnIoErrorShowsTheErrorBoxAndTheWindowGoesOn) {

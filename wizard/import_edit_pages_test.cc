@@ -134,7 +134,7 @@ TEST_F(MapEditingTest, ProcessListsTheSolidTexturesSorted) {
   EXPECT_FALSE(Control<SkinLabel>("EndStep1")->isHidden());
   EXPECT_TRUE(Control<SkinLabel>("EndStep3")->isHidden());
   EXPECT_EQ(Control<SkinLabel>("StatusBar")->text(), "");
-  EXPECT_FALSE(form->Model().progress.list_changed);
+  EXPECT_FALSE(form->Model().progress().list_changed);
   EXPECT_TRUE(dialogs.errors.empty());
 }
 
@@ -187,7 +187,7 @@ TEST_F(MapEditingTest, AFailedProcessKeepsTheListOfTheLastMap) {
   // Choosing a file hides the end caption of the processed one.
   EXPECT_TRUE(Control<SkinLabel>("EndStep1")->isHidden());
   Click(Control<SkinLabel>("ToStep2"));
-  EXPECT_EQ(Page(), kPageStep1);
+  EXPECT_EQ(ShownPage(), Page::kImport);
   EXPECT_EQ(Control<SkinLabel>("StatusBar")->text(), "You must select a map and process it first");
 }
 
@@ -268,7 +268,7 @@ TEST_F(MapEditingTest, SelectingARowShowsItsMaterialAndName) {
   ClickAt(Control<QTreeWidget>("TexList")->viewport(), RowPoint(2));
   EXPECT_EQ(Control<SkinLabel>("DisplayTexName")->text(), "textures/b/wall");
   EXPECT_EQ(Control<QComboBox>("MatCombo")->currentText(), "Stone");
-  EXPECT_FALSE(form->Model().progress.list_changed);
+  EXPECT_FALSE(form->Model().progress().list_changed);
 }
 
 TEST_F(MapEditingTest, TheBoxSetsTheMaterialOfTheSelectedRow) {
@@ -276,7 +276,7 @@ TEST_F(MapEditingTest, TheBoxSetsTheMaterialOfTheSelectedRow) {
   Click(Control<SkinLabel>("ToStep2"));
   PickMaterial(Control<QTreeWidget>("TexList")->topLevelItem(4), 2);
   EXPECT_EQ(Rows()[4].second, "Wood");
-  EXPECT_TRUE(form->Model().progress.list_changed);
+  EXPECT_TRUE(form->Model().progress().list_changed);
   EXPECT_EQ(Control<QTreeWidget>("TexList")->topLevelItem(4)->text(1), "Wood");
 }
 
@@ -287,7 +287,7 @@ TEST_F(MapEditingTest, TheBoxChangesNothingWithoutASelectedRow) {
   const auto rows = Rows();
   QTest::keyClick(Control<QComboBox>("MatCombo"), Qt::Key_Down);
   EXPECT_EQ(Rows(), rows);
-  EXPECT_FALSE(form->Model().progress.list_changed);
+  EXPECT_FALSE(form->Model().progress().list_changed);
 }
 
 TEST_F(MapEditingTest, TheMenuMarksTheRowsMaterialAndSetsIt) {
@@ -297,7 +297,7 @@ TEST_F(MapEditingTest, TheMenuMarksTheRowsMaterialAndSetsIt) {
   ASSERT_TRUE(Control<QMenu>("MatMenu")->isVisible());
   EXPECT_THAT(CheckedItems(), ElementsAre("Stone"));
   // Opening the menu writes the row's material again.
-  EXPECT_TRUE(form->Model().progress.list_changed);
+  EXPECT_TRUE(form->Model().progress().list_changed);
   QAction* wood = Control<QMenu>("MatMenu")->actions()[2];
   QTest::mouseClick(Control<QMenu>("MatMenu"), Qt::LeftButton, Qt::NoModifier,
                     Control<QMenu>("MatMenu")->actionGeometry(wood).center());
@@ -322,7 +322,7 @@ TEST_F(MapEditingTest, DismissingTheMenuStillCountsAsAChange) {
   QTest::keyClick(Control<QMenu>("MatMenu"), Qt::Key_Escape);
   EXPECT_FALSE(Control<QMenu>("MatMenu")->isVisible());
   EXPECT_EQ(Rows(), rows);
-  EXPECT_TRUE(form->Model().progress.list_changed);
+  EXPECT_TRUE(form->Model().progress().list_changed);
 }
 
 TEST_F(MapEditingTest, NoMenuWithoutASelectedRow) {
@@ -332,7 +332,7 @@ TEST_F(MapEditingTest, NoMenuWithoutASelectedRow) {
   // Below the last row.
   RightClick(QPoint(20, Control<QTreeWidget>("TexList")->viewport()->height() - 3));
   EXPECT_FALSE(Control<QMenu>("MatMenu")->isVisible());
-  EXPECT_FALSE(form->Model().progress.list_changed);
+  EXPECT_FALSE(form->Model().progress().list_changed);
 }
 
 TEST_F(MapEditingTest, TheLibraryOverlaysMaterialsAsSpelledThere) {
@@ -349,7 +349,7 @@ TEST_F(MapEditingTest, TheLibraryOverlaysMaterialsAsSpelledThere) {
                                   Pair("textures/b/wall", "metal"),
                                   Pair("Textures/D/Crate", "Wood"),
                                   Pair("textures/e/odd", "Undefined")));
-  EXPECT_TRUE(form->Model().progress.list_changed);
+  EXPECT_TRUE(form->Model().progress().list_changed);
   EXPECT_TRUE(dialogs.questions.empty());
 }
 
@@ -358,7 +358,7 @@ TEST_F(MapEditingTest, ALibraryWithoutUsableEntriesChangesNothing) {
   Click(Control<SkinLabel>("ToStep2"));
   WriteFile(Bin("tarvose.lib"), "textures/x = Wood\r\ntextures/a/floor = Nothing\r\n");
   Click(Control<SpeedButton>("btnLoadFromLib"));
-  EXPECT_FALSE(form->Model().progress.list_changed);
+  EXPECT_FALSE(form->Model().progress().list_changed);
 }
 
 TEST_F(MapEditingTest, UpdatingTheLibraryAsksFirst) {
@@ -379,7 +379,7 @@ TEST_F(MapEditingTest, UpdatingTheLibraryAsksFirst) {
             "textures/b/wall = Stone\r\n"
             "Textures/D/Crate = Wood\r\n"
             "zz/old = Stone\r\n");
-  EXPECT_FALSE(form->Model().progress.list_changed);
+  EXPECT_FALSE(form->Model().progress().list_changed);
 }
 
 TEST_F(MapEditingTest, ReadingTheMapAndTheLibraryShowsTheWaitCursor) {
@@ -428,7 +428,7 @@ TEST_F(MapEditingTest, AnUnreadableLibraryIsReported) {
   ASSERT_EQ(dialogs.errors.size(), 1u);
   EXPECT_TRUE(dialogs.errors[0].contains(QString::fromStdString(Bin("tarvose.lib"))));
   EXPECT_EQ(Rows(), rows);
-  EXPECT_FALSE(form->Model().progress.list_changed);
+  EXPECT_FALSE(form->Model().progress().list_changed);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <QLineEdit>
 
-#include "mapedit/texture_listing.h"
 #include "effects/fade.h"
 #include "wizard/busy_cursor.h"
 #include "wizard/make_controls.h"
@@ -31,49 +30,46 @@ ImportPage::ImportPage(PageHost& host, WizardModel& model)
 }
 
 void ImportPage::Next() {
-  if (model_.progress.map == MapProgress::kProcessed) {
-    host_.ShowPage(kPageStep2);
+  if (model_.progress().map == MapProgress::kProcessed) {
+    host_.ShowPage(Page::kEdit);
   } else {
     Process();
   }
 }
 
 void ImportPage::ShowModel() {
-  ShowPath(map_path_edit_, model_.settings.LastMap);
-  processed_caption_->setVisible(model_.progress.map == MapProgress::kProcessed);
+  ShowPath(map_path_edit_, model_.settings().LastMap);
+  processed_caption_->setVisible(model_.progress().map == MapProgress::kProcessed);
 }
 
 void ImportPage::ChooseMap() {
-  if (host_.CurrentPage() != kPageStep1) return;
+  if (host_.CurrentPage() != Page::kImport) return;
   OpenFileRequest request;
   request.title = "Select .bsp file to update...";
   request.filter = "Quake 3 level (*.bsp)";
   request.default_extension = "bsp";
   std::optional<std::string> chosen =
-      host_.ChooseFile(request, model_.settings.LastMap);
+      host_.ChooseFile(request, model_.settings().LastMap);
   if (!chosen) return;
   model_.ChooseMap(*chosen);
   host_.SetStatus("");
 }
 
 void ImportPage::Process() {
-  if (host_.CurrentPage() != kPageStep1) return;
-  const std::string path = model_.settings.LastMap;
-  if (!host_.Files().FileExists(path) || model_.bsp.BspStatus > kBspLoaded) {
+  if (host_.CurrentPage() != Page::kImport) return;
+  if (!host_.Files().FileExists(model_.settings().LastMap) ||
+      model_.bsp().BspStatus > kBspLoaded) {
     ChooseMap();
     return;
   }
   {
     BusyCursor busy;
-    ListMapTextures(host_.Files(), path, model_.parms, model_.bsp, model_.rows);
-    // The new rows go into the current sort order, without reversing it.
-    if (model_.bsp.BspStatus == kBspLoaded) model_.SortBy(model_.sort.column, false);
+    model_.ProcessMap(host_.Files());
   }
-  if (model_.bsp.BspStatus != kBspLoaded) {
-    host_.SetStatus(QString::fromLatin1(BspStatusText(model_.bsp.BspStatus)));
+  if (model_.bsp().BspStatus != kBspLoaded) {
+    host_.SetStatus(QString::fromLatin1(BspStatusText(model_.bsp().BspStatus)));
     return;
   }
-  model_.MarkProcessed();
   host_.SetStatus("");
   // Invisible until the first tick of its fade.
   SetFontColor(processed_caption_, BackgroundColor);

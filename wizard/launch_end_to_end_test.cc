@@ -69,7 +69,7 @@ TEST_F(LaunchEndToEndTest, WriteThenCompilerThenGameThenBackToStep1) {
   Click(Control<QPushButton>("btnNext"));
   PickMaterial(Control<QTreeWidget>("TexList")->topLevelItem(1), 3);  // the wall: Stone
   Click(Control<QPushButton>("btnNext"));
-  ASSERT_EQ(Page(), kPageStep3);
+  ASSERT_EQ(ShownPage(), Page::kUpdate);
 
   Click(Control<QPushButton>("btnNext"));
   EXPECT_EQ(ReadFile(map), MapBytes(kStone));
@@ -82,11 +82,11 @@ TEST_F(LaunchEndToEndTest, WriteThenCompilerThenGameThenBackToStep1) {
                          " [+set] [sv_pure] [0] [+set] [fs_game] [tarvo] [+devmap] [my map]");
 
   Click(Control<QPushButton>("btnNext"));
-  EXPECT_EQ(Page(), kPageStep1);
+  EXPECT_EQ(ShownPage(), Page::kImport);
   EXPECT_EQ(Control<QTreeWidget>("TexList")->topLevelItemCount(), 0);
 
   std::vector<std::string> results;
-  for (const std::string& line : form->Model().log.lines) {
+  for (const std::string& line : form->Model().log().lines) {
     if (line.rfind("  Result: ", 0) == 0) results.push_back(line);
   }
   EXPECT_THAT(results, ::testing::ElementsAre("  Result: ok (42)", "  Result: ok (42)"));
@@ -100,9 +100,9 @@ TEST_F(LaunchEndToEndTest, ACompilerThatCannotRunIsReportedInTheLogAndTheGameFol
   StartWizard(broken);
   Click(Control<SpeedButton>("btnProcess"));
   for (int i = 0; i < 4; ++i) Click(Control<QPushButton>("btnNext"));  // Step 2, 3, write, compiler
-  EXPECT_TRUE(form->Model().progress.aas_built);
-  EXPECT_EQ(Page(), kPageStep3);
-  EXPECT_EQ(form->Model().log.lines.back(), "  Result: ERROR (5)");
+  EXPECT_TRUE(form->Model().progress().aas_built);
+  EXPECT_EQ(ShownPage(), Page::kUpdate);
+  EXPECT_EQ(form->Model().log().lines.back(), "  Result: ERROR (5)");
   EXPECT_TRUE(dialogs.errors.empty());
   Click(Control<QPushButton>("btnNext"));
   EXPECT_EQ(Heard(), dir.File("game dir") +

@@ -6,9 +6,9 @@
 #include "platform/paths.h"
 #include "effects/fade.h"
 #include "game/game_installation.h"
-#include "platform/text_compare.h"
 #include "wizard/ansi_text.h"
 #include "wizard/make_controls.h"
+#include "wizard/program_choice.h"
 #include "wizard/project_info.h"
 #include "wizard/settings.h"
 #include "wizard/shortened_path.h"
@@ -16,23 +16,6 @@
 namespace tarvo {
 
 namespace {
-
-#ifdef _WIN32
-// Windows runs a program by its extension.
-constexpr const char* kGameFilter = "Windows executable (*.exe)";
-constexpr const char* kCompilerFilter = kGameFilter;
-constexpr const char* kProgramExtension = "exe";
-constexpr const char* kProposedGame = "quake3.exe";
-constexpr const char* kProposedCompiler = "bspc.exe";
-#else
-// A program has any name here (openarena, ioquake3.x86_64, mbspc): the
-// dialog lists every file and adds no extension to the name chosen.
-constexpr const char* kGameFilter = "Programs (*);;All files (*)";
-constexpr const char* kCompilerFilter = kGameFilter;
-constexpr const char* kProgramExtension = "";
-constexpr const char* kProposedGame = "quake3";
-constexpr const char* kProposedCompiler = "bspc";
-#endif
 
 // `path` with the home folder written as "~".
 std::string HomeShortened(const std::string& path, const std::string& home) {
@@ -48,15 +31,6 @@ std::string FoundText(const GameInstallation& game, const std::string& home) {
   std::string text = game.base_game + " in " + HomeShortened(game.base_path, home);
   if (!game.home_path.empty()) text += " and " + HomeShortened(game.home_path, home);
   return text;
-}
-
-// The compiler the dialog proposes: the one in use where it can be one.
-std::string ProposedCompiler(const std::string& current) {
-#ifdef _WIN32
-  return UpperAscii(ExtensionOf(current)) == ".EXE" ? current : kProposedCompiler;
-#else
-  return current.empty() || current == kClickBrowse ? kProposedCompiler : current;
-#endif
 }
 
 }  // namespace
@@ -135,54 +109,44 @@ SpeedButton* MiscPage::MakeSwitch(const char* name, const char* caption, const Q
                                   bool WizardSettings::*setting) {
   SpeedButton* button = MakeSpeedButton(this, name, caption, place, kWhiteText);
   button->SetGlyphLayout(SpeedButton::GlyphSide::kRight, 4);
-  Wire(button, &QAbstractButton::clicked, [this, setting] {
-    model_.settings.*setting = !(model_.settings.*setting);
-  });
+  Wire(button, &QAbstractButton::clicked, [this, setting] { model_.Toggle(setting); });
   return button;
 }
 
 void MiscPage::Back() {
-  host_.ShowPage(model_.LaunchPending() ? kPageStep3 : kPageStep1);
+  host_.ShowPage(model_.LaunchPending() ? Page::kUpdate : Page::kImport);
 }
 
 void MiscPage::Opened() { fade_toggle_->setEnabled(host_.ColorDepth() > 15); }
 
 void MiscPage::ShowModel() {
-  const WizardSettings& s = model_.settings;
+  const WizardSettings& s = model_.settings();
   ShowPath(game_path_edit_, s.PathToQuake3);
   if (!rejected_game_.empty()) {
     game_found_label_->setText(PathToQt(rejected_game_));
-  } else if (model_.game.usable()) {
-    game_found_label_->setText(PathToQt(FoundText(model_.game, model_.home_folder)));
+  } else if (model_.game().usable()) {
+    game_found_label_->setText(PathToQt(FoundText(model_.game(), model_.home_folder())));
   } else if (s.PathToQuake3 != kClickBrowse) {
-    game_found_label_->setText(PathToQt("Not usable: " + model_.game.refusal));
+    game_found_label_->setText(PathToQt("Not usable: " + model_.game().refusal));
   } else {
     game_found_label_->setText("");
   }
   game_found_label_->setToolTip(game_found_label_->text());
   ShowPath(compiler_path_edit_, s.PathToBspc);
-  fade_toggle_->ShowToggle(s.EnableFading, host_.ToggleGlyph(s.EnableFading));
-  save_undefined_toggle_->ShowToggle(s.SaveUndefinedToLib, host_.ToggleGlyph(s.SaveUndefinedToLib));
-  load_undefined_toggle_->ShowToggle(s.LoadUndefinedFromLib, host_.ToggleGlyph(s.LoadUndefinedFromLib));
+  ShowToggle(fade_toggle_, s.EnableFading);
+  ShowToggle(save_undefined_toggle_, s.SaveUndefinedToLib);
+  ShowToggle(load_undefined_toggle_, s.LoadUndefinedFromLib);
 }
 
 void MiscPage::LocateGame() {
-  if (host_.CurrentPage() != kPageOptions) return;
-  const std::string current = model_.settings.PathToQuake3;
-  OpenFileRequest request;
-  request.title = "Locate Quake 3...";
-  request.filter = kGameFilter;
-  request.proposed_name = model_.game.usable() && model_.game.program == current
-                              ? current
-                              : kProposedGame;
-  request.default_extension = kProgramExtension;
-  std::optional<std::string> chosen = host_.ChooseFile(request, current);
+  if (host_.CurrentPage() != Page::kMisc) return;
+  std::optional<std::string> chosen = ChooseProgram(
+      host_, "Locate Quake 3...", model_.settings().PathToQuake3, ProposedGame(model_));
   if (!chosen) return;
   GameInstallation found = model_.FindGame(host_.Files(), *chosen);
   if (found.usable()) {
     rejected_game_.clear();
-    model_.settings.PathToQuake3 = *chosen;
-    model_.UseGame(host_.Files(), std::move(found));
+    model_.ChooseGame(host_.Files(), *chosen, std::move(found));
     host_.SetStatus("");
   } else {
     // The game in use stays; the page says what the chosen one lacks.
@@ -193,24 +157,8 @@ void MiscPage::LocateGame() {
 }
 
 void MiscPage::LocateCompiler() {
-  if (host_.CurrentPage() != kPageOptions) return;
-  const std::string current = model_.settings.PathToBspc;
-  OpenFileRequest request;
-  request.title = "Locate bspc.exe...";
-  request.filter = kCompilerFilter;
-  request.proposed_name = ProposedCompiler(current);
-  request.default_extension = kProgramExtension;
-  std::optional<std::string> chosen = host_.ChooseFile(request, current);
-  if (!chosen) return;
-  const std::string refusal = ProgramRefusal(host_.Files(), *chosen);
-  if (!refusal.empty()) {
-    // The compiler in use stays; the status line says why.
-    host_.SetStatus(PathToQt(FileNamePart(*chosen) + ": " + refusal));
-    host_.Ask().Beep(BeepKind::kInformation);
-    return;
-  }
-  model_.settings.PathToBspc = *chosen;
-  host_.SetStatus("");
+  if (host_.CurrentPage() != Page::kMisc) return;
+  ChooseCompiler(host_, model_);
 }
 
 std::vector<QWidget*> MiscPage::FocusOrder() const {

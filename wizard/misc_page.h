@@ -26,10 +26,9 @@ class MiscPage : public WizardPage {
   void ShowModel() override;
   std::vector<QWidget*> FocusOrder() const override;
 
+ private:
   // Chooses the map compiler; does nothing unless this page is shown.
   void LocateCompiler();
-
- private:
   // A toggle of `setting`, its glyph right of its caption.
   SpeedButton* MakeSwitch(const char* name, const char* caption, const QRect& place,
                           bool WizardSettings::*setting);

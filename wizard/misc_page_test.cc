@@ -86,7 +86,7 @@ TEST_F(MiscPageTest, ChoosingAgainLeavesTheModsOfTheLastGameOnce) {
   dialogs.file_answers = {first, first, second};
   for (int i = 0; i < 3; ++i) Click(Control<SpeedButton>("btnLocateQ3"));
   EXPECT_THAT(Mods(), ElementsAre("extra", "Standard Q3", "Tarvo Surfaces"));
-  EXPECT_THAT(form->Model().mods.items(),
+  EXPECT_THAT(form->Model().mods().items(),
               ElementsAre("extra=extra", "Standard Q3=baseq3", "Tarvo Surfaces=tarvo"));
 }
 
@@ -215,7 +215,7 @@ TEST_F(MiscPageTest, AtStartAnUnusableGameIsExplainedOnTheMiscPage) {
   std::filesystem::remove(dir.File("game/baseq3/pak0.pk3"));
   WriteFile(Bin("tarvose2.ini"), SettingsText(game, "", ""));
   Start();
-  EXPECT_EQ(Page(), kPageOptions);
+  EXPECT_EQ(ShownPage(), Page::kMisc);
   EXPECT_EQ(Control<SkinLabel>("StatusBar")->text(), "Invalid quake3 path");
   const SkinLabel* found = Control<SkinLabel>("GameInstallation");
   EXPECT_EQ(found->text().toStdString(),
@@ -335,7 +335,7 @@ TEST_F(MiscPageTest, TheSettingsKeepEachProgramAsChosen) {
 TEST_F(MiscPageTest, BrowseDoesNothingUnlessTheMiscPageIsShown) {
   InstallGame();
   Start();
-  ASSERT_EQ(Page(), kPageStep1);
+  ASSERT_EQ(ShownPage(), Page::kImport);
   // The buttons of a page that is not shown, pressed all the same.
   Control<SpeedButton>("btnLocateQ3")->click();
   Control<SpeedButton>("btnLocateBspc")->click();
@@ -350,9 +350,9 @@ TEST_F(MiscPageTest, TogglesSwitchTheirGlyphAndTheirSetting) {
     SpeedButton* button;
     std::function<bool()> state;
   } toggles[] = {
-      {Control<SpeedButton>("btnToggleFading"), [this] { return form->Model().settings.EnableFading; }},
-      {Control<SpeedButton>("btnTglSaveNone"), [this] { return form->Model().settings.SaveUndefinedToLib; }},
-      {Control<SpeedButton>("btnTglLoadNone"), [this] { return form->Model().settings.LoadUndefinedFromLib; }},
+      {Control<SpeedButton>("btnToggleFading"), [this] { return form->Model().settings().EnableFading; }},
+      {Control<SpeedButton>("btnTglSaveNone"), [this] { return form->Model().settings().SaveUndefinedToLib; }},
+      {Control<SpeedButton>("btnTglLoadNone"), [this] { return form->Model().settings().LoadUndefinedFromLib; }},
   };
   for (const Toggle& t : toggles) {
     SCOPED_TRACE(t.button->objectName().toStdString());
@@ -419,11 +419,11 @@ TEST_F(MiscPageTest, TogglesHaveACheckedStateAndControlsAName) {
     const char* name;
     std::function<bool()> state;
   } toggles[] = {
-      {"btnToggleFading", [this] { return form->Model().settings.EnableFading; }},
-      {"btnTglSaveNone", [this] { return form->Model().settings.SaveUndefinedToLib; }},
-      {"btnTglLoadNone", [this] { return form->Model().settings.LoadUndefinedFromLib; }},
-      {"btnToggleRunBspc", [this] { return form->Model().settings.UpdateAAS; }},
-      {"btnToggleRunQ3", [this] { return form->Model().settings.LoadMap; }},
+      {"btnToggleFading", [this] { return form->Model().settings().EnableFading; }},
+      {"btnTglSaveNone", [this] { return form->Model().settings().SaveUndefinedToLib; }},
+      {"btnTglLoadNone", [this] { return form->Model().settings().LoadUndefinedFromLib; }},
+      {"btnToggleRunBspc", [this] { return form->Model().settings().UpdateAAS; }},
+      {"btnToggleRunQ3", [this] { return form->Model().settings().LoadMap; }},
   };
   for (const Toggle& t : toggles) {
     SCOPED_TRACE(t.name);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/file_locations.h"
 #include "platform/env.h"
 #include "wizard/wizard_model.h"
 
@@ -30,10 +31,27 @@ struct StartCommand {
 void LoadSettings(Env& env, const std::string& settings_path,
                   const StartCommand& command, WizardModel& model);
 
+// Finds the game of the settings' game program (reading a wrapper script
+// when it is one) and takes its mods; an IoError when they cannot be read.
+void LoadGame(Env& env, WizardModel& model);
+
+// The process's current folder ending with a separator; empty when it no
+// longer exists.
+std::string StartFolder(Env& env);
+
 // Logs "> Saving settings..." and writes the whole settings file anew;
 // after a file that could not be read at start, an IoError saying why the
 // file is kept instead.
 void SaveSettings(Env& env, const std::string& settings_path, WizardModel& model);
+// The same at close, into the settings file of `files`, its folder made
+// when it is missing.
+void SaveSettings(Env& env, const FileLocations& files, WizardModel& model);
+
+// At close: the log's last line, with the time `time_text`, then in debug
+// mode the whole log into the log file of `files`, its folder made when it
+// is missing.
+void CloseRunLog(Env& env, const FileLocations& files, const std::string& time_text,
+                 WizardModel& model);
 
 }  // namespace tarvo
 

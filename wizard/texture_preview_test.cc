@@ -98,7 +98,7 @@ class TexturePreviewTest : public WizardTest {
 };
 
 TEST_F(TexturePreviewTest, SelectingARowShowsItsPicture) {
-  ASSERT_EQ(Page(), kPageStep2);
+  ASSERT_EQ(ShownPage(), Page::kEdit);
   Select("textures/base/wall");
   EXPECT_EQ(Control<SkinLabel>("DisplayTexName")->text(), "textures/base/wall");
   ASSERT_TRUE(WaitFor([&] { return preview_->state() == State::kPicture; }));

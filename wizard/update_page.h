@@ -5,10 +5,7 @@
 #define TARVOSE_WIZARD_UPDATE_PAGE_H_
 
 #include <cstdint>
-#include <functional>
-#include <string>
 
-#include "wizard/launch_command.h"
 #include "wizard/wizard_page.h"
 
 class QComboBox;
@@ -20,15 +17,12 @@ class SpeedButton;
 
 class UpdatePage : public WizardPage {
  public:
-  // `locate_compiler` lets the user choose the map compiler (on the Misc
-  // page) when its path names no file.
-  UpdatePage(PageHost& host, WizardModel& model, std::function<void()> locate_compiler);
+  UpdatePage(PageHost& host, WizardModel& model);
 
-  // The caption of what Next will do.
-  void Start() override { ShowPendingAction(); }
-  // The first press writes the map; later ones carry out what is pending.
+  // The first press writes the map; later ones carry out what is pending
+  // (update_follow_ups.h).
   void Next() override;
-  void Back() override { host_.ShowPage(kPageStep2); }
+  void Back() override { host_.ShowPage(Page::kEdit); }
   // Offers the game when there are mods, and picks the map's mod.
   void Opened() override;
   void ShowModel() override;
@@ -42,20 +36,8 @@ class UpdatePage : public WizardPage {
   // match) the map and the toggle to rebuild it is off.
   void ShowStaleAasNote();
   void CarryOutPendingAction();
-  // Starts the game on the map in the chosen mod. A map the game would not
-  // find there is offered to be copied where it looks first.
-  void StartGame();
-  // Why the game cannot be given the mod folder or the map name; empty
-  // when it can.
-  std::string NameProblem(const std::string& folder, const std::string& map_name) const;
-  void OfferToPlaceMap(const std::string& folder, const std::string& map);
-  // Starts the program of `command` and logs the result; an unsafe
-  // command is refused instead.
-  void Launch(const LaunchCommand& command, bool safe);
-  void ToggleRebuildAas();
   void ToggleRunGame();
 
-  std::function<void()> locate_compiler_;
   SkinLabel* hint_label_;
   SpeedButton* rebuild_aas_toggle_;
   SpeedButton* run_game_toggle_;

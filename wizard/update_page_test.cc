@@ -82,7 +82,7 @@ class MapUpdateTest : public WizardTest {
   // through the menu; then on to Step 3.
   void EditAndGoToStep3() {
     Click(Control<QPushButton>("btnNext"));
-    ASSERT_EQ(Page(), kPageStep2);
+    ASSERT_EQ(ShownPage(), Page::kEdit);
     QTreeWidgetItem* floor = Control<QTreeWidget>("TexList")->topLevelItem(0);
     QTreeWidgetItem* wall = Control<QTreeWidget>("TexList")->topLevelItem(1);
     ASSERT_EQ(RowTexture(wall), "textures/a/wall");
@@ -95,15 +95,15 @@ class MapUpdateTest : public WizardTest {
     Control<QMenu>("MatMenu")->hide();
     ASSERT_EQ(RowMaterial(floor), "Wood");
     Click(Control<QPushButton>("btnNext"));
-    ASSERT_EQ(Page(), kPageStep3);
+    ASSERT_EQ(ShownPage(), Page::kUpdate);
   }
 
   std::string Written() const { return MapBytes(kStone, kWood | 1, kStone); }
 
   std::vector<std::string> LogFrom(const std::string& first) const {
-    auto at = std::find_if(form->Model().log.lines.begin(), form->Model().log.lines.end(),
+    auto at = std::find_if(form->Model().log().lines.begin(), form->Model().log().lines.end(),
                            [&](const std::string& line) { return line.rfind(first, 0) == 0; });
-    return std::vector<std::string>(at, form->Model().log.lines.end());
+    return std::vector<std::string>(at, form->Model().log().lines.end());
   }
 
   std::string game;
@@ -114,13 +114,13 @@ class MapUpdateTest : public WizardTest {
 TEST_F(MapUpdateTest, NextWritesTheChosenMaterialsIntoTheMap) {
   StartWith({});
   EditAndGoToStep3();
-  ASSERT_TRUE(form->Model().progress.list_changed);
+  ASSERT_TRUE(form->Model().progress().list_changed);
   Click(Control<QPushButton>("btnNext"));
   EXPECT_EQ(ReadFile(map), Written());
   EXPECT_FALSE(std::filesystem::exists(dir.File("game/tarvo/maps/$tarvose2$.tmp")));
   EXPECT_TRUE(Control<SkinLabel>("EndStep1")->isHidden());
   EXPECT_FALSE(Control<SkinLabel>("EndStep3")->isHidden());
-  EXPECT_FALSE(form->Model().progress.list_changed);
+  EXPECT_FALSE(form->Model().progress().list_changed);
   EXPECT_EQ(Control<SkinLabel>("EndStep3")->text(), GameText("Tarvo Surfaces"));
   // The caption fades in from the background.
   EXPECT_TRUE(Control<QTimer>("Fade_Timer1")->isActive());
@@ -143,7 +143,7 @@ TEST_F(MapUpdateTest, TheWriteOfALargeMapShowsHowFarItHasCome) {
   WriteFile(map, large);
   Click(Control<QPushButton>("btnNext"));
   Click(Control<QPushButton>("btnNext"));
-  ASSERT_EQ(Page(), kPageStep3);
+  ASSERT_EQ(ShownPage(), Page::kUpdate);
   // As the finished copy takes the map's place.
   QString status;
   const QCursor* cursor = nullptr;
@@ -158,7 +158,7 @@ TEST_F(MapUpdateTest, TheWriteOfALargeMapShowsHowFarItHasCome) {
   EXPECT_EQ(cursor->shape(), Qt::WaitCursor);
   EXPECT_EQ(Control<SkinLabel>("StatusBar")->text(), "");
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-  EXPECT_EQ(form->Model().progress.map, MapProgress::kWritten);
+  EXPECT_EQ(form->Model().progress().map, MapProgress::kWritten);
   EXPECT_EQ(ReadFile(map).size(), large.size());
 }
 
@@ -194,7 +194,7 @@ TEST_F(MapUpdateTest, WithEverythingWantedNextRunsCompilerGameAndReturns) {
   EXPECT_EQ(launcher.starts[0].program, compiler);
   EXPECT_THAT(launcher.starts[0].arguments, ElementsAre("-bsp2aas", map));
   EXPECT_EQ(launcher.starts[0].working_folder, dir.File("tools"));
-  EXPECT_TRUE(form->Model().progress.aas_built);
+  EXPECT_TRUE(form->Model().progress().aas_built);
   EXPECT_EQ(Control<SkinLabel>("EndStep3")->text(), GameText("Tarvo Surfaces"));
   Click(Control<QPushButton>("btnNext"));  // the game
   ASSERT_EQ(launcher.starts.size(), 2u);
@@ -202,10 +202,10 @@ TEST_F(MapUpdateTest, WithEverythingWantedNextRunsCompilerGameAndReturns) {
   EXPECT_THAT(launcher.starts[1].arguments, ElementsAre("+set", "sv_pure", "0", "+set",
                                                         "fs_game", "tarvo", "+devmap", "m1"));
   EXPECT_EQ(launcher.starts[1].working_folder, dir.File("game"));
-  EXPECT_TRUE(form->Model().progress.game_started);
+  EXPECT_TRUE(form->Model().progress().game_started);
   EXPECT_EQ(Control<SkinLabel>("EndStep3")->text(), kNoneText);
   Click(Control<QPushButton>("btnNext"));  // back to Step 1
-  EXPECT_EQ(Page(), kPageStep1);
+  EXPECT_EQ(ShownPage(), Page::kImport);
   EXPECT_EQ(Control<QTreeWidget>("TexList")->topLevelItemCount(), 0);
   EXPECT_EQ(launcher.starts.size(), 2u);
   EXPECT_EQ(ReadFile(map), Written());
@@ -239,10 +239,10 @@ TEST_P(LaunchTableTest, NextWalksThroughThePendingActions) {
   Click(Control<QPushButton>("btnNext"));  // the write
   for (std::size_t i = 0; i < c.captions.size(); ++i) {
     EXPECT_EQ(Control<SkinLabel>("EndStep3")->text(), c.captions[i]) << i;
-    EXPECT_EQ(Page(), kPageStep3);
+    EXPECT_EQ(ShownPage(), Page::kUpdate);
     Click(Control<QPushButton>("btnNext"));
   }
-  EXPECT_EQ(Page(), kPageStep1);
+  EXPECT_EQ(ShownPage(), Page::kImport);
   std::vector<std::string> started;
   for (const auto& s : launcher.starts) started.push_back(FileNamePart(s.program));
   EXPECT_EQ(started, c.starts);
@@ -311,7 +311,7 @@ TEST_F(MapUpdateTest, TogglesAndTheModListChangeTheCaptionAtOnce) {
   EXPECT_FALSE(Control<QComboBox>("cmbModList")->isEnabled());
   EXPECT_EQ(Control<SkinLabel>("EndStep3")->text(), kNoneText);
   Click(Control<SpeedButton>("btnToggleRunBspc"));
-  EXPECT_TRUE(form->Model().settings.UpdateAAS);
+  EXPECT_TRUE(form->Model().settings().UpdateAAS);
   EXPECT_EQ(Control<SkinLabel>("EndStep3")->text(),
             "Your map has been updated. Click Next to update the m1.aas file...");
   EXPECT_EQ(Control<SpeedButton>("btnToggleRunBspc")->Glyph().toImage(), Control<QLabel>("img_on")->pixmap().toImage());
@@ -329,7 +329,7 @@ TEST_F(MapUpdateTest, TogglesAndTheModListChangeTheCaptionAtOnce) {
 
 TEST_F(MapUpdateTest, WithoutModsTheGameIsNeverOffered) {
   StartWith({.game_usable = false});
-  ASSERT_TRUE(form->Model().mods.empty());
+  ASSERT_TRUE(form->Model().mods().empty());
   Click(Control<QPushButton>("btnNext"));
   Click(Control<QPushButton>("btnNext"));
   EXPECT_TRUE(Control<QComboBox>("cmbModList")->isHidden());
@@ -337,7 +337,7 @@ TEST_F(MapUpdateTest, WithoutModsTheGameIsNeverOffered) {
   Click(Control<QPushButton>("btnNext"));
   EXPECT_EQ(Control<SkinLabel>("EndStep3")->text(), kNoneText);
   Click(Control<QPushButton>("btnNext"));
-  EXPECT_EQ(Page(), kPageStep1);
+  EXPECT_EQ(ShownPage(), Page::kImport);
   EXPECT_TRUE(launcher.starts.empty());
 }
 
@@ -366,7 +366,7 @@ TEST_F(MapUpdateTest, ACompilerInARootFolderRunsInThatRoot) {
     ASSERT_EQ(launcher.starts.size(), 1u);
     EXPECT_EQ(launcher.starts[0].program, c.compiler);
     EXPECT_EQ(launcher.starts[0].working_folder, c.folder);
-    EXPECT_EQ(form->Model().log.lines[form->Model().log.lines.size() - 2],
+    EXPECT_EQ(form->Model().log().lines[form->Model().log().lines.size() - 2],
               std::string("> Running \"") + c.program_file + "  -bsp2aas " + map +
                   "\" in dir " + c.folder + "...");
     form.reset();
@@ -385,15 +385,15 @@ TEST_F(MapUpdateTest, AMissingCompilerSendsTheUserToTheMiscPageAndBack) {
   ::chmod(chosen.c_str(), 0755);
   dialogs.file_answers.push_back(chosen);
   Click(Control<QPushButton>("btnNext"));
-  EXPECT_EQ(Page(), kPageOptions);
+  EXPECT_EQ(ShownPage(), Page::kMisc);
   ASSERT_EQ(dialogs.file_requests.size(), 1u);
   EXPECT_EQ(dialogs.file_requests[0].title, "Locate bspc.exe...");
   EXPECT_EQ(Control<QLineEdit>("txtBspcExe")->text().toStdString(), chosen);
-  EXPECT_FALSE(form->Model().progress.aas_built);
+  EXPECT_FALSE(form->Model().progress().aas_built);
   EXPECT_TRUE(launcher.starts.empty());
   // Back returns to Step 3 while the launch is pending.
   Click(Control<QPushButton>("btnBack"));
-  EXPECT_EQ(Page(), kPageStep3);
+  EXPECT_EQ(ShownPage(), Page::kUpdate);
   Click(Control<QPushButton>("btnNext"));
   ASSERT_EQ(launcher.starts.size(), 1u);
   EXPECT_EQ(launcher.starts[0].program, chosen);
@@ -406,7 +406,7 @@ TEST_F(MapUpdateTest, TheStatusOfAMissingCompilerStaysWhenTheDialogIsCancelled) 
   Click(Control<QPushButton>("btnNext"));
   Click(Control<QPushButton>("btnNext"));
   Click(Control<QPushButton>("btnNext"));
-  EXPECT_EQ(Page(), kPageOptions);
+  EXPECT_EQ(ShownPage(), Page::kMisc);
   EXPECT_EQ(Control<SkinLabel>("StatusBar")->text(), "Invalid path to bspc.exe");
   EXPECT_EQ(Control<QLineEdit>("txtBspcExe")->text().toStdString(), compiler);
 }
@@ -418,11 +418,11 @@ TEST_F(MapUpdateTest, BackFromTheMiscPageGoesToStep1WhenNothingIsPending) {
   Click(Control<QPushButton>("btnNext"));  // the write; the game is pending
   Click(Control<SkinLabel>("ToOptions"));
   Click(Control<QPushButton>("btnBack"));
-  EXPECT_EQ(Page(), kPageStep3);
+  EXPECT_EQ(ShownPage(), Page::kUpdate);
   Click(Control<QPushButton>("btnNext"));  // the game
   Click(Control<SkinLabel>("ToOptions"));
   Click(Control<QPushButton>("btnBack"));
-  EXPECT_EQ(Page(), kPageStep1);
+  EXPECT_EQ(ShownPage(), Page::kImport);
 }
 
 TEST_F(MapUpdateTest, AfterTheWriteStep2IsClosed) {
@@ -431,7 +431,7 @@ TEST_F(MapUpdateTest, AfterTheWriteStep2IsClosed) {
   Click(Control<QPushButton>("btnNext"));
   Click(Control<QPushButton>("btnNext"));
   Click(Control<QPushButton>("btnBack"));
-  EXPECT_EQ(Page(), kPageStep3);
+  EXPECT_EQ(ShownPage(), Page::kUpdate);
   EXPECT_EQ(Control<SkinLabel>("StatusBar")->text(), "You must select a map and process it first");
   EXPECT_THAT(dialogs.beeps, ElementsAre(BeepKind::kInformation));
   // Choosing another map keeps the written state.
@@ -441,7 +441,7 @@ TEST_F(MapUpdateTest, AfterTheWriteStep2IsClosed) {
   EXPECT_TRUE(Control<SkinLabel>("EndStep1")->isHidden());
   EXPECT_FALSE(Control<SkinLabel>("EndStep3")->isHidden());
   Click(Control<SkinLabel>("ToStep3"));
-  EXPECT_EQ(Page(), kPageStep3);
+  EXPECT_EQ(ShownPage(), Page::kUpdate);
   EXPECT_EQ(Control<QComboBox>("cmbModList")->currentText(), "Standard Q3");
 }
 
@@ -450,8 +450,8 @@ TEST_F(MapUpdateTest, AFailedStartIsReportedOnlyInTheLog) {
   launcher.results = {kStartFileNotFound, kStartAccessDenied};
   for (int i = 0; i < 5; ++i) Click(Control<QPushButton>("btnNext"));
   EXPECT_EQ(launcher.starts.size(), 2u);
-  EXPECT_TRUE(form->Model().progress.aas_built);
-  EXPECT_TRUE(form->Model().progress.game_started);
+  EXPECT_TRUE(form->Model().progress().aas_built);
+  EXPECT_TRUE(form->Model().progress().game_started);
   EXPECT_TRUE(dialogs.errors.empty());
   EXPECT_EQ(Control<SkinLabel>("StatusBar")->text(), "");
   std::vector<std::string> log = LogFrom("> Running ");
@@ -464,7 +464,7 @@ TEST_F(MapUpdateTest, AMapNameThatWouldCommandTheGameIsNotHandedOver) {
   StartWith({.map_name = "m1;quit.bsp"});
   for (int i = 0; i < 4; ++i) Click(Control<QPushButton>("btnNext"));
   EXPECT_TRUE(launcher.starts.empty());
-  EXPECT_TRUE(form->Model().progress.game_started);
+  EXPECT_TRUE(form->Model().progress().game_started);
   EXPECT_THAT(dialogs.errors,
               ElementsAre("The game cannot be started on the map \"m1;quit\": it holds \";\", "
                           "which ends a console command.\rRename the map to start the game on it."));
@@ -475,7 +475,7 @@ TEST_F(MapUpdateTest, AMapNameThatWouldCommandTheGameIsNotHandedOver) {
   EXPECT_EQ(log[1], "  Result: ERROR (13)");
   // The next Next goes back to Step 1.
   Click(Control<QPushButton>("btnNext"));
-  EXPECT_EQ(Page(), kPageStep1);
+  EXPECT_EQ(ShownPage(), Page::kImport);
 }
 
 TEST_F(MapUpdateTest, AModFolderThatWouldCommandTheGameIsNotHandedOver) {
@@ -555,7 +555,7 @@ TEST_F(MapUpdateTest, SaysWhenTheBotFileBesideTheMapIsOutOfDate) {
     SkinLabel* note = Control<SkinLabel>("StaleAasNote");
     Click(Control<QPushButton>("btnNext"));
     Click(Control<QPushButton>("btnNext"));
-    ASSERT_EQ(Page(), kPageStep3);
+    ASSERT_EQ(ShownPage(), Page::kUpdate);
     EXPECT_EQ(note->isHidden(), std::string(c.before_write).empty());
     if (!note->isHidden()) {
       EXPECT_EQ(note->text().toStdString(), c.before_write);
@@ -622,7 +622,7 @@ TEST_F(MapUpdateTest, TheGameStartsInEveryLayout) {
     WriteFile(Bin("tarvose2.ini"), SettingsText(layout.program, "", map_path));
     launcher.starts.clear();
     Start();
-    ASSERT_EQ(Page(), kPageStep1);
+    ASSERT_EQ(ShownPage(), Page::kImport);
     Click(Control<SpeedButton>("btnProcess"));
     for (int i = 0; i < 3; ++i) Click(Control<QPushButton>("btnNext"));
     EXPECT_EQ(Control<QComboBox>("cmbModList")->currentText().toStdString(), c.mod_description);
@@ -647,7 +647,7 @@ TEST_F(MapUpdateTest, AFailedWriteLeavesTheMapAndTriesAgain) {
   EXPECT_EQ(ReadFile(map), MapBytes(0, kMetal | 1, kWood));
   EXPECT_FALSE(Control<SkinLabel>("EndStep1")->isHidden());
   EXPECT_TRUE(Control<SkinLabel>("EndStep3")->isHidden());
-  EXPECT_TRUE(form->Model().progress.list_changed);
+  EXPECT_TRUE(form->Model().progress().list_changed);
   EXPECT_TRUE(LogFrom("  Done.").empty());
   env.fail_create = false;
   Click(Control<QPushButton>("btnNext"));
@@ -689,11 +689,11 @@ TEST_F(MapUpdateTest, AMapThatIsNoMapAnyMoreIsLeftAlone) {
 TEST_F(MapUpdateTest, ProcessingAgainResetsTheFollowUps) {
   StartWith({.update_aas = true});
   for (int i = 0; i < 5; ++i) Click(Control<QPushButton>("btnNext"));  // write, compiler, game
-  ASSERT_TRUE(form->Model().progress.game_started);
+  ASSERT_TRUE(form->Model().progress().game_started);
   Click(Control<SkinLabel>("ToStep1"));
   Click(Control<SpeedButton>("btnProcess"));
-  EXPECT_FALSE(form->Model().progress.aas_built);
-  EXPECT_FALSE(form->Model().progress.game_started);
+  EXPECT_FALSE(form->Model().progress().aas_built);
+  EXPECT_FALSE(form->Model().progress().game_started);
   EXPECT_TRUE(Control<SkinLabel>("EndStep3")->isHidden());
   for (int i = 0; i < 5; ++i) Click(Control<QPushButton>("btnNext"));
   EXPECT_EQ(launcher.starts.size(), 4u);

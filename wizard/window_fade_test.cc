@@ -55,7 +55,7 @@ TEST_F(WizardTest, WithFadesOffCaptionsChangeAtOnce) {
   Click(Control<SkinLabel>("ToOptions"));
   RunFade(Control<QTimer>("Fade_Timer2"), Control<SkinLabel>("ToOptions"));
   Click(Control<SpeedButton>("btnToggleFading"));
-  EXPECT_FALSE(form->Model().settings.EnableFading);
+  EXPECT_FALSE(form->Model().settings().EnableFading);
   EXPECT_EQ(Control<SpeedButton>("btnToggleFading")->Glyph().toImage(), Control<QLabel>("img_off")->pixmap().toImage());
   Click(Control<SkinLabel>("ToStep1"));
   EXPECT_FALSE(Control<QTimer>("Fade_Timer2")->isActive());
@@ -80,7 +80,7 @@ TEST_F(WizardTest, AScreenOfFifteenBitsHasNoFades) {
   EXPECT_FALSE(Control<SpeedButton>("btnToggleFading")->isEnabled());
   AltKey(Qt::Key_1);
   AltKey(Qt::Key_M);
-  EXPECT_EQ(Page(), kPageOptions);
+  EXPECT_EQ(ShownPage(), Page::kMisc);
   EXPECT_FALSE(Control<SpeedButton>("btnToggleFading")->isEnabled());
   color_depth = 16;
   AltKey(Qt::Key_4);

@@ -83,7 +83,7 @@ TEST_F(InstalledWizardTest, TheLibraryStartsAsTheBundledOne) {
   // The bundled library's material reached the list from the user's copy.
   const std::string library = Home(".local/share/tarvose/tarvose.lib");
   EXPECT_EQ(ReadFile(library), kBundledLibrary);
-  EXPECT_TRUE(form->Model().progress.list_changed);
+  EXPECT_TRUE(form->Model().progress().list_changed);
   QTreeWidget* list = Control<QTreeWidget>("TexList");
   bool found = false;
   for (int i = 0; i < list->topLevelItemCount(); ++i) {

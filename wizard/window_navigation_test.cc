@@ -42,7 +42,7 @@ struct KeyCase {
   const char* name;
   int key;
   Qt::KeyboardModifiers more;
-  int page;              // the page shown afterwards
+  Page page;             // the page shown afterwards
   const char* status;    // the status line afterwards
   bool beep;
 };
@@ -54,9 +54,9 @@ class AltKeyTest : public NavigationTest,
 TEST_P(AltKeyTest, SwitchesPagesOnKeyRelease) {
   const KeyCase& c = GetParam();
   Click(Control<SkinLabel>("ToOptions"));
-  ASSERT_EQ(Page(), kPageOptions);
+  ASSERT_EQ(ShownPage(), Page::kMisc);
   AltKey(c.key, c.more);
-  EXPECT_EQ(Page(), c.page);
+  EXPECT_EQ(ShownPage(), c.page);
   EXPECT_EQ(Control<SkinLabel>("StatusBar")->text(), c.status);
   EXPECT_EQ(dialogs.beeps.size(), c.beep ? 1u : 0u);
 }
@@ -64,21 +64,21 @@ TEST_P(AltKeyTest, SwitchesPagesOnKeyRelease) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, AltKeyTest,
     ::testing::Values(
-        KeyCase{"Alt1", Qt::Key_1, Qt::NoModifier, kPageStep1, "", false},
-        KeyCase{"CtrlAlt1", Qt::Key_1, Qt::ControlModifier, kPageStep1, "", false},
-        KeyCase{"ShiftAlt1", Qt::Key_1, Qt::ShiftModifier, kPageStep1, "", false},
-        KeyCase{"Alt2Refused", Qt::Key_2, Qt::NoModifier, kPageOptions, kRefused, true},
-        KeyCase{"Alt3Refused", Qt::Key_3, Qt::NoModifier, kPageOptions, kRefused, true},
-        KeyCase{"Alt4", Qt::Key_4, Qt::NoModifier, kPageOptions, "", false},
-        KeyCase{"AltM", Qt::Key_M, Qt::NoModifier, kPageOptions, "", false},
-        KeyCase{"AltX", Qt::Key_X, Qt::NoModifier, kPageOptions, "", false}),
+        KeyCase{"Alt1", Qt::Key_1, Qt::NoModifier, Page::kImport, "", false},
+        KeyCase{"CtrlAlt1", Qt::Key_1, Qt::ControlModifier, Page::kImport, "", false},
+        KeyCase{"ShiftAlt1", Qt::Key_1, Qt::ShiftModifier, Page::kImport, "", false},
+        KeyCase{"Alt2Refused", Qt::Key_2, Qt::NoModifier, Page::kMisc, kRefused, true},
+        KeyCase{"Alt3Refused", Qt::Key_3, Qt::NoModifier, Page::kMisc, kRefused, true},
+        KeyCase{"Alt4", Qt::Key_4, Qt::NoModifier, Page::kMisc, "", false},
+        KeyCase{"AltM", Qt::Key_M, Qt::NoModifier, Page::kMisc, "", false},
+        KeyCase{"AltX", Qt::Key_X, Qt::NoModifier, Page::kMisc, "", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // With Shift, the digit keys type other characters ("@" for 2 on many
 // layouts); the page keys go by the key itself, as their captions promise.
 TEST_F(NavigationTest, ShiftAlt2ShowsStep2) {
   ProcessMap(SampleMap(dir.File("m1.bsp")));
-  ASSERT_EQ(Page(), kPageStep1);
+  ASSERT_EQ(ShownPage(), Page::kImport);
   QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget()
                                                             : form.get();
   const Qt::KeyboardModifiers held = Qt::AltModifier | Qt::ShiftModifier;
@@ -87,20 +87,20 @@ TEST_F(NavigationTest, ShiftAlt2ShowsStep2) {
     QKeyEvent key(type, Qt::Key_At, held, 11, 0x40, 0, "@");
     QApplication::sendEvent(target, &key);
   }
-  EXPECT_EQ(Page(), kPageStep2);
+  EXPECT_EQ(ShownPage(), Page::kEdit);
 }
 
 TEST_F(NavigationTest, KeysWithoutAltDoNothing) {
   QTest::keyClick(form.get(), Qt::Key_4);
   QTest::keyClick(form.get(), Qt::Key_M, Qt::ControlModifier);
-  EXPECT_EQ(Page(), kPageStep1);
+  EXPECT_EQ(ShownPage(), Page::kImport);
 }
 
 TEST_F(NavigationTest, AltKeysReachTheWindowFromAFocusedControl) {
   Click(Control<SkinLabel>("ToOptions"));
   Control<QLineEdit>("txtQuake3Exe")->setFocus();
   QTest::keyClick(Control<QLineEdit>("txtQuake3Exe"), Qt::Key_1, Qt::AltModifier);
-  EXPECT_EQ(Page(), kPageStep1);
+  EXPECT_EQ(ShownPage(), Page::kImport);
 }
 
 TEST_F(NavigationTest, ARefusedPageChangesNothing) {
@@ -109,7 +109,7 @@ TEST_F(NavigationTest, ARefusedPageChangesNothing) {
   Click(Control<SkinLabel>("ToStep2"));
   EXPECT_EQ(Control<SkinLabel>("StatusBar")->text(), kRefused);
   EXPECT_THAT(dialogs.beeps, ElementsAre(BeepKind::kInformation));
-  EXPECT_EQ(Page(), kPageOptions);
+  EXPECT_EQ(ShownPage(), Page::kMisc);
   EXPECT_TRUE(Control<QPushButton>("btnBack")->isEnabled());
   EXPECT_FALSE(Control<QPushButton>("btnNext")->isEnabled());
   EXPECT_EQ(FontColor(Control<SkinLabel>("ToOptions")), kWhite);
@@ -121,7 +121,7 @@ TEST_F(NavigationTest, TabsLightUpTheirPageAndDarkenTheOldOne) {
   FinishFades();
   ASSERT_EQ(FontColor(Control<SkinLabel>("ToStep1")), kWhite);
   Click(Control<SkinLabel>("ToOptions"));
-  EXPECT_EQ(Page(), kPageOptions);
+  EXPECT_EQ(ShownPage(), Page::kMisc);
   EXPECT_EQ(FontColor(Control<SkinLabel>("ToStep1")), kBlack);
   EXPECT_TRUE(Control<QTimer>("Fade_Timer2")->isActive());
   EXPECT_EQ(form->Fades().Slot(2).control, Control<SkinLabel>("ToOptions"));
@@ -150,12 +150,12 @@ TEST_F(NavigationTest, PageButtonsFollowThePage) {
   EXPECT_FALSE(Control<QPushButton>("btnNext")->isEnabled());
   // Back on the Misc page without a pending launch returns to Step 1.
   Click(Control<QPushButton>("btnBack"));
-  EXPECT_EQ(Page(), kPageStep1);
+  EXPECT_EQ(ShownPage(), Page::kImport);
   EXPECT_FALSE(Control<QPushButton>("btnBack")->isEnabled());
   EXPECT_TRUE(Control<QPushButton>("btnNext")->isEnabled());
   // Back on Step 1 does nothing (the button is disabled as well).
   form->Back();
-  EXPECT_EQ(Page(), kPageStep1);
+  EXPECT_EQ(ShownPage(), Page::kImport);
 }
 
 TEST_F(NavigationTest, NextOnStep1WithoutAMapOpensTheMapDialog) {
@@ -185,13 +185,13 @@ TEST_P(EnterAfterMiscTest, EnterIsNextAgainOnStep1) {
   if (road == "AltM") AltKey(Qt::Key_M);
   if (road == "Alt4") AltKey(Qt::Key_4);
   if (road == "Tab") Click(Control<SkinLabel>("ToOptions"));
-  ASSERT_EQ(Page(), kPageOptions);
+  ASSERT_EQ(ShownPage(), Page::kMisc);
   PressKey(Qt::Key_Return);
   EXPECT_TRUE(form->isVisible());
-  EXPECT_EQ(Page(), kPageOptions);
+  EXPECT_EQ(ShownPage(), Page::kMisc);
   EXPECT_TRUE(dialogs.file_requests.empty());
   AltKey(Qt::Key_1);
-  ASSERT_EQ(Page(), kPageStep1);
+  ASSERT_EQ(ShownPage(), Page::kImport);
   PressKey(Qt::Key_Return);
   EXPECT_TRUE(form->isVisible());
   // Next on Step 1 without a map: the map dialog.
@@ -214,23 +214,23 @@ TEST_F(NavigationTest, StepsFollowTheMapThroughProcessing) {
   ProcessMap(SampleMap(dir.File("m1.bsp")));
   ASSERT_FALSE(Control<SkinLabel>("EndStep1")->isHidden());
   Click(Control<QPushButton>("btnNext"));
-  EXPECT_EQ(Page(), kPageStep2);
+  EXPECT_EQ(ShownPage(), Page::kEdit);
   Click(Control<QPushButton>("btnNext"));
-  EXPECT_EQ(Page(), kPageStep3);
+  EXPECT_EQ(ShownPage(), Page::kUpdate);
   Click(Control<QPushButton>("btnBack"));
-  EXPECT_EQ(Page(), kPageStep2);
+  EXPECT_EQ(ShownPage(), Page::kEdit);
   Click(Control<QPushButton>("btnBack"));
-  EXPECT_EQ(Page(), kPageStep1);
+  EXPECT_EQ(ShownPage(), Page::kImport);
   AltKey(Qt::Key_3);
-  EXPECT_EQ(Page(), kPageStep3);
+  EXPECT_EQ(ShownPage(), Page::kUpdate);
   AltKey(Qt::Key_2);
-  EXPECT_EQ(Page(), kPageStep2);
+  EXPECT_EQ(ShownPage(), Page::kEdit);
   EXPECT_TRUE(dialogs.beeps.empty());
 }
 
 struct DragCase {
   const char* control;
-  int page;
+  Page page;
   bool moves;
 };
 
@@ -239,7 +239,7 @@ class DragTest : public NavigationTest,
 
 TEST_P(DragTest, TheWindowFollowsTheMouse) {
   const DragCase& c = GetParam();
-  Control<QStackedWidget>("Note1")->setCurrentIndex(c.page);
+  Control<QStackedWidget>("Note1")->setCurrentIndex(IndexOf(c.page));
   auto* control = form->findChild<QWidget*>(c.control);
   ASSERT_NE(control, nullptr);
   const QPoint before = form->pos();
@@ -255,19 +255,19 @@ TEST_P(DragTest, TheWindowFollowsTheMouse) {
 
 INSTANTIATE_TEST_SUITE_P(
     Controls, DragTest,
-    ::testing::Values(DragCase{"MainBackImg", kPageStep1, true},
-                      DragCase{"Back0", kPageStep1, true},
-                      DragCase{"Back3", kPageOptions, true},
-                      DragCase{"StatusBar", kPageStep1, true},
-                      DragCase{"Label1", kPageStep1, true},
-                      DragCase{"Label6", kPageStep3, true},
-                      DragCase{"Label9", kPageOptions, true},
-                      DragCase{"btnNext", kPageStep1, false},
-                      DragCase{"btnProcess", kPageStep1, false},
-                      DragCase{"btnLocateQ3", kPageOptions, false},
-                      DragCase{"txtMapName", kPageStep1, false},
-                      DragCase{"ToStep2", kPageStep1, false},
-                      DragCase{"GotoTarvo", kPageOptions, false}),
+    ::testing::Values(DragCase{"MainBackImg", Page::kImport, true},
+                      DragCase{"Back0", Page::kImport, true},
+                      DragCase{"Back3", Page::kMisc, true},
+                      DragCase{"StatusBar", Page::kImport, true},
+                      DragCase{"Label1", Page::kImport, true},
+                      DragCase{"Label6", Page::kUpdate, true},
+                      DragCase{"Label9", Page::kMisc, true},
+                      DragCase{"btnNext", Page::kImport, false},
+                      DragCase{"btnProcess", Page::kImport, false},
+                      DragCase{"btnLocateQ3", Page::kMisc, false},
+                      DragCase{"txtMapName", Page::kImport, false},
+                      DragCase{"ToStep2", Page::kImport, false},
+                      DragCase{"GotoTarvo", Page::kMisc, false}),
     [](const auto& info) { return std::string(info.param.control); });
 
 TEST_F(NavigationTest, OnlyTheLeftButtonDrags) {
@@ -291,7 +291,7 @@ class CloseQuestionTest : public NavigationTest {
   void ChangeTheList() {
     ProcessMap(SampleMap(dir.File("m1.bsp")));
     PickMaterialOfFirstRow(1);
-    ASSERT_TRUE(form->Model().progress.list_changed);
+    ASSERT_TRUE(form->Model().progress().list_changed);
   }
 };
 
@@ -303,7 +303,7 @@ TEST_F(CloseQuestionTest, YesKeepsTheWindowOnStep3AndWritesNothing) {
   EXPECT_EQ(dialogs.questions[0],
             "Texture list for m1.bsp has changed\rDo you want to save the changes ?");
   EXPECT_TRUE(form->isVisible());
-  EXPECT_EQ(Page(), kPageStep3);
+  EXPECT_EQ(ShownPage(), Page::kUpdate);
   EXPECT_EQ(ReadFile(Bin("tarvose2.ini")).rfind("[General]", 0), 0u);
 }
 

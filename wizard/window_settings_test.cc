@@ -75,11 +75,11 @@ TEST_F(WizardTest, SettingsReachTheControlsAndComeBackUnchanged) {
   EXPECT_EQ(Control<QLineEdit>("txtQuake3Exe")->text().toStdString(), game);
   EXPECT_EQ(Control<QLineEdit>("txtBspcExe")->text(), "/opt/tools/bspc");
   EXPECT_EQ(Control<QLineEdit>("txtMapName")->text(), "/maps/a b.bsp");
-  EXPECT_FALSE(form->Model().settings.EnableFading);
-  EXPECT_TRUE(f.Model().settings.UpdateAAS);
+  EXPECT_FALSE(form->Model().settings().EnableFading);
+  EXPECT_TRUE(f.Model().settings().UpdateAAS);
   EXPECT_FALSE(Control<QComboBox>("cmbModList")->isEnabled());
-  EXPECT_TRUE(f.Model().settings.SaveUndefinedToLib);
-  EXPECT_TRUE(f.Model().settings.LoadUndefinedFromLib);
+  EXPECT_TRUE(f.Model().settings().SaveUndefinedToLib);
+  EXPECT_TRUE(f.Model().settings().LoadUndefinedFromLib);
   // The toggles show their states.
   const QImage on = Control<QLabel>("img_on")->pixmap().toImage();
   const QImage off = Control<QLabel>("img_off")->pixmap().toImage();
@@ -104,8 +104,8 @@ TEST_P(SwitchReadTest, OnlyTheValueOneIsOn) {
   const SwitchCase& c = GetParam();
   WriteFile(Bin("tarvose2.ini"), std::string("[General]\r\n") + c.line + "\r\n");
   WizardWindow& f = Start();
-  EXPECT_EQ(form->Model().settings.EnableFading, c.fading);
-  EXPECT_EQ(f.Model().settings.UpdateAAS, c.update_aas);
+  EXPECT_EQ(form->Model().settings().EnableFading, c.fading);
+  EXPECT_EQ(f.Model().settings().UpdateAAS, c.update_aas);
   EXPECT_EQ(Control<QComboBox>("cmbModList")->isEnabled(), c.load_map);
 }
 
@@ -150,7 +150,7 @@ TEST_F(CommandLineTest, ARelativeMapIsTakenInTheCurrentFolder) {
   arguments = {"maps/q3dm1.BSP", "/debug"};
   WizardWindow& f = Start();
   EXPECT_EQ(Control<QLineEdit>("txtMapName")->text().toStdString(), dir.File("maps/q3dm1.BSP"));
-  EXPECT_TRUE(f.Model().log.debug);
+  EXPECT_TRUE(f.Model().log().debug);
 }
 
 struct IgnoredMapCase {
@@ -208,7 +208,7 @@ TEST_F(CommandLineTest, DebugIsTheFirstOrTheSecondArgument) {
   for (const Case& c : cases) {
     arguments = c.arguments;
     WizardWindow& f = Start();
-    EXPECT_EQ(f.Model().log.debug, c.debug) << c.arguments[0];
+    EXPECT_EQ(f.Model().log().debug, c.debug) << c.arguments[0];
     EXPECT_EQ(Control<QLineEdit>("txtMapName")->text() != "[Click Browse...]", c.map) << c.arguments[0];
     form.reset();
   }

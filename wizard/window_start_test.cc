@@ -34,21 +34,21 @@ TEST_F(WizardTest, StartsOnStep1WhenTheGameIsUsable) {
   InstallGame();
   WizardWindow& f = Start();
   EXPECT_EQ(QApplication::focusWidget(), Control<QPushButton>("btnNext"));
-  EXPECT_EQ(Page(), kPageStep1);
+  EXPECT_EQ(ShownPage(), Page::kImport);
   EXPECT_FALSE(Control<QPushButton>("btnBack")->isEnabled());
   EXPECT_TRUE(Control<QPushButton>("btnNext")->isEnabled());
   EXPECT_EQ(Control<SkinLabel>("StatusBar")->text(), "");
   // The tab of Step 1 fades in.
   EXPECT_TRUE(Control<QTimer>("Fade_Timer2")->isActive());
   EXPECT_EQ(form->Fades().Slot(2).control, Control<SkinLabel>("ToStep1"));
-  EXPECT_THAT(f.Model().mods.items(), ElementsAre("Standard Q3=baseq3", "Tarvo Surfaces=tarvo"));
+  EXPECT_THAT(f.Model().mods().items(), ElementsAre("Standard Q3=baseq3", "Tarvo Surfaces=tarvo"));
   EXPECT_THAT(ComboItems(Control<QComboBox>("cmbModList")), ElementsAre("Standard Q3", "Tarvo Surfaces"));
-  EXPECT_FALSE(f.Model().progress.list_changed);
-  EXPECT_FALSE(f.Model().progress.game_started);
-  EXPECT_FALSE(f.Model().progress.aas_built);
-  EXPECT_EQ(f.Model().sort.texture_direction, 1);
-  EXPECT_EQ(f.Model().sort.material_direction, -1);
-  EXPECT_EQ(f.Model().sort.column, 0);
+  EXPECT_FALSE(f.Model().progress().list_changed);
+  EXPECT_FALSE(f.Model().progress().game_started);
+  EXPECT_FALSE(f.Model().progress().aas_built);
+  EXPECT_EQ(f.Model().sort().texture_direction, 1);
+  EXPECT_EQ(f.Model().sort().material_direction, -1);
+  EXPECT_EQ(f.Model().sort().column, 0);
 }
 
 struct UnusableGameCase {
@@ -65,15 +65,15 @@ TEST_P(UnusableGameTest, StartsOnTheMiscPage) {
   MakeGameInstallation(dir.File("game/"));
   if (c.settings != nullptr) WriteFile(Bin("tarvose2.ini"), c.settings);
   WizardWindow& f = Start();
-  EXPECT_EQ(Page(), kPageOptions);
+  EXPECT_EQ(ShownPage(), Page::kMisc);
   EXPECT_EQ(Control<SkinLabel>("StatusBar")->text(), "Invalid quake3 path");
   EXPECT_EQ(form->Fades().Slot(2).control, Control<SkinLabel>("ToOptions"));
   // The buttons keep their laid-out states; Next does nothing here.
   EXPECT_FALSE(Control<QPushButton>("btnBack")->isEnabled());
   EXPECT_TRUE(Control<QPushButton>("btnNext")->isEnabled());
   Click(Control<QPushButton>("btnNext"));
-  EXPECT_EQ(Page(), kPageOptions);
-  EXPECT_TRUE(f.Model().mods.empty());
+  EXPECT_EQ(ShownPage(), Page::kMisc);
+  EXPECT_TRUE(f.Model().mods().empty());
   EXPECT_EQ(Control<QComboBox>("cmbModList")->count(), 0);
   EXPECT_EQ(Control<QLineEdit>("txtQuake3Exe")->text(), c.shown_path);
 }
@@ -116,7 +116,7 @@ TEST_F(WizardTest, MissingDefinitionsAreFatal) {
   // The rest of the start-up still ran, with empty material controls.
   EXPECT_EQ(Control<QComboBox>("MatCombo")->count(), 0);
   EXPECT_TRUE(Control<QMenu>("MatMenu")->actions().isEmpty());
-  EXPECT_EQ(Page(), kPageStep1);
+  EXPECT_EQ(ShownPage(), Page::kImport);
   EXPECT_FALSE(f.mask().isEmpty());
   // Ending without a close writes no settings.
   form.reset();
@@ -156,17 +156,17 @@ TEST_F(WizardTest, UnreadableFilesAtStartAreReportedAndTheStartGoesOn) {
   EXPECT_TRUE(dialogs.errors[0].contains(QString::fromStdString(Bin("tarvose2.ini"))));
   // The start values stay; without a game the Misc page opens.
   EXPECT_EQ(Control<QLineEdit>("txtQuake3Exe")->text(), "[Click Browse...]");
-  EXPECT_EQ(Page(), kPageOptions);
+  EXPECT_EQ(ShownPage(), Page::kMisc);
   form.reset();
   dialogs.errors.clear();
   env.failing_paths = {dir.File("game/tarvo/description.txt")};
   WizardWindow& g = Start();
   ASSERT_EQ(dialogs.errors.size(), 1u);
   EXPECT_TRUE(dialogs.errors[0].contains("description.txt"));
-  EXPECT_EQ(Page(), kPageStep1);
+  EXPECT_EQ(ShownPage(), Page::kImport);
   // The box holds what was found before the failure.
-  EXPECT_EQ(Control<QComboBox>("cmbModList")->count(), static_cast<int>(g.Model().mods.size()));
-  EXPECT_LE(g.Model().mods.size(), 1u);
+  EXPECT_EQ(Control<QComboBox>("cmbModList")->count(), static_cast<int>(g.Model().mods().size()));
+  EXPECT_LE(g.Model().mods().size(), 1u);
 }
 
 // The start values must not take the place of settings the wizard could not
@@ -214,10 +214,10 @@ TEST_F(WizardTest, TheModelHoldsTheListsOfTheRun) {
   arguments = {"/DEBUG"};
   InstallGame();
   WizardWindow& f = Start();
-  EXPECT_EQ(f.Model().mods.size(), 2u);
-  EXPECT_EQ(f.Model().log.lines.size(), 3u);
-  EXPECT_EQ(f.Model().parms.MaterialList.size(), 5u);
-  EXPECT_EQ(f.Model().parms.FlagList.size(), 3u);
+  EXPECT_EQ(f.Model().mods().size(), 2u);
+  EXPECT_EQ(f.Model().log().lines.size(), 3u);
+  EXPECT_EQ(f.Model().parms().MaterialList.size(), 5u);
+  EXPECT_EQ(f.Model().parms().FlagList.size(), 3u);
 }
 
 TEST_F(WizardTest, PagesShowThePictureBehindTheNotebook) {

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <numeric>
 
+#include "library/texture_library.h"
+#include "mapedit/map_updater.h"
+#include "mapedit/texture_listing.h"
 #include "platform/paths.h"
 #include "platform/text_compare.h"
 
@@ -16,63 +19,101 @@ WizardModel::WizardModel(Collation collation, Ranking ranking) : ranking_(std::m
   }
 }
 
-bool WizardModel::MayShow(int page) const {
+bool WizardModel::MayShow(Page page) const {
   switch (page) {
-    case kPageStep2:
-      return progress.map == MapProgress::kProcessed;
-    case kPageStep3:
-      return progress.map != MapProgress::kFresh;
+    case Page::kEdit:
+      return progress_.map == MapProgress::kProcessed;
+    case Page::kUpdate:
+      return progress_.map != MapProgress::kFresh;
     default:
       return true;
   }
 }
 
 PendingAction WizardModel::NextLaunch() const {
-  return FindPendingAction(settings.UpdateAAS, progress.aas_built, GameUsable(),
-                           progress.game_started);
+  return FindPendingAction(settings_.UpdateAAS, progress_.aas_built, GameUsable(),
+                           progress_.game_started);
 }
 
 bool WizardModel::LaunchPending() const {
-  return progress.map == MapProgress::kWritten &&
+  return progress_.map == MapProgress::kWritten &&
          NextLaunch() != PendingAction::kNone;
 }
 
 void WizardModel::ChooseMap(const std::string& path) {
-  settings.LastMap = path;
+  settings_.LastMap = path;
   // A written map stays written: Step 3 can still start its follow-ups.
-  if (progress.map == MapProgress::kProcessed) progress.map = MapProgress::kFresh;
-  bsp.BspStatus = kBspLoaded;
+  if (progress_.map == MapProgress::kProcessed) progress_.map = MapProgress::kFresh;
+  bsp_.BspStatus = kBspLoaded;
+}
+
+void WizardModel::LoadDefinitions(Env& env, const std::string& path) {
+  LoadSurfaceParms(env, path, parms_);
+}
+
+void WizardModel::StartLog(bool debug) {
+  log_ = RunLog{};
+  log_.debug = debug;
+}
+
+void WizardModel::ProcessMap(Env& env) {
+  ListMapTextures(env, settings_.LastMap, parms_, bsp_, rows_);
+  if (bsp_.BspStatus != kBspLoaded) return;
+  // The new rows go into the current sort order, without reversing it.
+  SortBy(sort_.column, false);
+  MarkProcessed();
+}
+
+void WizardModel::SetMaterial(std::size_t row, const std::string& material) {
+  rows_.SetMaterial(row, material);
+  progress_.list_changed = true;
+}
+
+void WizardModel::OverlayLibrary(Env& env, const std::string& path) {
+  if (LoadFromLibrary(env, path, rows_, settings_.LoadUndefinedFromLib, parms_)) {
+    progress_.list_changed = true;
+  }
+}
+
+void WizardModel::UpdateLibrary(Env& env, const std::string& path) const {
+  WriteTextureLibrary(env, path, rows_, settings_.LoadUndefinedFromLib,
+                      settings_.SaveUndefinedToLib, parms_);
+}
+
+void WizardModel::WriteMap(Env& env, const CopyProgress& progress) {
+  UpdateMapFlags(env, settings_.LastMap, rows_, parms_, progress);
+  MarkWritten();
 }
 
 void WizardModel::MarkProcessed() {
-  progress = Progress{};
-  progress.map = MapProgress::kProcessed;
+  progress_ = Progress{};
+  progress_.map = MapProgress::kProcessed;
 }
 
 void WizardModel::MarkWritten() {
-  progress.map = MapProgress::kWritten;
-  progress.list_changed = false;
+  progress_.map = MapProgress::kWritten;
+  progress_.list_changed = false;
 }
 
 std::vector<std::size_t> WizardModel::SortBy(int column, bool reverse) {
   const bool by_texture = column == kTextureColumn;
-  if (sort.column != column) {
-    sort.column = column;
+  if (sort_.column != column) {
+    sort_.column = column;
     // The column that stops being the sort column turns round, so that it
     // comes back in the direction it had.
-    std::int8_t& other = by_texture ? sort.material_direction : sort.texture_direction;
+    std::int8_t& other = by_texture ? sort_.material_direction : sort_.texture_direction;
     other = static_cast<std::int8_t>(-other);
   }
-  std::int8_t& direction = by_texture ? sort.texture_direction : sort.material_direction;
+  std::int8_t& direction = by_texture ? sort_.texture_direction : sort_.material_direction;
   if (reverse) direction = static_cast<std::int8_t>(-direction);
   std::vector<std::string_view> texts;
-  texts.reserve(rows.Count());
-  for (const TextureRow& row : rows.All()) texts.push_back(by_texture ? row.texture : row.material);
+  texts.reserve(rows_.Count());
+  for (const TextureRow& row : rows_.All()) texts.push_back(by_texture ? row.texture : row.material);
   const std::vector<std::size_t> rank = ranking_(texts);
   if (direction > 0) {
-    return rows.Sort([&rank](std::size_t a, std::size_t b) { return rank[a] < rank[b]; });
+    return rows_.Sort([&rank](std::size_t a, std::size_t b) { return rank[a] < rank[b]; });
   }
-  return rows.Sort([&rank](std::size_t a, std::size_t b) { return rank[b] < rank[a]; });
+  return rows_.Sort([&rank](std::size_t a, std::size_t b) { return rank[b] < rank[a]; });
 }
 
 std::vector<std::size_t> RanksByComparison(const std::vector<std::string_view>& texts,
@@ -90,7 +131,7 @@ std::vector<std::size_t> RanksByComparison(const std::vector<std::string_view>& 
   return rank;
 }
 
-int WizardModel::FindModForMap(const std::string& folder_name) const {
+int FindModForMap(const ModList& mods, const std::string& folder_name) {
   const std::string wanted = UpperAscii(folder_name);
   for (std::size_t i = 0; i < mods.size(); ++i) {
     // The folder of the first entry of that description.
@@ -99,29 +140,48 @@ int WizardModel::FindModForMap(const std::string& folder_name) const {
   return -1;
 }
 
-int WizardModel::ModForMap() const {
+int ModForMap(const ModList& mods, const std::string& map_path, const std::string& base_game) {
   // For a map in the maps folder of a mod, the mod's folder.
-  const std::string folder = FileNamePart(FolderOf(FolderOf(settings.LastMap)));
-  int mod = FindModForMap(folder);
+  const std::string folder = FileNamePart(FolderOf(FolderOf(map_path)));
+  int mod = FindModForMap(mods, folder);
   // Else the installation's base game (baseoa for OpenArena).
-  if (mod < 0 && !game.base_game.empty()) mod = FindModForMap(game.base_game);
+  if (mod < 0 && !base_game.empty()) mod = FindModForMap(mods, base_game);
   return mod >= 0 ? mod : mods.IndexOf("Standard Q3=baseq3");
 }
 
 GameInstallation WizardModel::FindGame(Env& env, const std::string& program) const {
-  return FindGameInstallation(env, program, home_folder);
+  return FindGameInstallation(env, program, home_folder_);
 }
 
 void WizardModel::UseGame(Env& env, GameInstallation installation) {
-  game = std::move(installation);
-  mods.Clear();
-  ++mods_generation;
-  if (game.usable()) FillModList(env, game, mods, true);
+  game_ = std::move(installation);
+  mods_.Clear();
+  ++mods_generation_;
+  chosen_mod_ = -1;
+  try {
+    if (game_.usable()) FillModList(env, game_, mods_, true);
+  } catch (...) {
+    if (!mods_.empty()) chosen_mod_ = 0;
+    throw;
+  }
+  // A refilled list starts on its first mod.
+  if (!mods_.empty()) chosen_mod_ = 0;
+}
+
+void WizardModel::ChooseGame(Env& env, const std::string& program,
+                             GameInstallation installation) {
+  settings_.PathToQuake3 = program;
+  UseGame(env, std::move(installation));
+}
+
+void WizardModel::OfferGame() {
+  game_offered_ = !mods_.empty();
+  if (game_offered_) chosen_mod_ = ModForMap();
 }
 
 std::string WizardModel::ModFolderAt(int index) const {
-  if (index < 0 || static_cast<std::size_t>(index) >= mods.size()) return {};
-  return std::string(StringList::ValueOf(mods[static_cast<std::size_t>(index)]));
+  if (index < 0 || static_cast<std::size_t>(index) >= mods_.size()) return {};
+  return std::string(StringList::ValueOf(mods_[static_cast<std::size_t>(index)]));
 }
 
 }  // namespace tarvo

@@ -14,21 +14,22 @@
 #include "bsp/bsp_file.h"
 #include "game/game_installation.h"
 #include "game/quake3.h"
+#include "mapedit/map_updater.h"
 #include "surface/surface_parms.h"
 #include "wizard/pending_action.h"
 #include "wizard/settings.h"
+#include "platform/env.h"
 #include "wizard/texture_rows.h"
 
 namespace tarvo {
 
 // The pages of the wizard, in the order of their tabs.
-enum PageNumber : int {
-  kPageStep1 = 0,  // "Import"
-  kPageStep2 = 1,  // "Edit"
-  kPageStep3 = 2,  // "Update"
-  kPageOptions = 3,  // "Misc"
-};
+enum class Page : int { kImport, kEdit, kUpdate, kMisc };
 constexpr int kPageCount = 4;
+
+// The page at `index` of the tabs, and the index of `page`.
+constexpr Page PageAt(int index) { return static_cast<Page>(index); }
+constexpr int IndexOf(Page page) { return static_cast<int>(page); }
 
 // How far the current map has come.
 enum class MapProgress {
@@ -68,6 +69,17 @@ struct RunLog {
   }
 };
 
+// The position in `mods` of the first entry whose folder is `folder_name`
+// (ASCII letters of either case alike), or -1.
+int FindModForMap(const ModList& mods, const std::string& folder_name);
+// The mod of the map at `map_path` among `mods`: the one whose folder holds
+// the map's folder, else `base_game` (the installation's base game), else
+// "Standard Q3=baseq3", else -1.
+int ModForMap(const ModList& mods, const std::string& map_path, const std::string& base_game);
+
+// The model keeps its data to itself: the pages read it and change it
+// through the verbs below, each of which keeps the progress of the map in
+// step with what it did.
 class WizardModel {
  public:
   // The order of two texts, negative when `a` goes first: the collation
@@ -83,48 +95,78 @@ class WizardModel {
   // Without `ranking`, the ranks come from comparisons by `collation`.
   explicit WizardModel(Collation collation, Ranking ranking = {});
 
-  // The values that tarvose2.ini keeps; the pages change them.
-  WizardSettings settings;
-  SurfaceParms parms;
+  // The values that tarvose2.ini keeps.
+  const WizardSettings& settings() const { return settings_; }
+  // The surface definitions.
+  const SurfaceParms& parms() const { return parms_; }
   // The result of the last header load.
-  BspState bsp;
+  const BspState& bsp() const { return bsp_; }
   // The user's home folder, below which the game keeps its home path; empty
   // when unknown.
-  std::string home_folder;
+  const std::string& home_folder() const { return home_folder_; }
   // The installation of the game program in the settings, as the engine
   // finds its files; `mods` come from it.
-  GameInstallation game;
+  const GameInstallation& game() const { return game_; }
   // The mods of the game installation, description=folder.
-  ModList mods;
+  const ModList& mods() const { return mods_; }
   // Changes with every refill of `mods`, so views refill with them.
-  std::uint64_t mods_generation = 0;
-  TextureRows rows;
-  SortOrder sort;
-  Progress progress;
+  std::uint64_t mods_generation() const { return mods_generation_; }
+  // The position in `mods` of the mod the game is to start in, or -1.
+  int chosen_mod() const { return chosen_mod_; }
+  const TextureRows& rows() const { return rows_; }
+  const SortOrder& sort() const { return sort_; }
+  const Progress& progress() const { return progress_; }
   // Step 3 offers the game when the mod list was not empty as Step 3 was
   // last shown (and before it was ever shown).
-  bool game_offered = true;
-  RunLog log;
+  bool game_offered() const { return game_offered_; }
+  const RunLog& log() const { return log_; }
   // The settings file existed at start but could not be read: closing
   // keeps it as it is rather than write the start values over it.
-  bool settings_unreadable = false;
+  bool settings_unreadable() const { return settings_unreadable_; }
 
   // The page switch allows `page`: Step 2 needs a processed map, Step 3 a
   // processed or a written one.
-  bool MayShow(int page) const;
+  bool MayShow(Page page) const;
   // The game can be started: Step 3 offers it and its toggle is on.
-  bool GameUsable() const { return game_offered && settings.LoadMap; }
+  bool GameUsable() const { return game_offered_ && settings_.LoadMap; }
   // What the next Next on Step 3 does once the map is written.
   PendingAction NextLaunch() const;
   // The map is written and a start it asks for has not been made.
   bool LaunchPending() const;
 
+  // The start: where the user's home folder is, the definitions read from
+  // `path` (an IoError when they cannot be), the settings taken in.
+  void SetHomeFolder(std::string folder) { home_folder_ = std::move(folder); }
+  void LoadDefinitions(Env& env, const std::string& path);
+  void UseSettings(WizardSettings settings) { settings_ = std::move(settings); }
+  void MarkSettingsUnreadable() { settings_unreadable_ = true; }
+
+  // The run log starts anew, kept in debug mode only; a line is added.
+  void StartLog(bool debug);
+  void Log(const std::string& line) { log_.Add(line); }
+
+  // A switch of the settings turns round.
+  void Toggle(bool WizardSettings::*setting) { settings_.*setting = !(settings_.*setting); }
+  void SetCompilerPath(const std::string& path) { settings_.PathToBspc = path; }
+
   // Another map was chosen: it is to be read anew before anything else.
   void ChooseMap(const std::string& path);
-  // The map was listed: the follow-ups start again.
-  void MarkProcessed();
-  // The map was written back.
-  void MarkWritten();
+  // Lists the textures of the chosen map into the rows, in the current
+  // sort order without reversing it. A map that loads starts the
+  // follow-ups again; the load's result is bsp().BspStatus either way.
+  void ProcessMap(Env& env);
+  // Row `row` gets `material`: the list has changed.
+  void SetMaterial(std::size_t row, const std::string& material);
+  // The library at `path` gives the rows its materials; the list has
+  // changed when one did.
+  void OverlayLibrary(Env& env, const std::string& path);
+  // Stores the rows' materials in the library at `path`.
+  void UpdateLibrary(Env& env, const std::string& path) const;
+  // Writes the rows' materials into the chosen map: then it is written.
+  // A failure leaves the map and the progress as they were.
+  void WriteMap(Env& env, const CopyProgress& progress);
+  // The follow-ups are done: the list empties for the next map.
+  void ClearRows() { rows_.Clear(); }
 
   // Sorts the rows by `column`. Another column than the sort column becomes
   // the sort column in the direction it had; `reverse` turns the direction
@@ -132,25 +174,52 @@ class WizardModel {
   // old one.
   std::vector<std::size_t> SortBy(int column, bool reverse);
 
-  // The position in `mods` of the first entry whose folder is
-  // `folder_name` (ASCII letters of either case alike), or -1.
-  int FindModForMap(const std::string& folder_name) const;
-  // The mod of the current map: the one whose folder holds the map's
-  // folder, else the game's base game, else "Standard Q3=baseq3", else -1.
-  int ModForMap() const;
+  // The mod of the current map among the game's (see ModForMap below).
+  int ModForMap() const { return tarvo::ModForMap(mods_, settings_.LastMap, game_.base_game); }
 
   // The installation of the game program `program` (see
   // game_installation.h), with the user's home folder.
   GameInstallation FindGame(Env& env, const std::string& program) const;
   // Makes `installation` the game and refills `mods` from it: its base and
-  // home paths' mod folders when it is usable, none otherwise. A failure to
-  // read a description is an IoError; the mods found before it stay.
+  // home paths' mod folders when it is usable, none otherwise; the first
+  // mod is chosen. A failure to read a description is an IoError; the mods
+  // found before it stay.
   void UseGame(Env& env, GameInstallation installation);
+  // The user chose the game program `program`, found to be `installation`.
+  void ChooseGame(Env& env, const std::string& program, GameInstallation installation);
   // The folder of the mod at `index` of `mods`; empty for none.
   std::string ModFolderAt(int index) const;
 
+  // Step 3 is shown: it offers the game when there are mods, and then
+  // chooses the map's mod.
+  void OfferGame();
+  // The user chose the mod at `index` of `mods` (-1 for none).
+  void ChooseMod(int index) { chosen_mod_ = index; }
+  // The folder of the chosen mod; empty for none.
+  std::string ChosenModFolder() const { return ModFolderAt(chosen_mod_); }
+  // The follow-ups were started: the map compiler, the game.
+  void MarkCompilerStarted() { progress_.aas_built = true; }
+  void MarkGameStarted() { progress_.game_started = true; }
+
  private:
+  void MarkProcessed();
+  void MarkWritten();
+
   Ranking ranking_;
+  WizardSettings settings_;
+  SurfaceParms parms_;
+  BspState bsp_;
+  std::string home_folder_;
+  GameInstallation game_;
+  ModList mods_;
+  std::uint64_t mods_generation_ = 0;
+  int chosen_mod_ = -1;
+  TextureRows rows_;
+  SortOrder sort_;
+  Progress progress_;
+  bool game_offered_ = true;
+  RunLog log_;
+  bool settings_unreadable_ = false;
 };
 
 // The ranks of `texts` by comparisons in the order of `collation`.

@@ -10,6 +10,7 @@
 #include "platform/io_error.h"
 #include "testing/memory_env.h"
 #include "testing/game_fixtures.h"
+#include "testing/map_builder.h"
 #include "wizard/model_settings.h"
 
 namespace tarvo {
@@ -22,11 +23,50 @@ int PlainOrder(std::string_view a, std::string_view b) { return a.compare(b); }
 
 std::vector<std::string> Column(const WizardModel& model, int column) {
   std::vector<std::string> cells;
-  for (const TextureRow& row : model.rows.All()) {
+  for (const TextureRow& row : model.rows().All()) {
     cells.push_back(column == kTextureColumn ? row.texture : row.material);
   }
   return cells;
 }
+
+// Three flags (bits 20 to 22) and the materials Undefined (0), Metal (1),
+// Wood (2) and Stone (4).
+constexpr char kDefinitions[] =
+    "[Flags]\r\nCount=3\r\n[Materials]\r\nCount=4\r\n"
+    "Material1.Name=Undefined\r\nMaterial1.Value=0\r\n"
+    "Material2.Name=Metal\r\nMaterial2.Value=1\r\n"
+    "Material3.Name=Wood\r\nMaterial3.Value=2\r\n"
+    "Material4.Name=Stone\r\nMaterial4.Value=4\r\n";
+
+// A model with the definitions above and the map /maps/m1.bsp of
+// `textures` (name and material value each) chosen; "/maps/bad.bsp" is no
+// map.
+class ModelWithMap {
+ public:
+  explicit ModelWithMap(std::vector<std::pair<std::string, int>> textures = {{"t1", 1}}) {
+    env.AddFolder("/maps");
+    env.PutFile("/defs.ini", kDefinitions);
+    env.PutFile("/maps/bad.bsp", "x");
+    testing::MapBuilder map;
+    for (const auto& [name, material] : textures) map.Texture(name, material << 20);
+    env.PutFile("/maps/m1.bsp", map.Build());
+    model.LoadDefinitions(env, "/defs.ini");
+    model.ChooseMap("/maps/m1.bsp");
+  }
+
+  // The map processed, or processed and written.
+  WizardModel& Processed() {
+    model.ProcessMap(env);
+    return model;
+  }
+  WizardModel& Written() {
+    Processed().WriteMap(env, {});
+    return model;
+  }
+
+  MemoryEnv env;
+  WizardModel model{PlainOrder};
+};
 
 TEST(WizardModelTest, PagesFollowTheProgressOfTheMap) {
   struct Case {
@@ -38,37 +78,72 @@ TEST(WizardModelTest, PagesFollowTheProgressOfTheMap) {
       {MapProgress::kWritten, false, true},
   };
   for (const Case& c : cases) {
-    WizardModel model(PlainOrder);
-    model.progress.map = c.map;
-    EXPECT_TRUE(model.MayShow(kPageStep1));
-    EXPECT_EQ(model.MayShow(kPageStep2), c.step2);
-    EXPECT_EQ(model.MayShow(kPageStep3), c.step3);
-    EXPECT_TRUE(model.MayShow(kPageOptions));
+    ModelWithMap fixture;
+    if (c.map == MapProgress::kProcessed) fixture.Processed();
+    if (c.map == MapProgress::kWritten) fixture.Written();
+    const WizardModel& model = fixture.model;
+    ASSERT_EQ(model.progress().map, c.map);
+    EXPECT_TRUE(model.MayShow(Page::kImport));
+    EXPECT_EQ(model.MayShow(Page::kEdit), c.step2);
+    EXPECT_EQ(model.MayShow(Page::kUpdate), c.step3);
+    EXPECT_TRUE(model.MayShow(Page::kMisc));
   }
 }
 
 TEST(WizardModelTest, ProcessingStartsTheFollowUpsAgain) {
-  WizardModel model(PlainOrder);
-  model.progress = {MapProgress::kWritten, true, true, true};
-  model.MarkProcessed();
-  EXPECT_EQ(model.progress, (Progress{MapProgress::kProcessed, false, false, false}));
-  model.progress.list_changed = true;
-  model.MarkWritten();
-  EXPECT_EQ(model.progress, (Progress{MapProgress::kWritten, false, false, false}));
+  ModelWithMap fixture;
+  WizardModel& model = fixture.Written();
+  model.MarkCompilerStarted();
+  model.MarkGameStarted();
+  model.SetMaterial(0, "Wood");
+  EXPECT_EQ(model.progress(), (Progress{MapProgress::kWritten, true, true, true}));
+  model.ProcessMap(fixture.env);
+  EXPECT_EQ(model.progress(), (Progress{MapProgress::kProcessed, false, false, false}));
+  model.SetMaterial(0, "Wood");
+  EXPECT_TRUE(model.progress().list_changed);
+  model.WriteMap(fixture.env, {});
+  EXPECT_EQ(model.progress(), (Progress{MapProgress::kWritten, false, false, false}));
+  // A map that does not load leaves the progress as it was.
+  model.ChooseMap("/maps/bad.bsp");
+  model.ProcessMap(fixture.env);
+  EXPECT_GT(model.bsp().BspStatus, kBspLoaded);
+  EXPECT_EQ(model.progress(), (Progress{MapProgress::kWritten, false, false, false}));
+}
+
+TEST(WizardModelTest, TheLibraryChangesTheListOnlyWhenItGivesAMaterial) {
+  ModelWithMap fixture({{"t1", 1}, {"t2", 2}});
+  WizardModel& model = fixture.Processed();
+  fixture.env.PutFile("/lib", "t9 = Stone\r\n");
+  model.OverlayLibrary(fixture.env, "/lib");
+  EXPECT_FALSE(model.progress().list_changed);
+  fixture.env.PutFile("/lib", "t2 = Stone\r\n");
+  model.OverlayLibrary(fixture.env, "/lib");
+  EXPECT_TRUE(model.progress().list_changed);
+  EXPECT_THAT(Column(model, kMaterialColumn), ElementsAre("Metal", "Stone"));
+  model.UpdateLibrary(fixture.env, "/lib");
+  EXPECT_EQ(fixture.env.GetFile("/lib"), "t1 = Metal\r\nt2 = Stone\r\n");
 }
 
 TEST(WizardModelTest, ChoosingAMapLeavesAWrittenMapWritten) {
   for (MapProgress before : {MapProgress::kFresh, MapProgress::kProcessed,
                              MapProgress::kWritten}) {
-    WizardModel model(PlainOrder);
-    model.progress.map = before;
-    model.bsp.BspStatus = 2;
+    ModelWithMap fixture;
+    if (before == MapProgress::kProcessed) fixture.Processed();
+    if (before == MapProgress::kWritten) fixture.Written();
+    WizardModel& model = fixture.model;
     model.ChooseMap("/maps/m2.bsp");
-    EXPECT_EQ(model.settings.LastMap, "/maps/m2.bsp");
-    EXPECT_EQ(model.bsp.BspStatus, kBspLoaded);
-    EXPECT_EQ(model.progress.map,
+    EXPECT_EQ(model.settings().LastMap, "/maps/m2.bsp");
+    EXPECT_EQ(model.bsp().BspStatus, kBspLoaded);
+    EXPECT_EQ(model.progress().map,
               before == MapProgress::kWritten ? MapProgress::kWritten : MapProgress::kFresh);
   }
+  // The status of a map that did not load is reset by the next choice.
+  ModelWithMap fixture;
+  fixture.model.ChooseMap("/maps/bad.bsp");
+  fixture.model.ProcessMap(fixture.env);
+  ASSERT_GT(fixture.model.bsp().BspStatus, kBspLoaded);
+  fixture.model.ChooseMap("/maps/m2.bsp");
+  EXPECT_EQ(fixture.model.bsp().BspStatus, kBspLoaded);
 }
 
 TEST(WizardModelTest, TheNextLaunchFollowsTheTogglesAndWhatWasDone) {
@@ -83,25 +158,29 @@ TEST(WizardModelTest, TheNextLaunchFollowsTheTogglesAndWhatWasDone) {
       {false, false, false, true, false, PendingAction::kNone},
   };
   for (const Case& c : cases) {
-    WizardModel model(PlainOrder);
-    model.settings.UpdateAAS = c.update_aas;
-    model.settings.LoadMap = c.load_map;
-    model.game_offered = c.offered;
-    model.progress.aas_built = c.aas_built;
-    model.progress.game_started = c.game_started;
+    ModelWithMap fixture;
+    WizardModel& model = fixture.Processed();
+    // The start values: no .aas update, the game loaded, offered.
+    if (c.update_aas) model.Toggle(&WizardSettings::UpdateAAS);
+    if (!c.load_map) model.Toggle(&WizardSettings::LoadMap);
+    // Without mods Step 3 offers no game.
+    if (!c.offered) model.OfferGame();
+    if (c.aas_built) model.MarkCompilerStarted();
+    if (c.game_started) model.MarkGameStarted();
+    ASSERT_EQ(model.settings().UpdateAAS, c.update_aas);
+    ASSERT_EQ(model.settings().LoadMap, c.load_map);
+    ASSERT_EQ(model.game_offered(), c.offered);
     EXPECT_EQ(model.NextLaunch(), c.next);
     // Pending only once the map is written.
     EXPECT_FALSE(model.LaunchPending());
-    model.progress.map = MapProgress::kWritten;
+    model.WriteMap(fixture.env, {});
     EXPECT_EQ(model.LaunchPending(), c.next != PendingAction::kNone);
   }
 }
 
 TEST(WizardModelTest, EachColumnComesBackInTheDirectionItHad) {
-  WizardModel model(PlainOrder);
-  model.rows.Append("b", "Wood");
-  model.rows.Append("a", "Stone");
-  model.rows.Append("c", "Metal");
+  ModelWithMap fixture({{"b", 2}, {"a", 4}, {"c", 1}});
+  WizardModel& model = fixture.Processed();
   struct Step {
     int column;
     int texture_direction, material_direction;
@@ -115,36 +194,33 @@ TEST(WizardModelTest, EachColumnComesBackInTheDirectionItHad) {
   };
   for (const Step& s : steps) {
     model.SortBy(s.column, true);
-    EXPECT_EQ(model.sort.column, s.column);
-    EXPECT_EQ(model.sort.texture_direction, s.texture_direction);
-    EXPECT_EQ(model.sort.material_direction, s.material_direction);
+    EXPECT_EQ(model.sort().column, s.column);
+    EXPECT_EQ(model.sort().texture_direction, s.texture_direction);
+    EXPECT_EQ(model.sort().material_direction, s.material_direction);
     EXPECT_EQ(Column(model, kTextureColumn), s.textures);
   }
   // Without reversing, the sort column keeps its direction.
   model.SortBy(kTextureColumn, false);
-  EXPECT_EQ(model.sort.texture_direction, +1);
+  EXPECT_EQ(model.sort().texture_direction, +1);
 }
 
 TEST(WizardModelTest, SortingTellsWhereEveryRowWent) {
-  WizardModel model(PlainOrder);
-  for (const char* name : {"t1", "t2", "t3", "t4"}) model.rows.Append(name, "");
-  model.rows.SetMaterial(0, "Wood");
-  model.rows.SetMaterial(1, "Metal");
-  model.rows.SetMaterial(2, "Wood");
-  model.rows.SetMaterial(3, "Metal");
-  const std::uint64_t generation = model.rows.Generation();
+  ModelWithMap fixture({{"t1", 2}, {"t2", 1}, {"t3", 2}, {"t4", 1}});
+  WizardModel& model = fixture.Processed();
+  ASSERT_THAT(Column(model, kMaterialColumn), ElementsAre("Wood", "Metal", "Wood", "Metal"));
+  const std::uint64_t generation = model.rows().Generation();
   // Equal materials keep their order.
   EXPECT_THAT(model.SortBy(kMaterialColumn, true), ElementsAre(2, 0, 3, 1));
   EXPECT_THAT(Column(model, kTextureColumn), ElementsAre("t2", "t4", "t1", "t3"));
-  EXPECT_EQ(model.rows.Generation(), generation);
-  model.rows.Clear();
-  EXPECT_NE(model.rows.Generation(), generation);
+  EXPECT_EQ(model.rows().Generation(), generation);
+  model.ClearRows();
+  EXPECT_NE(model.rows().Generation(), generation);
 }
 
 TEST(WizardModelTest, TheModOfAMapIsTheModOfItsFolder) {
-  WizardModel model(PlainOrder);
-  model.mods.Add("Standard Q3=baseq3");
-  model.mods.Add("Tarvo Surfaces=tarvo");
+  ModList mods;
+  mods.Add("Standard Q3=baseq3");
+  mods.Add("Tarvo Surfaces=tarvo");
   struct Case {
     const char* map;
     int mod;
@@ -156,13 +232,12 @@ TEST(WizardModelTest, TheModOfAMapIsTheModOfItsFolder) {
       {"/m1.bsp", 0},
   };
   for (const Case& c : cases) {
-    model.settings.LastMap = c.map;
-    EXPECT_EQ(model.ModForMap(), c.mod) << c.map;
+    EXPECT_EQ(ModForMap(mods, c.map, ""), c.mod) << c.map;
   }
-  model.mods.Clear();
-  model.mods.Add("Tarvo Surfaces=tarvo");
-  model.settings.LastMap = "/elsewhere/maps/m1.bsp";
-  EXPECT_EQ(model.ModForMap(), -1);
+  EXPECT_EQ(ModForMap(mods, "/elsewhere/maps/m1.bsp", "tarvo"), 1);
+  mods.Clear();
+  mods.Add("Tarvo Surfaces=tarvo");
+  EXPECT_EQ(ModForMap(mods, "/elsewhere/maps/m1.bsp", ""), -1);
 }
 
 TEST(WizardModelTest, TheGameGivesTheModsAndTheFallbackMod) {
@@ -172,25 +247,33 @@ TEST(WizardModelTest, TheGameGivesTheModsAndTheFallbackMod) {
     env.PutFile(file.path, file.content, file.mode);
   }
   WizardModel model(PlainOrder);
-  model.home_folder = "/home/mapper";
-  const std::uint64_t generation = model.mods_generation;
+  model.SetHomeFolder("/home/mapper");
+  const std::uint64_t generation = model.mods_generation();
   model.UseGame(env, model.FindGame(env, "/usr/games/openarena"));
-  EXPECT_TRUE(model.game.usable());
-  EXPECT_THAT(model.mods.items(),
+  EXPECT_TRUE(model.game().usable());
+  EXPECT_THAT(model.mods().items(),
               ElementsAre("baseoa=baseoa", "missionpack=missionpack", "Tarvo Surfaces=tarvo"));
-  EXPECT_EQ(model.mods_generation, generation + 1);
+  EXPECT_EQ(model.mods_generation(), generation + 1);
   EXPECT_EQ(model.ModFolderAt(2), "tarvo");
   EXPECT_EQ(model.ModFolderAt(3), "");
   EXPECT_EQ(model.ModFolderAt(-1), "");
-  model.settings.LastMap = "/home/mapper/.openarena/tarvo/maps/m1.bsp";
+  EXPECT_EQ(model.chosen_mod(), 0);
+  model.ChooseMap("/home/mapper/.openarena/tarvo/maps/m1.bsp");
   EXPECT_EQ(model.ModForMap(), 2);
-  model.settings.LastMap = "/home/mapper/work/m1.bsp";
+  model.OfferGame();
+  EXPECT_TRUE(model.game_offered());
+  EXPECT_EQ(model.chosen_mod(), 2);
+  EXPECT_EQ(model.ChosenModFolder(), "tarvo");
+  model.ChooseMap("/home/mapper/work/m1.bsp");
   EXPECT_EQ(model.ModForMap(), 0);  // the base game
   // An unusable game has no mods.
   model.UseGame(env, model.FindGame(env, "/usr/games/openarena-server"));
-  EXPECT_FALSE(model.game.usable());
-  EXPECT_TRUE(model.mods.empty());
-  EXPECT_EQ(model.mods_generation, generation + 2);
+  EXPECT_FALSE(model.game().usable());
+  EXPECT_TRUE(model.mods().empty());
+  EXPECT_EQ(model.chosen_mod(), -1);
+  model.OfferGame();
+  EXPECT_FALSE(model.game_offered());
+  EXPECT_EQ(model.mods_generation(), generation + 2);
 }
 
 class ModelSettingsTest : public ::testing::Test {
@@ -214,9 +297,9 @@ TEST_F(ModelSettingsTest, WithoutAFileTheStartValuesAndTheCommandLineMapHold) {
   Load({"/maps/m1.bsp", "/debug"});
   WizardSettings expected;
   expected.LastMap = "/maps/m1.bsp";
-  EXPECT_EQ(model.settings, expected);
-  EXPECT_TRUE(model.log.debug);
-  EXPECT_THAT(model.log.lines, ElementsAre("> Log file for Tarvo Surface Editor",
+  EXPECT_EQ(model.settings(), expected);
+  EXPECT_TRUE(model.log().debug);
+  EXPECT_THAT(model.log().lines, ElementsAre("> Log file for Tarvo Surface Editor",
                                            "  Started at 12:00:00"));
 }
 
@@ -225,23 +308,23 @@ TEST_F(ModelSettingsTest, TheCommandLineMapWinsOverTheFilesAndTheFileComesBackUn
               "[General]\r\nPathToQuake3=/q3/quake3\r\nLastMap=/last.bsp\r\n"
               "UpdateAAS=1\r\nLoadMap=0\r\nEnableFading=0\r\n");
   Load({"/maps/m1.bsp"});
-  EXPECT_EQ(model.settings.LastMap, "/maps/m1.bsp");
+  EXPECT_EQ(model.settings().LastMap, "/maps/m1.bsp");
   // Without a map there, or with one that names no map, "LastMap" holds.
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"/debug", "/maps/m1.bsp"}, {}, {"/maps/none.bsp"}}) {
     Load(arguments);
-    EXPECT_EQ(model.settings.LastMap, "/last.bsp");
+    EXPECT_EQ(model.settings().LastMap, "/last.bsp");
   }
-  EXPECT_EQ(model.settings.PathToQuake3, "/q3/quake3");
-  EXPECT_TRUE(model.settings.UpdateAAS);
-  EXPECT_FALSE(model.settings.LoadMap);
-  EXPECT_FALSE(model.settings.EnableFading);
-  EXPECT_FALSE(model.log.debug);
-  const WizardSettings read = model.settings;
+  EXPECT_EQ(model.settings().PathToQuake3, "/q3/quake3");
+  EXPECT_TRUE(model.settings().UpdateAAS);
+  EXPECT_FALSE(model.settings().LoadMap);
+  EXPECT_FALSE(model.settings().EnableFading);
+  EXPECT_FALSE(model.log().debug);
+  const WizardSettings read = model.settings();
   SaveSettings(env, "/bin/tarvose2.ini", model);
   WizardModel again(PlainOrder);
   LoadSettings(env, "/bin/tarvose2.ini", StartCommand{{}, "/", ""}, again);
-  EXPECT_EQ(again.settings, read);
+  EXPECT_EQ(again.settings(), read);
 }
 
 // The game and the compiler named relative to the settings file stay the
@@ -250,18 +333,18 @@ TEST_F(ModelSettingsTest, RelativeProgramPathsAreReadInTheFilesFolder) {
   env.PutFile("/bin/tarvose2.ini",
               "[General]\r\nPathToQuake3=q3/quake3\r\nPathToBspc=../tools/bspc\r\n");
   Load({});
-  EXPECT_EQ(model.settings.PathToQuake3, "/bin/q3/quake3");
-  EXPECT_EQ(model.settings.PathToBspc, "/bin/../tools/bspc");
+  EXPECT_EQ(model.settings().PathToQuake3, "/bin/q3/quake3");
+  EXPECT_EQ(model.settings().PathToBspc, "/bin/../tools/bspc");
   env.PutFile("/bin/tarvose2.ini",
               "[General]\r\nPathToQuake3=/opt/q3/quake3\r\nPathToBspc=[Click Browse...]\r\n");
   Load({});
-  EXPECT_EQ(model.settings.PathToQuake3, "/opt/q3/quake3");
-  EXPECT_EQ(model.settings.PathToBspc, "[Click Browse...]");
+  EXPECT_EQ(model.settings().PathToQuake3, "/opt/q3/quake3");
+  EXPECT_EQ(model.settings().PathToBspc, "[Click Browse...]");
   // A settings file named relative to the current folder.
   env.PutFile("tarvose2.ini", "[General]\r\nPathToBspc=bspc\r\n");
   LoadSettings(env, "tarvose2.ini", StartCommand{{}, "/home/me/", ""}, model);
-  EXPECT_EQ(model.settings.PathToBspc, "/home/me/bspc");
-  EXPECT_EQ(model.settings.PathToQuake3, kDefaultQuake3Path);  // the default as it is
+  EXPECT_EQ(model.settings().PathToBspc, "/home/me/bspc");
+  EXPECT_EQ(model.settings().PathToQuake3, kDefaultQuake3Path);  // the default as it is
 }
 
 TEST_F(ModelSettingsTest, AFileThatCouldNotBeReadIsKeptAtClose) {
@@ -271,7 +354,7 @@ TEST_F(ModelSettingsTest, AFileThatCouldNotBeReadIsKeptAtClose) {
   faults.FailAt(FaultPoint::kOpen, 1);
   EXPECT_THROW(LoadSettings(faults, "/bin/tarvose2.ini", StartCommand{{}, "/", ""}, model),
                IoError);
-  EXPECT_TRUE(model.settings_unreadable);
+  EXPECT_TRUE(model.settings_unreadable());
   try {
     SaveSettings(env, "/bin/tarvose2.ini", model);
     FAIL() << "saved over the unread file";

@@ -11,4 +11,8 @@ WizardPage::WizardPage(PageHost& host, WizardModel& model, const char* page_name
   background_ = MakePageBackground(this, background_name);
 }
 
+void WizardPage::ShowToggle(SpeedButton* toggle, bool on) const {
+  toggle->ShowToggle(on, host_.ToggleGlyph(on));
+}
+
 }  // namespace tarvo

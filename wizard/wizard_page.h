@@ -27,6 +27,7 @@ class QLabel;
 namespace tarvo {
 
 class SkinLabel;
+class SpeedButton;
 
 // What a page may ask of the window.
 class PageHost {
@@ -41,8 +42,8 @@ class PageHost {
   virtual std::string LibraryPath() = 0;
 
   // Switches to `page` when the model allows it; otherwise says why.
-  virtual void ShowPage(int page) = 0;
-  virtual int CurrentPage() const = 0;
+  virtual void ShowPage(Page page) = 0;
+  virtual Page CurrentPage() const = 0;
   virtual void SetStatus(const QString& text) = 0;
   // Shows the file dialog, opening it in the folder of `current_path` when
   // that folder exists (otherwise where it was last).
@@ -91,6 +92,9 @@ class WizardPage : public QWidget {
       host_.RunAction(action);
     });
   }
+
+  // Shows `toggle` on or off with the window's glyph for it.
+  void ShowToggle(SpeedButton* toggle, bool on) const;
 
   PageHost& host_;
   WizardModel& model_;

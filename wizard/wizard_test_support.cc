@@ -233,11 +233,11 @@ std::string WizardTest::WriteSampleMap(const std::string& path) {
 }
 
 void WizardTest::PickMaterialOfFirstRow(int index) {
-  const int page = Page();
+  const Page page = ShownPage();
   Click(Control<SkinLabel>("ToStep2"));
   PickMaterial(Control<QTreeWidget>("TexList")->topLevelItem(0), index);
-  if (Page() != page) {
-    Click(Tabs()[static_cast<std::size_t>(page)]);
+  if (ShownPage() != page) {
+    Click(Tabs()[static_cast<std::size_t>(IndexOf(page))]);
   }
 }
 
@@ -270,7 +270,9 @@ std::array<SkinLabel*, 4> WizardTest::Tabs() const {
           Control<SkinLabel>("ToStep3"), Control<SkinLabel>("ToOptions")};
 }
 
-int WizardTest::Page() const { return Control<QStackedWidget>("Note1")->currentIndex(); }
+Page WizardTest::ShownPage() const {
+  return PageAt(Control<QStackedWidget>("Note1")->currentIndex());
+}
 
 void WizardTest::Click(QWidget* control) {
   QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier,

@@ -186,7 +186,7 @@ class WizardTest : public ::testing::Test {
   // The four tabs, Step 1 to Misc.
   std::array<SkinLabel*, 4> Tabs() const;
   // The page the notebook shows.
-  int Page() const;
+  Page ShownPage() const;
 
   // The user's actions.
   void Click(QWidget* control);

@@ -9,15 +9,14 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QWindow>
-#include <cstdlib>
 #include <new>
 
-#include "platform/paths.h"
 #include "common/text.h"
+#include "platform/environment.h"
+#include "platform/paths.h"
 #include "effects/fade.h"
 #include "effects/outline.h"
 #include "platform/io_error.h"
-#include "platform/text_file.h"
 #include "wizard/ansi_text.h"
 #include "wizard/controls.h"
 #include "wizard/edit_page.h"
@@ -53,7 +52,7 @@ class KeyPreview : public QObject {
   WizardWindow* window_;
 };
 
-// The page that `key` selects together with Alt, or -1: the keys 1 to 4 of
+// The index of the page that `key` selects together with Alt, or -1: the keys 1 to 4 of
 // the main keyboard and M. Shift makes the digit keys type other characters
 // ("!" for 1 on many layouts), so the key's own code counts as well: the
 // virtual key (0x31 to 0x34 for 1 to 4 on Windows), and where XKB describes
@@ -61,14 +60,14 @@ class KeyPreview : public QObject {
 int PageOfKey(const QKeyEvent& key) {
   switch (key.key()) {
     case Qt::Key_1:
-      return kPageStep1;
+      return IndexOf(Page::kImport);
     case Qt::Key_2:
-      return kPageStep2;
+      return IndexOf(Page::kEdit);
     case Qt::Key_3:
-      return kPageStep3;
+      return IndexOf(Page::kUpdate);
     case Qt::Key_4:
     case Qt::Key_M:
-      return kPageOptions;
+      return IndexOf(Page::kMisc);
     default:
       break;
   }
@@ -101,11 +100,8 @@ WizardWindow::WizardWindow(const WizardContext& context, QWidget* parent)
       dialogs_(context.dialogs),
       launcher_(context.launcher),
       model_(CollateAnsi, RankAnsi),
-      fader_([this] { return model_.settings.EnableFading; }, context.color_depth) {
-  model_.home_folder = context.home_folder;
-  if (model_.home_folder.empty()) {
-    if (const char* home = std::getenv("HOME")) model_.home_folder = home;
-  }
+      fader_([this] { return model_.settings().EnableFading; }, context.color_depth) {
+  model_.SetHomeFolder(context.home_folder.empty() ? HomeFolder() : context.home_folder);
   CreateFrame();
   CreatePages();
   // A mouse event goes to the control under the mouse only, never on to
@@ -156,7 +152,7 @@ void WizardWindow::CreateFrame() {
     tab->setFont(bold);
     tab->setAlignment(Qt::AlignCenter);
     tab->setCursor(Qt::PointingHandCursor);
-    tab->SetOnClick([this, page] { RunAction([this, page] { ShowPage(page); }); });
+    tab->SetOnClick([this, page] { RunAction([this, page] { ShowPage(PageAt(page)); }); });
     tabs_[static_cast<std::size_t>(page)] = tab;
   }
 
@@ -220,9 +216,8 @@ void WizardWindow::CreateFrame() {
 }
 
 void WizardWindow::CreatePages() {
-  auto* misc = new MiscPage(*this, model_);
   pages_ = {new ImportPage(*this, model_), new EditPage(*this, model_),
-            new UpdatePage(*this, model_, [misc] { misc->LocateCompiler(); }), misc};
+            new UpdatePage(*this, model_), new MiscPage(*this, model_)};
   for (WizardPage* page : pages_) page_stack_->addWidget(page);
   // Tab walks the page shown in reading order, then the buttons below it;
   // the controls of hidden pages are passed over.
@@ -250,7 +245,7 @@ void WizardWindow::Start() {
     terminate_requested_ = true;
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
   } else {
-    RunAction([this, &definitions] { LoadSurfaceParms(env_, definitions, model_.parms); });
+    RunAction([this, &definitions] { model_.LoadDefinitions(env_, definitions); });
   }
 
   // The window's colour.
@@ -282,20 +277,21 @@ void WizardWindow::Start() {
 
   // The command line and the settings, then the mods of the game.
   RunAction([this] {
-    LoadSettings(env_, SettingsPath(),
-                 StartCommand{arguments_, CurrentFolder(), LongTimeText()}, model_);
+    LoadSettings(env_, files_.Settings(),
+                 StartCommand{arguments_, StartFolder(env_), LongTimeText()}, model_);
   });
-  GameInstallation game = model_.FindGame(env_, model_.settings.PathToQuake3);
-  RunAction([this, &game] { model_.UseGame(env_, game); });
+  // A game program that cannot be read (a wrapper script among them) is
+  // reported like any other failure, and the start goes on without it.
+  RunAction([this] { LoadGame(env_, model_); });
 
   ShowModel();
   for (WizardPage* page : pages_) page->Start();
 
   // The first page, set directly: the buttons keep their states.
-  const int first = game.usable() ? kPageStep1 : kPageOptions;
-  page_stack_->setCurrentIndex(first);
+  const Page first = model_.game().usable() ? Page::kImport : Page::kMisc;
+  page_stack_->setCurrentIndex(IndexOf(first));
   HighlightTab(first, true, false);
-  if (first == kPageOptions) SetStatus("Invalid quake3 path");
+  if (first == Page::kMisc) SetStatus("Invalid quake3 path");
   // The window opens with the focus on Next, the default button.
   next_button_->setFocus();
 }
@@ -322,26 +318,26 @@ void WizardWindow::RunAction(const std::function<void()>& action) {
   if (--running_actions_ == 0) ShowModel();
 }
 
-void WizardWindow::ShowPage(int page) {
+void WizardWindow::ShowPage(Page page) {
   ShowModel();
   if (!model_.MayShow(page)) {
     SetStatus("You must select a map and process it first");
     dialogs_.Beep(BeepKind::kInformation);
     return;
   }
-  back_button_->setEnabled(page != kPageStep1);
-  next_button_->setEnabled(page != kPageOptions);
+  back_button_->setEnabled(page != Page::kImport);
+  next_button_->setEnabled(page != Page::kMisc);
   SetStatus("");
-  const int old_page = CurrentPage();
+  const Page old_page = CurrentPage();
   HighlightTab(page, true, false);
-  page_stack_->setCurrentIndex(page);
+  page_stack_->setCurrentIndex(IndexOf(page));
   HighlightTab(old_page, false, true);
-  pages_[static_cast<std::size_t>(page)]->Opened();
+  pages_[static_cast<std::size_t>(IndexOf(page))]->Opened();
 }
 
-void WizardWindow::HighlightTab(int page, bool activate, bool skip_if_current) {
+void WizardWindow::HighlightTab(Page page, bool activate, bool skip_if_current) {
   if (skip_if_current && page == CurrentPage()) return;
-  SkinLabel* tab = tabs_[static_cast<std::size_t>(page)];
+  SkinLabel* tab = tabs_[static_cast<std::size_t>(IndexOf(page))];
   QFont font = tab->font();
   font.setBold(true);
   tab->setFont(font);
@@ -357,16 +353,16 @@ void WizardWindow::FadeInCaption(SkinLabel* caption) {
             caption_fade_timer_, 1);
 }
 
-int WizardWindow::CurrentPage() const { return page_stack_->currentIndex(); }
+Page WizardWindow::CurrentPage() const { return PageAt(page_stack_->currentIndex()); }
 
 void WizardWindow::SetStatus(const QString& text) { status_line_->setText(text); }
 
 void WizardWindow::Next() {
   SetStatus("");
-  pages_[static_cast<std::size_t>(CurrentPage())]->Next();
+  pages_[static_cast<std::size_t>(IndexOf(CurrentPage()))]->Next();
 }
 
-void WizardWindow::Back() { pages_[static_cast<std::size_t>(CurrentPage())]->Back(); }
+void WizardWindow::Back() { pages_[static_cast<std::size_t>(IndexOf(CurrentPage()))]->Back(); }
 
 QPixmap WizardWindow::ToggleGlyph(bool on) const {
   return on ? glyph_on_->pixmap() : glyph_off_->pixmap();
@@ -394,30 +390,22 @@ void WizardWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool WizardWindow::MayClose() {
-  if (model_.progress.list_changed) {
+  if (model_.progress().list_changed) {
     const std::string text = ReplaceAll(
         "Texture list for %mapname%.bsp has changed\r"
         "Do you want to save the changes ?",
-        "%mapname%", MapNameOf(model_.settings.LastMap));
+        "%mapname%", MapNameOf(model_.settings().LastMap));
     if (dialogs_.Confirm(this, PathToQt(text))) {
       // The map is still to be written: Next on Step 3 does it.
-      if (CurrentPage() != kPageStep3) ShowPage(kPageStep3);
+      if (CurrentPage() != Page::kUpdate) ShowPage(Page::kUpdate);
       return false;
     }
   }
   // A file that cannot be written is reported, and the window closes all
   // the same: the user must always be able to end the program.
-  RunAction([this] {
-    files_.MakeFolderFor(SettingsPath());
-    SaveSettings(env_, SettingsPath(), model_);
-  });
-  model_.log.Add("> Closing log at " + LongTimeText());
-  if (model_.log.debug) {
-    RunAction([this] {
-      files_.MakeFolderFor(LogPath());
-      WriteTextFile(env_, LogPath(), model_.log.lines);
-    });
-  }
+  RunAction([this] { SaveSettings(env_, files_, model_); });
+  const std::string time = LongTimeText();
+  RunAction([this, &time] { CloseRunLog(env_, files_, time, model_); });
   return true;
 }
 
@@ -434,7 +422,7 @@ bool WizardWindow::PreviewKey(QObject* watched, QEvent* event) {
     }
     const int page = PageOfKey(*key_event);
     if (page < 0) return false;
-    RunAction([this, page] { ShowPage(page); });
+    RunAction([this, page] { ShowPage(PageAt(page)); });
     return true;
   }
   if (event->type() == QEvent::KeyPress) {
@@ -493,20 +481,6 @@ std::string WizardWindow::LibraryPath() {
   // user's first one.
   files_.MakeFolderFor(files_.Library());
   return files_.Library();
-}
-
-std::string WizardWindow::SettingsPath() const { return files_.Settings(); }
-
-std::string WizardWindow::LogPath() const { return files_.Log(); }
-
-std::string WizardWindow::CurrentFolder() {
-  try {
-    std::string folder = env_.CurrentFolder();
-    return folder.ends_with('/') ? folder : folder + "/";
-  } catch (const IoError&) {
-    // A current folder that no longer exists: relative maps are not found.
-    return std::string();
-  }
 }
 
 }  // namespace tarvo

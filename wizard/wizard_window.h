@@ -61,8 +61,8 @@ class WizardWindow : public QWidget, private PageHost {
   Dialogs& Ask() override { return dialogs_; }
   ProgramLauncher& Programs() override { return launcher_; }
   std::string LibraryPath() override;
-  void ShowPage(int page) override;
-  int CurrentPage() const override;
+  void ShowPage(Page page) override;
+  Page CurrentPage() const override;
   void SetStatus(const QString& text) override;
   std::optional<std::string> ChooseFile(OpenFileRequest request,
                                         const std::string& current_path) override;
@@ -77,14 +77,11 @@ class WizardWindow : public QWidget, private PageHost {
   void Start();
   void Next();
   // Light up or darken the tab of `page`.
-  void HighlightTab(int page, bool activate, bool skip_if_current);
+  void HighlightTab(Page page, bool activate, bool skip_if_current);
   // Every page shows the model.
   void ShowModel();
   // The close question; false keeps the window open.
   bool MayClose();
-  std::string SettingsPath() const;
-  std::string LogPath() const;
-  std::string CurrentFolder();
 
   Env& env_;
   FileLocations files_;

@@ -80,7 +80,7 @@ class BatchRun {
   RunSettings settings_;
   bool several_ = false;
   SurfaceParms parms_;
-  StringList library_;
+  LibraryList library_;
   std::int32_t bsp_status_ = kBspNotLoaded;
 };
 
@@ -131,8 +131,8 @@ void BatchRun::LoadLibrary() {
   if (!env_.FileExists(settings_.LibraryFile)) ReportError(4);
   LibraryObserver listing;
   if (settings_.Lists()) {
-    listing = [this](const std::string& name, const std::string& value) {
-      Info() << "  - " << TrimChars(name, std::string_view(" \0", 2)) << " = "
+    listing = [this](std::string_view name, std::string_view value) {
+      Info() << "  - " << TrimCharsView(name, std::string_view(" \0", 2)) << " = "
              << value << "\n";
     };
   }

@@ -101,11 +101,11 @@ void FuzzOne(const std::string& text) {
   for (bool keep_undefined : {true, false}) {
     int set_lines = 0;
     const Entries model = Model(text, keep_undefined, &set_lines);
-    StringList list;
+    LibraryList list;
     int observed = 0;
     ReadTextureLibrary(env, "tarvose.lib", list, keep_undefined, parms,
-                       [&](const std::string&, const std::string&) { ++observed; });
-    FUZZ_CHECK(list.items() == Texts(model));
+                       [&](std::string_view, std::string_view) { ++observed; });
+    FUZZ_CHECK(list.Texts() == Texts(model));
     FUZZ_CHECK(observed == set_lines);
     if (!keep_undefined) continue;
 
@@ -124,12 +124,12 @@ void FuzzOne(const std::string& text) {
     }
     env.Remove("tarvose.lib");
     WriteTextureLibrary(env, "tarvose.lib", rows, true, true, parms);
-    StringList back;
+    LibraryList back;
     ReadTextureLibrary(env, "tarvose.lib", back, true, parms);
     StringList sorted;
     for (const std::string& entry : writable) sorted.Add(entry);
     sorted.Sort();
-    FUZZ_CHECK(back.items() == sorted.items());
+    FUZZ_CHECK(back.Texts() == sorted.items());
     env.PutFile("tarvose.lib", text);
   }
 }

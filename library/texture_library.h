@@ -4,22 +4,23 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "common/texture_materials.h"
+#include "library/library_list.h"
 #include "platform/env.h"
-#include "platform/string_list.h"
 #include "surface/surface_parms.h"
 
 namespace tarvo {
 
 // Told about every line that sets an entry: the name and the value.
-using LibraryObserver =
-    std::function<void(const std::string& name, const std::string& value)>;
+using LibraryObserver = std::function<void(std::string_view name, std::string_view value)>;
 
 // Adds the entries of the library at `path` to `list` (nothing when the
 // file does not exist). Unless `keep_undefined`, lines whose material is the
-// undefined one are skipped. `observer` may be empty.
-void ReadTextureLibrary(Env& env, const std::string& path, StringList& list,
+// undefined one are skipped. `observer` may be empty. The list holds the
+// file's text, which its entries point into.
+void ReadTextureLibrary(Env& env, const std::string& path, LibraryList& list,
                         bool keep_undefined, const SurfaceParms& parms,
                         const LibraryObserver& observer = {});
 

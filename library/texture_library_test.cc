@@ -26,9 +26,9 @@ class TextureLibraryTest : public ::testing::Test {
 
   V Read(const std::string& text, bool keep_undefined = true) {
     testing::WriteFile(Lib(), text);
-    StringList list;
+    LibraryList list;
     ReadTextureLibrary(Env::Default(), Lib(), list, keep_undefined, parms_);
-    return list.items();
+    return list.Texts();
   }
 
   TextureMaterialList RowsOf(const Rows& rows) {
@@ -71,18 +71,20 @@ TEST_F(TextureLibraryTest, UndefinedEntriesFoldOnlyAsciiLetters) {
 }
 
 TEST_F(TextureLibraryTest, MissingFileAddsNothing) {
-  StringList list;
-  list.Add("kept=1");
+  LibraryList list;
+  list.SetValue("kept", "1");
   ReadTextureLibrary(Env::Default(), Lib(), list, true, parms_);
-  EXPECT_EQ(list.items(), V{"kept=1"});
+  EXPECT_EQ(list.Texts(), V{"kept=1"});
 }
 
 TEST_F(TextureLibraryTest, ObserverSeesEveryLineThatSetsAnEntry) {
   testing::WriteFile(Lib(), "a=Metal\r\nignored\r\nA = Other\r\n");
-  StringList list;
+  LibraryList list;
   V seen;
   ReadTextureLibrary(Env::Default(), Lib(), list, true, parms_,
-                     [&](const std::string& n, const std::string& v) { seen.push_back(n + "|" + v); });
+                     [&](std::string_view n, std::string_view v) {
+                       seen.push_back(std::string(n) + "|" + std::string(v));
+                     });
   EXPECT_EQ(seen, (V{"a|Metal", "A|Other"}));
 }
 
@@ -132,10 +134,20 @@ TEST_F(TextureLibraryTest, WrittenFileReadsBackToTheSameEntries) {
   TextureMaterialList rows = RowsOf({{"textures/b/x", "Metal"}, {"textures/a/y z", "W\xE9od"},
                                {"bad\r\nname", "Metal"}});
   WriteTextureLibrary(Env::Default(), Lib(), rows, false, false, parms_);
-  StringList back;
+  LibraryList back;
   ReadTextureLibrary(Env::Default(), Lib(), back, true, parms_);
-  EXPECT_EQ(back.items(), (V{"textures/a/y z=W\xE9od", "textures/b/x=Metal"}));
+  EXPECT_EQ(back.Texts(), (V{"textures/a/y z=W\xE9od", "textures/b/x=Metal"}));
   EXPECT_FALSE(Env::Default().FileExists(Lib() + ".new"));
+}
+
+// No line gives a name with "=" (the reader parts a line at its first
+// one), but a map's texture may have one: its line is its entry's text
+// parted at the first "=", sorted by the whole text.
+TEST_F(TextureLibraryTest, ARowNameWithAnEqualsSignIsPartedAtIt) {
+  testing::WriteFile(Lib(), "b = Metal\r\n");
+  WriteTextureLibrary(Env::Default(), Lib(), RowsOf({{"a=z", "Metal"}, {"c", "Metal"}}), true,
+                      true, parms_);
+  EXPECT_EQ(testing::ReadFile(Lib()), "a = z=Metal\r\nb = Metal\r\nc = Metal\r\n");
 }
 
 }  // namespace

@@ -28,8 +28,19 @@ std::optional<std::string_view> LibraryMaterialOf(const StringList& library,
   return value;
 }
 
-FlagChanges FindFlagChanges(Env& env, const std::string& path, const StringList& library,
-                            const SurfaceParms& parms, const FlagChangeObserver& observer) {
+std::optional<std::string_view> LibraryMaterialOf(const LibraryList& library,
+                                                  std::string_view key) {
+  std::string_view value = library.Value(key);
+  if (value.empty()) return std::nullopt;
+  return value;
+}
+
+namespace {
+
+// FindFlagChanges with either kind of library.
+template <typename Library>
+FlagChanges FindChanges(Env& env, const std::string& path, const Library& library,
+                        const SurfaceParms& parms, const FlagChangeObserver& observer) {
   std::unique_ptr<File> map = env.Open(path, OpenMode::kRead);
   LumpDirectory directory{};
   std::int32_t status = ReadBspHeader(*map, directory);
@@ -64,6 +75,18 @@ FlagChanges FindFlagChanges(Env& env, const std::string& path, const StringList&
   });
   map->Close();
   return changes;
+}
+
+}  // namespace
+
+FlagChanges FindFlagChanges(Env& env, const std::string& path, const StringList& library,
+                            const SurfaceParms& parms, const FlagChangeObserver& observer) {
+  return FindChanges(env, path, library, parms, observer);
+}
+
+FlagChanges FindFlagChanges(Env& env, const std::string& path, const LibraryList& library,
+                            const SurfaceParms& parms, const FlagChangeObserver& observer) {
+  return FindChanges(env, path, library, parms, observer);
 }
 
 }  // namespace tarvo

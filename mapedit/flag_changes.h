@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "library/library_list.h"
 #include "platform/env.h"
 #include "platform/string_list.h"
 #include "surface/surface_parms.h"
@@ -21,6 +22,9 @@ namespace tarvo {
 // its value is empty. A value that names no material stands for the
 // undefined one, which ApplyMaterial takes care of.
 std::optional<std::string_view> LibraryMaterialOf(const StringList& library,
+                                                  std::string_view key);
+// The same with a library as read from its file.
+std::optional<std::string_view> LibraryMaterialOf(const LibraryList& library,
                                                   std::string_view key);
 
 // The counts of FindFlagChanges.
@@ -44,6 +48,8 @@ using FlagChangeObserver =
 // no valid map's, or a textures lump that runs past the end of the file, is
 // an IoError, as in the update. `observer` may be empty.
 FlagChanges FindFlagChanges(Env& env, const std::string& path, const StringList& library,
+                            const SurfaceParms& parms, const FlagChangeObserver& observer = {});
+FlagChanges FindFlagChanges(Env& env, const std::string& path, const LibraryList& library,
                             const SurfaceParms& parms, const FlagChangeObserver& observer = {});
 
 }  // namespace tarvo

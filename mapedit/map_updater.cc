@@ -67,6 +67,18 @@ class LibraryTable : public MaterialTable {
   const StringList& library_;
 };
 
+// The library as read from its file.
+class LibraryListTable : public MaterialTable {
+ public:
+  explicit LibraryListTable(const LibraryList& library) : library_(library) {}
+  std::optional<std::string_view> Find(std::string_view key) const override {
+    return LibraryMaterialOf(library_, key);
+  }
+
+ private:
+  const LibraryList& library_;
+};
+
 // How long a run waits for another one updating the same map.
 constexpr std::chrono::seconds kLockWait(5);
 
@@ -221,6 +233,13 @@ std::int32_t UpdateMapFlags(Env& env, const std::string& path,
                             const SurfaceParms& parms,
                             const RecordObserver& observer) {
   return RewriteMap(env, path, LibraryTable(library), parms, observer, {});
+}
+
+std::int32_t UpdateMapFlags(Env& env, const std::string& path,
+                            const LibraryList& library,
+                            const SurfaceParms& parms,
+                            const RecordObserver& observer) {
+  return RewriteMap(env, path, LibraryListTable(library), parms, observer, {});
 }
 
 }  // namespace tarvo

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "common/texture_materials.h"
+#include "library/library_list.h"
 #include "platform/env.h"
 #include "platform/string_list.h"
 #include "surface/surface_parms.h"
@@ -41,6 +42,11 @@ void UpdateMapFlags(Env& env, const std::string& path, const TextureMaterials& r
 // got one. `observer` may be empty.
 std::int32_t UpdateMapFlags(Env& env, const std::string& path,
                             const StringList& library,
+                            const SurfaceParms& parms,
+                            const RecordObserver& observer);
+// The same with a library as read from its file.
+std::int32_t UpdateMapFlags(Env& env, const std::string& path,
+                            const LibraryList& library,
                             const SurfaceParms& parms,
                             const RecordObserver& observer);
 

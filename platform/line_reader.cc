@@ -14,6 +14,13 @@ constexpr int kEndOfText = 26;
                 "the file is larger than " + std::to_string(kMaxTextFileBytes >> 20) +
                     " MiB, more than a text file of this kind may hold");
 }
+
+[[noreturn]] void ThrowLongLine(const std::string& path, std::size_t line_number) {
+  throw IoError("read", path,
+                "line " + std::to_string(line_number) + " is longer than " +
+                    std::to_string(kMaxLineBytes >> 20) +
+                    " MiB, more than a line of a text file may hold");
+}
 }  // namespace
 
 LineReader::LineReader(Env& env, const std::string& path)
@@ -64,12 +71,7 @@ bool LineReader::Next(std::string* line) {
       return c == '\r' || c == '\n' || c == static_cast<char>(kEndOfText);
     });
     line->append(begin, stop);
-    if (line->size() > kMaxLineBytes) {
-      throw IoError("read", file_->path(),
-                    "line " + std::to_string(line_number_) + " is longer than " +
-                        std::to_string(kMaxLineBytes >> 20) +
-                        " MiB, more than a line of a text file may hold");
-    }
+    if (line->size() > kMaxLineBytes) ThrowLongLine(file_->path(), line_number_);
     pos_ += static_cast<std::size_t>(stop - begin);
     if (stop != end) break;
     if (Peek() < 0) return true;
@@ -80,5 +82,48 @@ bool LineReader::Next(std::string* line) {
 }
 
 void LineReader::Close() { file_->Close(); }
+
+std::string ReadWholeText(Env& env, const std::string& path) {
+  std::unique_ptr<File> file = env.Open(path, OpenMode::kRead);
+  const std::int64_t size = file->Size();
+  if (size > kMaxTextFileBytes) ThrowTooLarge(file->path());
+  // The file may grow while it is read: one block more than its size
+  // shows whether it did, and reading goes on to its end or the limit.
+  std::string text(static_cast<std::size_t>(size) + kBlock, '\0');
+  std::size_t filled = 0;
+  for (;;) {
+    if (filled == text.size()) {
+      text.resize(std::min<std::size_t>(text.size() * 2,
+                                        static_cast<std::size_t>(kMaxTextFileBytes) + 1));
+    }
+    const std::size_t n = file->Read(text.data() + filled, text.size() - filled);
+    filled += n;
+    if (filled > static_cast<std::size_t>(kMaxTextFileBytes)) ThrowTooLarge(file->path());
+    if (n == 0) break;
+  }
+  file->Close();
+  const std::size_t end = std::string_view(text.data(), filled).find(static_cast<char>(kEndOfText));
+  text.resize(end == std::string_view::npos ? filled : end);
+  return text;
+}
+
+TextLines::TextLines(std::string_view text, std::string path)
+    : text_(text),
+      path_(std::move(path)),
+      next_cr_(std::min(text.find('\r'), text.size())),
+      next_lf_(std::min(text.find('\n'), text.size())) {}
+
+bool TextLines::Next(std::string_view* line) {
+  if (pos_ >= text_.size()) return false;
+  ++line_number_;
+  if (next_cr_ < pos_) next_cr_ = std::min(text_.find('\r', pos_), text_.size());
+  if (next_lf_ < pos_) next_lf_ = std::min(text_.find('\n', pos_), text_.size());
+  const std::size_t stop = std::min(next_cr_, next_lf_);
+  if (stop - pos_ > kMaxLineBytes) ThrowLongLine(path_, line_number_);
+  *line = text_.substr(pos_, stop - pos_);
+  pos_ = stop + 1;
+  if (stop == next_cr_ && pos_ == next_lf_) ++pos_;  // CR LF ends one line
+  return true;
+}
 
 }  // namespace tarvo

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/env.h"
 
@@ -43,6 +44,36 @@ class LineReader {
   std::string buffer_;
   std::size_t pos_ = 0;
   bool ended_ = false;
+};
+
+// The whole of a text file, for readers that keep views of its lines: the
+// bytes before the first character 26. Only regular files are read; a file
+// larger than kMaxTextFileBytes is an IoError naming it, as with LineReader.
+std::string ReadWholeText(Env& env, const std::string& path);
+
+// The lines of a text that the caller holds (ReadWholeText), by the rules
+// of LineReader, each a view into that text: nothing is copied. A line
+// longer than kMaxLineBytes is an IoError naming `path` when it is reached.
+class TextLines {
+ public:
+  TextLines(std::string_view text, std::string path);
+
+  // Points `line` at the next line (without its line end); false at the end.
+  bool Next(std::string_view* line);
+  // How far into the text the lines read so far reach.
+  std::size_t Offset() const { return pos_ < text_.size() ? pos_ : text_.size(); }
+
+ private:
+  std::string_view text_;
+  std::string path_;
+  std::size_t pos_ = 0;
+  std::size_t line_number_ = 0;
+  // The next carriage return and line feed at or after pos_ (the text's
+  // size when there is none), each searched for again only once passed:
+  // a text with one kind of line end is not searched to its end for the
+  // other kind from every line.
+  std::size_t next_cr_;
+  std::size_t next_lf_;
 };
 
 }  // namespace tarvo

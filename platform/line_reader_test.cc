@@ -11,15 +11,28 @@
 namespace tarvo {
 namespace {
 
-std::vector<std::string> Lines(const std::string& bytes) {
-  testing::TempDir dir;
-  testing::WriteFile(dir.File("t.txt"), bytes);
-  LineReader reader(Env::Default(), dir.File("t.txt"));
+// Reads the file line by line with LineReader and, whole, with TextLines:
+// both must give the same lines.
+std::vector<std::string> LinesOfFile(const std::string& path) {
+  LineReader reader(Env::Default(), path);
   std::vector<std::string> lines;
   std::string line;
   while (reader.Next(&line)) lines.push_back(line);
   reader.Close();
+
+  const std::string text = ReadWholeText(Env::Default(), path);
+  TextLines whole(text, path);
+  std::vector<std::string> views;
+  std::string_view view;
+  while (whole.Next(&view)) views.emplace_back(view);
+  EXPECT_EQ(views, lines);
   return lines;
+}
+
+std::vector<std::string> Lines(const std::string& bytes) {
+  testing::TempDir dir;
+  testing::WriteFile(dir.File("t.txt"), bytes);
+  return LinesOfFile(dir.File("t.txt"));
 }
 
 using V = std::vector<std::string>;
@@ -32,6 +45,25 @@ TEST(LineReaderTest, EveryLineEndAndTheEndOfTextMarker) {
   EXPECT_EQ(Lines("a\n\rb"), (V{"a", "", "b"}));
   EXPECT_EQ(Lines("a\r\nb\x1A" "c\r\nd"), (V{"a", "b"}));
   EXPECT_EQ(Lines(std::string("n\0l\r\n", 5)), V{std::string("n\0l", 3)});
+  EXPECT_EQ(Lines("\r\n"), V{""});
+  EXPECT_EQ(Lines("\x1A" "a"), V{});
+  EXPECT_EQ(Lines("a\r\r\n\n"), (V{"a", "", ""}));
+}
+
+// TextLines keeps the next line end of each kind: a lone one of the other
+// kind far into the text still ends its line.
+TEST(LineReaderTest, TextLinesFindsALoneLineEndOfTheOtherKind) {
+  std::string text;
+  V expected;
+  for (int i = 0; i < 1000; ++i) {
+    expected.push_back("l" + std::to_string(i));
+    text += expected.back() + (i == 500 ? "\r" : "\n");
+  }
+  TextLines lines(text, "t.txt");
+  V got;
+  std::string_view line;
+  while (lines.Next(&line)) got.emplace_back(line);
+  EXPECT_EQ(got, expected);
 }
 
 TEST(LineReaderTest, LongLinesCrossBufferBoundaries) {
@@ -76,6 +108,17 @@ TEST(LineReaderTest, OversizedFilesAndLinesAreRefusedWithTheFilesName) {
     SCOPED_TRACE(c.what);
     c.make();
     try {
+      const std::string text = ReadWholeText(Env::Default(), path);
+      TextLines lines(text, path);
+      std::string_view line;
+      while (lines.Next(&line)) {
+      }
+      ADD_FAILURE() << "read the whole text to the end";
+    } catch (const IoError& e) {
+      EXPECT_EQ(e.path(), path);
+      EXPECT_NE(e.message().find(c.message), std::string::npos) << e.what();
+    }
+    try {
       LineReader reader(Env::Default(), path);
       std::string line;
       while (reader.Next(&line)) {
@@ -91,6 +134,7 @@ TEST(LineReaderTest, OversizedFilesAndLinesAreRefusedWithTheFilesName) {
 TEST(LineReaderTest, MissingFileIsAnIoError) {
   testing::TempDir dir;
   EXPECT_THROW(LineReader(Env::Default(), dir.File("none")), IoError);
+  EXPECT_THROW(ReadWholeText(Env::Default(), dir.File("none")), IoError);
 }
 
 }  // namespace

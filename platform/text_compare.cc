@@ -1,6 +1,7 @@
 #include "platform/text_compare.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace tarvo {
 
@@ -72,13 +73,51 @@ bool SameTextAnsi(std::string_view a, std::string_view b) {
   return a.size() == b.size() && CompareTextAnsi(a, b) == 0;
 }
 
-std::size_t HashTextAnsi(std::string_view text) {
-  // 64-bit FNV-1a over the folded bytes.
-  std::uint64_t hash = 14695981039346656037ull;
-  for (char c : text) {
-    hash ^= kLower.of[static_cast<unsigned char>(c)];
-    hash *= 1099511628211ull;
+namespace {
+
+constexpr std::uint64_t kEveryByte = 0x0101010101010101ull;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+
+// The folded form of eight bytes. A word of ASCII bytes only (most texture
+// names) is folded in a few steps at once: its bytes from A to Z, and no
+// others, get 0x20 added. Any other word takes the table, byte by byte.
+std::uint64_t FoldedWord(const unsigned char* p, std::size_t n) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, p, n);
+  if ((word & kHighBits) == 0) {
+    // Adding to bytes below 0x80 carries into no other byte: the high bit
+    // of each sum tells whether the byte is at least 'A', or above 'Z'.
+    const std::uint64_t from_a = (word + (0x80 - 'A') * kEveryByte) & kHighBits;
+    const std::uint64_t above_z = (word + (0x7F - 'Z') * kEveryByte) & kHighBits;
+    return word | ((from_a & ~above_z) >> 2);
   }
+  std::uint64_t folded = 0;
+  for (std::size_t k = 0; k < n; ++k) {
+    folded |= std::uint64_t{kLower.of[p[k]]} << (8 * k);
+  }
+  return folded;
+}
+
+}  // namespace
+
+std::size_t HashTextAnsi(std::string_view text) {
+  // Eight folded bytes at a time, each word mixed in by a multiply: a few
+  // steps for a texture name where a byte at a time takes dozens. The
+  // length starts it, so that texts differing in trailing zero bytes differ.
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  std::size_t n = text.size();
+  std::uint64_t hash = 0x9E3779B97F4A7C15ull * (static_cast<std::uint64_t>(n) + 1);
+  auto mix = [&hash](std::uint64_t word) {
+    hash = (hash ^ word) * 0xBF58476D1CE4E5B9ull;
+    hash ^= hash >> 31;
+  };
+  for (; n >= 8; p += 8, n -= 8) mix(FoldedWord(p, 8));
+  if (n > 0) mix(FoldedWord(p, n));
+  // Every bit of the result depends on every byte: tables take the low
+  // bits for their slots.
+  hash ^= hash >> 33;
+  hash *= 0xFF51AFD7ED558CCDull;
+  hash ^= hash >> 33;
   return static_cast<std::size_t>(hash);
 }
 

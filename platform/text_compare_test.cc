@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace tarvo {
 namespace {
 
@@ -28,7 +30,23 @@ TEST(TextCompareTest, AnsiHashIsOneForTextsThatAreEqual) {
   // Texts that differ (× and ÷ are no letters) should rarely share one.
   EXPECT_NE(HashTextAnsi("\xD7"), HashTextAnsi("\xF7"));
   EXPECT_NE(HashTextAnsi("ab"), HashTextAnsi("ba"));
+  // Eight bytes at a time, all of them ASCII or not, and a shorter rest.
+  EXPECT_EQ(HashTextAnsi("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), HashTextAnsi("abcdefghijklmnopqrstuvwxyz"));
+  EXPECT_EQ(HashTextAnsi("TEXTURES/\xC9T\xC9/WALL"), HashTextAnsi("textures/\xE9t\xE9/wall"));
+  // The neighbours of A and Z are no letters.
+  EXPECT_NE(HashTextAnsi("@[@[@[@[@["), HashTextAnsi("`{`{`{`{`{"));
   EXPECT_NE(HashTextAnsi(""), HashTextAnsi(std::string_view("\0", 1)));
+}
+
+// Tables take a hash's low bits for their slots: names that differ only in
+// a few digits spread over them as random numbers would.
+TEST(TextCompareTest, AnsiHashSpreadsSimilarNamesOverTheLowBits) {
+  std::set<std::size_t> buckets;
+  for (int i = 0; i < 4096; ++i) {
+    buckets.insert(HashTextAnsi("textures/base_wall/concrete" + std::to_string(i)) & 4095);
+  }
+  // Random numbers fill about 2,589 of the 4,096.
+  EXPECT_GT(buckets.size(), 2450u);
 }
 
 }  // namespace

@@ -2,13 +2,19 @@
 // program, definitions and library read included, against the least that
 // any safe update of the map costs, a durable replace of the same file.
 //
-//   bench_batch [folder]     (default: the current folder; use one on disk)
+//   bench_batch [folder [maps]]  (default: the current folder; use one on disk)
 //
 // Prints, each the median of five runs:
 //   - a 256 MiB map with 2,000 texture records, updated with a 2,000- and a
 //     50,000-entry library, next to a durable replace of the map (copy to
 //     a file beside it, flush, rename over the map, flush the folder), the
 //     runs taking turns so that neither has the page cache to itself;
+//   - the same for a 64 MiB map with libraries of 10, 2,000 and 50,000
+//     entries, and what reading the 50,000 entries costs beside it (the
+//     run on a small map with them, less the run with 10);
+//   - with a folder `maps` of real .bsp files: a script's run over all of
+//     them (copies in `folder`) with a library of 50,000 entries and their
+//     textures, against a durable replace of each;
 //   - maps of 2,000 and 20,000 records, each with a library of as many
 //     entries, and how many times the first the second takes;
 //   - a 50,000-entry library on a small map;
@@ -26,6 +32,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -176,6 +183,84 @@ bool Measure(const std::vector<std::function<Run()>>& steps, std::vector<double>
   return true;
 }
 
+// The names of a map's texture records (lump 1, 72 bytes each, the name
+// in the first 64), or none when the file is no map.
+std::vector<std::string> TextureNamesOf(const std::string& bytes) {
+  auto le32 = [&bytes](std::size_t at) {
+    std::uint32_t v = 0;
+    for (int k = 3; k >= 0; --k) v = (v << 8) | static_cast<unsigned char>(bytes[at + k]);
+    return static_cast<std::size_t>(v);
+  };
+  std::vector<std::string> names;
+  if (bytes.size() < 144 || bytes.compare(0, 4, "IBSP") != 0) return names;
+  const std::size_t offset = le32(16), length = le32(20);
+  for (std::size_t at = offset; at + 72 <= offset + length && at + 72 <= bytes.size(); at += 72) {
+    names.emplace_back(bytes.c_str() + at, ::strnlen(bytes.c_str() + at, 64));
+  }
+  return names;
+}
+
+// A script's run over the real maps in `maps` (copies of them in
+// `folder`) against a durable replace of each map: kRounds of each,
+// taking turns, the median totals printed. The library holds the 50,000
+// synthetic entries and every texture of the maps; the runs take it with
+// two materials in turn, so each one rewrites every map.
+bool RealMaps(const std::string& program, const std::string& folder, const std::string& maps) {
+  std::vector<std::string> copies, names;
+  for (const DirEntry& entry : Env::Default().Find(maps + "*.bsp")) {
+    if (entry.is_directory) continue;
+    copies.push_back(folder + "real_" + entry.name);
+    const std::string bytes = testing::ReadFile(maps + entry.name);
+    testing::WriteFile(copies.back(), bytes);
+    for (std::string& name : TextureNamesOf(bytes)) names.push_back(std::move(name));
+  }
+  if (copies.empty()) {
+    std::printf("no .bsp files in %s\n", maps.c_str());
+    return false;
+  }
+  const std::string library = folder + "bench_real.lib";
+  WriteLibrary(library, 50000);
+  for (const char* material : {"Metal", "Wood"}) {
+    const std::string path = std::string(material) == "Metal" ? library : library + ".next";
+    std::string text = testing::ReadFile(path);
+    for (const std::string& name : names) text += name + " = " + material + "\r\n";
+    testing::WriteFile(path, text);
+  }
+  int runs = 0;
+  std::vector<double> t;
+  const bool ran = Measure(
+      {[&] {
+         auto start = std::chrono::steady_clock::now();
+         for (const std::string& map : copies) DurableReplace(map, folder);
+         return Run{Seconds(std::chrono::steady_clock::now() - start), 0};
+       },
+       [&] {
+         const std::string lib = runs++ % 2 == 0 ? library : library + ".next";
+         Run all{0, 0};
+         for (const std::string& map : copies) {
+           Run run = RunBatch(program, map, lib, folder);
+           if (run.peak_kib < 0) return run;
+           all.seconds += run.seconds;
+         }
+         return all;
+       }},
+      &t);
+  for (const std::string& f : copies) std::remove(f.c_str());
+  std::remove(library.c_str());
+  std::remove((library + ".next").c_str());
+  if (!ran) {
+    std::printf("tarvose_mini failed\n");
+    return false;
+  }
+  std::printf("%zu real maps from %s, one after the other (median of %zu runs, taking turns)\n",
+              copies.size(), maps.c_str(), kRounds);
+  std::printf("  durable replace of each:                 %.3f s\n", t[0]);
+  std::printf("  tarvose_mini, 50,000 entries and the maps' textures:  %.3f s  "
+              "(%.2f times; goal: within 1.10)\n",
+              t[1], t[1] / t[0]);
+  return true;
+}
+
 }  // namespace
 }  // namespace tarvo
 
@@ -186,7 +271,7 @@ int main(int argc, char** argv) {
   const std::string big = folder + "bench_256.bsp", medium = folder + "bench_64.bsp";
   const std::string small = folder + "bench_2k.bsp", large = folder + "bench_20k.bsp";
   const std::string lib2k = folder + "bench_2k.lib", lib20k = folder + "bench_20k.lib";
-  const std::string lib50k = folder + "bench_50k.lib";
+  const std::string lib50k = folder + "bench_50k.lib", lib10 = folder + "bench_10.lib";
 
   std::printf("Building synthetic maps and libraries in %s ...\n", folder.c_str());
   testing::WriteFile(folder + "surfaceflags.ini",
@@ -201,6 +286,7 @@ int main(int argc, char** argv) {
   WriteLibrary(lib2k, 2000);
   WriteLibrary(lib20k, 20000);
   WriteLibrary(lib50k, 50000);
+  WriteLibrary(lib10, 10);
   // A run that would change no flags word leaves the map alone, so the runs
   // on a map take the two forms of a library in turn: each one rewrites it.
   std::map<std::string, int> runs_on;
@@ -210,6 +296,13 @@ int main(int argc, char** argv) {
   auto batch = [&](const std::string& map, const std::string& lib) {
     return [&program, &folder, &library_for, map, lib] {
       return RunBatch(program, map, library_for(map, lib), folder);
+    };
+  };
+  auto replace = [&folder](const std::string& map) {
+    return [&folder, map] {
+      auto start = std::chrono::steady_clock::now();
+      DurableReplace(map, folder);
+      return Run{Seconds(std::chrono::steady_clock::now() - start), 0};
     };
   };
 
@@ -234,6 +327,25 @@ int main(int argc, char** argv) {
   std::printf("  tarvose_mini, 50,000-entry library:                   %.3f s  (%.2f times)\n",
               t[2], t[2] / t[0]);
   std::printf("  goal: at most 1.10 times\n");
+
+  DurableReplace(medium, folder);
+  if (!Measure({replace(medium), batch(medium, lib10), batch(medium, lib2k), batch(medium, lib50k),
+                batch(small, lib10), batch(small, lib50k)},
+               &t)) {
+    std::printf("tarvose_mini failed\n");
+    return 1;
+  }
+  std::printf("64 MiB map, 2,000 texture records (median of %zu runs, taking turns)\n", kRounds);
+  std::printf("  durable replace (copy, flush, rename, flush folder):  %.3f s\n", t[0]);
+  for (std::size_t i = 1; i <= 3; ++i) {
+    static const char* const kSizes[] = {"", "10", "2,000", "50,000"};
+    std::printf("  tarvose_mini, %6s-entry library:                   %.3f s  (%.2f times)\n",
+                kSizes[i], t[i], t[i] / t[0]);
+  }
+  std::printf("  goal: at most 1.05 times with 50,000 entries\n");
+  std::printf("  reading 50,000 entries (small map, less the run with 10):  %.1f ms  "
+              "(%.3f of the update with 10; goal: under 0.1)\n",
+              1000 * (t[5] - t[4]), (t[5] - t[4]) / t[1]);
 
   if (!Measure({batch(small, lib2k), batch(large, lib20k), batch(small, lib50k)}, &t)) {
     std::printf("tarvose_mini failed\n");
@@ -261,8 +373,11 @@ int main(int argc, char** argv) {
   }
   std::printf("256 MiB map already as the library has it (not rewritten):  %.3f s\n", t[0]);
 
-  for (const std::string& f : {big, medium, small, large, lib2k, lib20k, lib50k, lib2k + ".next",
-                               lib20k + ".next", lib50k + ".next", folder + "surfaceflags.ini"}) {
+  if (argc > 2 && !RealMaps(program, folder, WithFinalSeparator(argv[2]))) code = 1;
+
+  for (const std::string& f : {big, medium, small, large, lib2k, lib20k, lib50k, lib10,
+                               lib2k + ".next", lib20k + ".next", lib50k + ".next",
+                               lib10 + ".next", folder + "surfaceflags.ini"}) {
     std::remove(f.c_str());
   }
   return code;

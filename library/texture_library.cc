@@ -1,7 +1,9 @@
 #include "library/texture_library.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/line_reader.h"
@@ -31,18 +33,40 @@ bool Writable(std::string_view name) {
   return name.find_first_of("\r\n\x1A") == std::string_view::npos;
 }
 
+// Where the first "//" of `text` starts; its size when it has none. Eight
+// bytes are looked at in a few steps at once: texture names are full of
+// single slashes, each of which would cost a search of its own.
+std::size_t CommentStart(std::string_view text) {
+  static_assert(std::endian::native == std::endian::little,
+                "the first byte of a word is its lowest");
+  constexpr std::uint64_t kEveryByte = 0x0101010101010101ull;
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+  const char* p = text.data();
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    const std::uint64_t x = word ^ ('/' * kEveryByte);
+    // The high bit of each byte that is a slash (zero in x), and only of
+    // those: no carry crosses a byte.
+    const std::uint64_t slash = ~(((x & kLow7) + kLow7) | x | kLow7);
+    if (slash == 0) continue;
+    if (i > 0 && p[i - 1] == '/' && (slash & 0x80) != 0) return i - 1;
+    const std::uint64_t pair = slash & (slash >> 8);  // a slash and the next
+    if (pair != 0) return i + static_cast<std::size_t>(std::countr_zero(pair)) / 8;
+  }
+  for (i = i > 0 ? i : 1; i < n; ++i) {
+    if (p[i] == '/' && p[i - 1] == '/') return i - 1;
+  }
+  return n;
+}
+
 // TrimChars with the blank as the set: the text before its first "//",
-// without blanks at either end. Looked at a byte at a time, as names and
-// values are short.
+// without blanks at either end.
 std::string_view TrimBlanks(std::string_view text) {
   const char* p = text.data();
-  std::size_t end = text.size();
-  for (std::size_t i = 1; i < end; ++i) {
-    if (p[i] == '/' && p[i - 1] == '/') {
-      end = i - 1;
-      break;
-    }
-  }
+  std::size_t end = CommentStart(text);
   while (end > 0 && p[end - 1] == ' ') --end;
   std::size_t begin = 0;
   while (begin < end && p[begin] == ' ') ++begin;

@@ -59,6 +59,12 @@ TEST_F(TextureLibraryTest, LineRules) {
       {"\ttex=A", V{"\ttex=A"}},  // only blanks are trimmed
       {"a=A\rb=B\nc=C\x1A" "d=D", V{"a=A", "b=B", "c=C"}},
       {" = ", V{}},
+      // Comments wherever they fall among the bytes of a name or value.
+      {"abcdefg//x = MatA", V{"abcdefg=MatA"}},
+      {"abcdefgh// = MatA", V{"abcdefgh=MatA"}},
+      {"a/b/c/d/e/f/g/h/i//j=MatA", V{"a/b/c/d/e/f/g/h/i=MatA"}},
+      {"0123456/ /tail/=M/a/t//x", V{"0123456/ /tail/=M/a/t"}},
+      {"tex = 01234567890123/", V{"tex=01234567890123/"}},
   };
   for (const Case& c : cases) EXPECT_EQ(Read(c.text), c.entries) << c.text;
 }

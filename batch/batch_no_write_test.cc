@@ -15,7 +15,6 @@
 namespace tarvo {
 namespace {
 
-using testing::Le32;
 using testing::MapBuilder;
 
 constexpr std::int32_t kBit20 = 1 << 20, kBit21 = 1 << 21;
@@ -26,8 +25,8 @@ TEST(BatchNoWriteTest, LookingAndUpdatingWhatIsUpToDateWriteNothing) {
   builder.Texture("tex/wall", kBit20 | 4).Texture("tex/floor", 0);
   const std::string old_map = builder.Build();
   std::string new_map = old_map;
-  new_map.replace(builder.TexturesOffset() + 64, 4, Le32(kBit21 | 4));
-  new_map.replace(builder.TexturesOffset() + 72 + 64, 4, Le32(kBit20));
+  testing::SetRecordFlags(new_map, builder.TexturesOffset(), 0, kBit21 | 4);
+  testing::SetRecordFlags(new_map, builder.TexturesOffset(), 1, kBit20);
   const std::string a = dir.File("a.bsp"), b = dir.File("b.bsp");
   testing::WriteFile(dir.File("s.ini"), testing::kDefinitions);
   testing::WriteFile(dir.File("t.lib"), "tex/wall = Wood\r\ntex/floor = Metal\r\n");

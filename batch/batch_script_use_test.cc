@@ -249,6 +249,8 @@ TEST_F(BatchScriptUseTest, CommandLines) {
        "HEAD> Loading map maps/-odd.bsp\n  3 texture(s) in map\n"
        "> Updating map... done (2 texture(s) updated)\n\n\n",
        {"-odd.bsp"}},
+      {{"--", "--help"}, 2,
+       std::string(kBanner) + "*** Error: Map file not found (--help.bsp)\n" + kUsage + "\n", {}},
       {{"maps/a", "--", "--lib=other.lib"}, 2,
        "HEAD> Loading map maps/a.bsp\n  3 texture(s) in map\n"
        "> Updating map maps/a.bsp... done (maps/a.bsp: 2 texture(s) updated)\n"

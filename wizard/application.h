@@ -6,7 +6,8 @@
 namespace tarvo {
 
 // The application's name is "Tarvo Surface Editor" (the task bar shows it)
-// and its style Fusion. No display name is set: the desktop would append
+// and its style Fusion, with the focus frame on whichever control has the
+// focus (focus_frame_style.h). No display name is set: the desktop would append
 // it to the title of every dialog ("Locate bspc.exe... — Tarvo Surface
 // Editor"), and the titles are to show as given.
 void SetUpApplication();

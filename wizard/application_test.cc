@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QStyle>
 
+#include "wizard/focus_frame_style.h"
+
 namespace tarvo {
 namespace {
 
@@ -14,7 +16,9 @@ TEST(SetUpApplicationTest, DialogTitlesShowAsGiven) {
   const QString before = QCoreApplication::applicationName();
   SetUpApplication();
   EXPECT_EQ(QCoreApplication::applicationName(), "Tarvo Surface Editor");
-  EXPECT_EQ(QApplication::style()->name().toLower(), "fusion");
+  auto* style = dynamic_cast<FocusFrameStyle*>(QApplication::style());
+  ASSERT_NE(style, nullptr);
+  EXPECT_EQ(style->baseStyle()->name().toLower(), "fusion");
   QCoreApplication::setApplicationName("probe");
   EXPECT_EQ(QGuiApplication::applicationDisplayName(), "probe");
   QCoreApplication::setApplicationName(before);

@@ -175,8 +175,8 @@ TEST_F(NavigationTest, EnterPressesNextAndEscapeQuits) {
   EXPECT_EQ(ReadFile(Bin("tarvose2.ini")).rfind(";Configuration file for", 0), 0u);
 }
 
-// Enter is Next wherever Next is enabled, whichever push button has the
-// focus, and does nothing where Next is disabled; only Esc quits.
+// Enter is Next wherever Next is enabled and the focus is on no push
+// button, and does nothing where Next is disabled.
 class EnterAfterMiscTest : public NavigationTest,
                            public ::testing::WithParamInterface<const char*> {};
 
@@ -201,13 +201,15 @@ TEST_P(EnterAfterMiscTest, EnterIsNextAgainOnStep1) {
 INSTANTIATE_TEST_SUITE_P(Roads, EnterAfterMiscTest,
                          ::testing::Values("AltM", "Alt4", "Tab"));
 
-TEST_F(NavigationTest, EnterIsNextWhicheverPushButtonHasTheFocus) {
+// Enter presses a focused push button, as on every desktop: on Quit it
+// quits (window_focus_test.cc has every button).
+TEST_F(NavigationTest, EnterPressesTheFocusedPushButton) {
   Click(Control<SkinLabel>("ToOptions"));
   Click(Control<QPushButton>("btnBack"));
   Control<QPushButton>("btnQuit")->setFocus();
   PressKey(Qt::Key_Return);
-  EXPECT_TRUE(form->isVisible());
-  EXPECT_EQ(dialogs.file_requests.size(), 1u);
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_TRUE(dialogs.file_requests.empty());
 }
 
 TEST_F(NavigationTest, StepsFollowTheMapThroughProcessing) {

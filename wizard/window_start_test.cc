@@ -33,7 +33,8 @@ std::vector<std::string> ComboItems(const QComboBox* combo) {
 TEST_F(WizardTest, StartsOnStep1WhenTheGameIsUsable) {
   InstallGame();
   WizardWindow& f = Start();
-  EXPECT_EQ(QApplication::focusWidget(), Control<QPushButton>("btnNext"));
+  // The focus is on the page's first control; Enter there is Next.
+  EXPECT_EQ(QApplication::focusWidget(), Control<QLineEdit>("txtMapName"));
   EXPECT_EQ(ShownPage(), Page::kImport);
   EXPECT_FALSE(Control<QPushButton>("btnBack")->isEnabled());
   EXPECT_TRUE(Control<QPushButton>("btnNext")->isEnabled());

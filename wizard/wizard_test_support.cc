@@ -16,6 +16,8 @@
 #include "platform/paths.h"
 #include "testing/map_builder.h"
 #include "wizard/ansi_text.h"
+#include "wizard/application.h"
+#include "wizard/focus_frame_style.h"
 
 namespace tarvo::testing {
 
@@ -184,6 +186,8 @@ std::string SettingsText(const std::string& game, const std::string& compiler,
 }
 
 WizardTest::WizardTest() {
+  // The application as the program sets it up.
+  if (dynamic_cast<FocusFrameStyle*>(QApplication::style()) == nullptr) SetUpApplication();
   // Relative maps on the command line are looked up in the test's folder.
   env.current_folder = dir.path().substr(0, dir.path().size() - 1);
   std::filesystem::create_directories(dir.File("bin"));

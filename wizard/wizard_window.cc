@@ -292,8 +292,7 @@ void WizardWindow::Start() {
   page_stack_->setCurrentIndex(IndexOf(first));
   HighlightTab(first, true, false);
   if (first == Page::kMisc) SetStatus("Invalid quake3 path");
-  // The window opens with the focus on Next, the default button.
-  next_button_->setFocus();
+  FocusFirstControl();
 }
 
 void WizardWindow::ShowModel() {
@@ -333,6 +332,25 @@ void WizardWindow::ShowPage(Page page) {
   page_stack_->setCurrentIndex(IndexOf(page));
   HighlightTab(old_page, false, true);
   pages_[static_cast<std::size_t>(IndexOf(page))]->Opened();
+  FocusFirstControl();
+}
+
+void WizardWindow::FocusFirstControl() {
+  WizardPage* page = pages_[static_cast<std::size_t>(IndexOf(CurrentPage()))];
+  auto takes_focus = [page](QWidget* control) {
+    return control != nullptr && control->isVisibleTo(page) && control->isEnabled();
+  };
+  // Next may have lost the focus to its neighbour as it was disabled.
+  if (QWidget* focused = focusWidget(); page->isAncestorOf(focused) && takes_focus(focused)) {
+    return;
+  }
+  for (QWidget* control : page->FocusOrder()) {
+    if (takes_focus(control)) {
+      control->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+  }
+  (next_button_->isEnabled() ? next_button_ : back_button_)->setFocus(Qt::OtherFocusReason);
 }
 
 void WizardWindow::HighlightTab(Page page, bool activate, bool skip_if_current) {
@@ -429,10 +447,17 @@ bool WizardWindow::PreviewKey(QObject* watched, QEvent* event) {
     switch (key_event->key()) {
       case Qt::Key_Return:
       case Qt::Key_Enter: {
-        // Enter is Next, whichever control has the focus, and does nothing
-        // while Next is disabled: only Esc quits. (Space presses the
-        // focused button.)
-        if (next_button_->isEnabled()) next_button_->click();
+        // Enter presses the focused button (Back, Quit, Browse, ...), as on
+        // every desktop; elsewhere, a toggle included, it is Next, and does
+        // nothing while Next is disabled. Space presses the focused button
+        // too, and toggles a toggle.
+        auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        if (button != nullptr && button->window() == this && button->isEnabled() &&
+            !button->isCheckable()) {
+          button->click();
+        } else if (next_button_->isEnabled()) {
+          next_button_->click();
+        }
         return true;
       }
       case Qt::Key_Escape:

@@ -76,6 +76,9 @@ class WizardWindow : public QWidget, private PageHost {
   void CreatePages();
   void Start();
   void Next();
+  // The focus goes to the first control of the page shown that takes it,
+  // unless the page has given it to one of its controls.
+  void FocusFirstControl();
   // Light up or darken the tab of `page`.
   void HighlightTab(Page page, bool activate, bool skip_if_current);
   // Every page shows the model.

@@ -52,7 +52,14 @@ void LoadSettings(Env& env, const std::string& settings_path,
 }
 
 void LoadGame(Env& env, WizardModel& model) {
-  model.UseGame(env, model.FindGame(env, model.settings().PathToQuake3));
+  const std::string program = model.settings().PathToQuake3;
+  // Until the program is read, the game is one that cannot be used: a read
+  // that fails leaves it so.
+  GameInstallation unread;
+  unread.program = program;
+  unread.refusal = "cannot be read";
+  model.UseGame(env, std::move(unread));
+  model.UseGame(env, model.FindGame(env, program));
 }
 
 std::string StartFolder(Env& env) {

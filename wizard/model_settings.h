@@ -33,6 +33,7 @@ void LoadSettings(Env& env, const std::string& settings_path,
 
 // Finds the game of the settings' game program (reading a wrapper script
 // when it is one) and takes its mods; an IoError when they cannot be read.
+// A program whose reading fails is a game that cannot be used.
 void LoadGame(Env& env, WizardModel& model);
 
 // The process's current folder ending with a separator; empty when it no

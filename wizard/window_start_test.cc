@@ -14,6 +14,7 @@
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <filesystem>
+#include <stdexcept>
 
 #include "effects/fade.h"
 #include "effects/outline.h"
@@ -50,6 +51,24 @@ TEST_F(WizardTest, StartsOnStep1WhenTheGameIsUsable) {
   EXPECT_EQ(f.Model().sort().texture_direction, 1);
   EXPECT_EQ(f.Model().sort().material_direction, -1);
   EXPECT_EQ(f.Model().sort().column, 0);
+}
+
+// Reading the game program fails in a way nothing below it expects (as a
+// wrapper script whose values outgrow what can be held would): the error
+// box says so, and the window starts all the same, on the Misc page.
+TEST_F(WizardTest, AGameProgramThatCannotBeReadLeavesTheStartGoingOn) {
+  const std::string game = InstallGame();
+  env.on_open = [&game](const std::string& path, OpenMode) {
+    if (path == game) throw std::length_error("the script's values grow too long");
+  };
+  WizardWindow& f = Start();
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_EQ(dialogs.errors[0], "the script's values grow too long");
+  EXPECT_EQ(ShownPage(), Page::kMisc);
+  EXPECT_EQ(Control<SkinLabel>("StatusBar")->text(), "Invalid quake3 path");
+  EXPECT_FALSE(f.Model().game().usable());
+  EXPECT_EQ(f.Model().settings().PathToQuake3, game);
+  EXPECT_EQ(Control<SkinLabel>("GameInstallation")->text(), "Not usable: cannot be read");
 }
 
 struct UnusableGameCase {

@@ -4,7 +4,9 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStringList>
+#include <algorithm>
 
 #include "wizard/ansi_text.h"
 #include "wizard/project_info.h"
@@ -13,12 +15,24 @@ namespace tarvo {
 
 namespace {
 
+// The widest a message's lines may be: what leaves room on the screen for
+// the box's icon and margins, and no wider than a line is easily read.
+int MessageWidth(QWidget* parent) {
+  constexpr int kReadableWidth = 560;
+  constexpr int kIconAndMargins = 120;
+  QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
+  if (screen == nullptr) return kReadableWidth;
+  return std::clamp(screen->availableGeometry().width() - kIconAndMargins, 200,
+                    kReadableWidth);
+}
+
 }  // namespace
 
 std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, QMessageBox::Icon icon,
                                             const QString& text,
                                             QMessageBox::StandardButtons buttons) {
-  // As rich text whose blanks are kept, so that an indented line stays so.
+  // As rich text whose blanks and line breaks are kept, so that an indented
+  // line stays so, and whose long lines wrap.
   QString lines;
   for (const QString& line : text.split(QLatin1Char('\r'))) {
     if (!lines.isEmpty()) lines += "<br>";
@@ -26,10 +40,12 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, QMessageBox::Icon i
   }
   auto box = std::make_unique<QMessageBox>(
       icon, QString::fromLatin1(kApplicationTitle),
-      "<p style=\"white-space: pre\">" + lines + "</p>", buttons, parent);
+      "<p style=\"white-space: pre-wrap\">" + lines + "</p>", buttons, parent);
   box->setTextFormat(Qt::RichText);
   if (auto* label = box->findChild<QLabel*>("qt_msgbox_label")) {
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setWordWrap(true);
+    label->setMaximumWidth(MessageWidth(parent));
   }
   return box;
 }

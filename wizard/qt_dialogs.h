@@ -10,7 +10,8 @@
 namespace tarvo {
 
 // A message box titled "Tarvo Surface Editor" showing `text` line for line
-// ("\r" separates them) as written: left-aligned, blanks kept.
+// ("\r" separates them) as written: left-aligned, blanks and line breaks
+// kept, a line too long for the screen wrapped.
 std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, QMessageBox::Icon icon,
                                             const QString& text,
                                             QMessageBox::StandardButtons buttons);

@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
@@ -43,6 +45,37 @@ TEST(MessageBoxTest, LinesShowAsWrittenFromTheLeft) {
                        QMessageBox::Ok);
   shown.setHtml(box->findChild<QLabel*>("qt_msgbox_label")->text());
   EXPECT_EQ(shown.toPlainText(), "open /maps/<a>&b.bsp");
+}
+
+// A line longer than the screen is wide wraps inside the screen; the line
+// breaks, the blank line and the indentation of the text stay.
+TEST(MessageBoxTest, LongLinesWrapWithinTheScreen) {
+  const QString text =
+      "The game looks for the map aggressor only in the maps folder of the mod: "
+      "/home/mapper/.openarena/baseoa/maps or /usr/share/games/openarena/baseoa/maps.\r"
+      "\r"
+      "     Copy aggressor.bsp into /home/mapper/.openarena/baseoa/maps before the game starts?";
+  std::unique_ptr<QMessageBox> box =
+      MakeMessageBox(nullptr, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No);
+  box->show();
+  QApplication::processEvents();
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_LE(box->frameGeometry().width(), screen.width());
+  auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+  ASSERT_NE(label, nullptr);
+  EXPECT_LE(label->width(), screen.width());
+  // Wrapped: the label is taller than its three lines would be.
+  EXPECT_GT(label->height(), 3 * label->fontMetrics().lineSpacing());
+  QTextDocument shown;
+  shown.setHtml(label->text());
+  const QStringList lines = shown.toPlainText()
+                                .replace(QChar::LineSeparator, QLatin1Char('\n'))
+                                .split(QLatin1Char('\n'));
+  ASSERT_EQ(lines.size(), 3);
+  EXPECT_EQ(lines[1], "");
+  EXPECT_TRUE(lines[2].startsWith("     Copy aggressor.bsp"));
+  EXPECT_TRUE(label->text().contains("white-space: pre-wrap"));
+  box->hide();
 }
 
 // Shows Qt's own file dialog for `request` and runs `act` on it once it is

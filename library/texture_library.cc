@@ -43,23 +43,29 @@ std::size_t CommentStart(std::string_view text) {
   constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
   const char* p = text.data();
   const std::size_t n = text.size();
-  std::size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
+  if (n < 8) {
+    for (std::size_t i = 1; i < n; ++i) {
+      if (p[i] == '/' && p[i - 1] == '/') return i - 1;
+    }
+    return n;
+  }
+  // The words from the start, then the last eight bytes (which may overlap
+  // the word before: a pair there was found already).
+  for (std::size_t i = 0;; i += 8) {
+    if (i + 8 > n) i = n - 8;
     std::uint64_t word;
     std::memcpy(&word, p + i, 8);
     const std::uint64_t x = word ^ ('/' * kEveryByte);
     // The high bit of each byte that is a slash (zero in x), and only of
     // those: no carry crosses a byte.
     const std::uint64_t slash = ~(((x & kLow7) + kLow7) | x | kLow7);
-    if (slash == 0) continue;
-    if (i > 0 && p[i - 1] == '/' && (slash & 0x80) != 0) return i - 1;
-    const std::uint64_t pair = slash & (slash >> 8);  // a slash and the next
-    if (pair != 0) return i + static_cast<std::size_t>(std::countr_zero(pair)) / 8;
+    if (slash != 0) {
+      if (i > 0 && p[i - 1] == '/' && (slash & 0x80) != 0) return i - 1;
+      const std::uint64_t pair = slash & (slash >> 8);  // a slash and the next
+      if (pair != 0) return i + static_cast<std::size_t>(std::countr_zero(pair)) / 8;
+    }
+    if (i + 8 == n) return n;
   }
-  for (i = i > 0 ? i : 1; i < n; ++i) {
-    if (p[i] == '/' && p[i - 1] == '/') return i - 1;
-  }
-  return n;
 }
 
 // TrimChars with the blank as the set: the text before its first "//",

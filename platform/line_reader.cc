@@ -1,6 +1,8 @@
 #include "platform/line_reader.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "platform/io_error.h"
 
@@ -107,22 +109,53 @@ std::string ReadWholeText(Env& env, const std::string& path) {
   return text;
 }
 
+namespace {
+
+// The first carriage return or line feed of `text` at or after `from`; its
+// size when there is none. Eight bytes are looked at in a few steps at
+// once: lines are short, and a search for each kind of line end would cost
+// two calls a line.
+std::size_t LineEndFrom(std::string_view text, std::size_t from) {
+  static_assert(std::endian::native == std::endian::little,
+                "the first byte of a word is its lowest");
+  constexpr std::uint64_t kEveryByte = 0x0101010101010101ull;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+  const char* p = text.data();
+  const std::size_t n = text.size();
+  std::size_t i = from;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    // The high bit of the bytes below 14: of every such byte, and maybe of
+    // a 14 right above one, each looked at.
+    std::uint64_t low = (word - 14 * kEveryByte) & ~word & kHighBits;
+    for (; low != 0; low &= low - 1) {
+      const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(low)) / 8;
+      if (p[at] == '\r' || p[at] == '\n') return at;
+    }
+  }
+  for (; i < n; ++i) {
+    if (p[i] == '\r' || p[i] == '\n') return i;
+  }
+  return n;
+}
+
+}  // namespace
+
 TextLines::TextLines(std::string_view text, std::string path)
-    : text_(text),
-      path_(std::move(path)),
-      next_cr_(std::min(text.find('\r'), text.size())),
-      next_lf_(std::min(text.find('\n'), text.size())) {}
+    : text_(text), path_(std::move(path)) {}
 
 bool TextLines::Next(std::string_view* line) {
   if (pos_ >= text_.size()) return false;
   ++line_number_;
-  if (next_cr_ < pos_) next_cr_ = std::min(text_.find('\r', pos_), text_.size());
-  if (next_lf_ < pos_) next_lf_ = std::min(text_.find('\n', pos_), text_.size());
-  const std::size_t stop = std::min(next_cr_, next_lf_);
+  const std::size_t stop = LineEndFrom(text_, pos_);
   if (stop - pos_ > kMaxLineBytes) ThrowLongLine(path_, line_number_);
   *line = text_.substr(pos_, stop - pos_);
   pos_ = stop + 1;
-  if (stop == next_cr_ && pos_ == next_lf_) ++pos_;  // CR LF ends one line
+  // CR LF ends one line.
+  if (stop < text_.size() && text_[stop] == '\r' && pos_ < text_.size() && text_[pos_] == '\n') {
+    ++pos_;
+  }
   return true;
 }
 

@@ -68,12 +68,6 @@ class TextLines {
   std::string path_;
   std::size_t pos_ = 0;
   std::size_t line_number_ = 0;
-  // The next carriage return and line feed at or after pos_ (the text's
-  // size when there is none), each searched for again only once passed:
-  // a text with one kind of line end is not searched to its end for the
-  // other kind from every line.
-  std::size_t next_cr_;
-  std::size_t next_lf_;
 };
 
 }  // namespace tarvo

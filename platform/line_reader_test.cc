@@ -48,10 +48,12 @@ TEST(LineReaderTest, EveryLineEndAndTheEndOfTextMarker) {
   EXPECT_EQ(Lines("\r\n"), V{""});
   EXPECT_EQ(Lines("\x1A" "a"), V{});
   EXPECT_EQ(Lines("a\r\r\n\n"), (V{"a", "", ""}));
+  // Other control characters, some of them right after a line end.
+  const std::string controls = "\x01\x02\x03\x04\x05\x06\x07\x08\t\x0B\x0C\x0E\x0E\x0E" "y";
+  EXPECT_EQ(Lines(controls + "\r\n\x0E\x0E\t\rz\x0E"), (V{controls, "\x0E\x0E\t", "z\x0E"}));
 }
 
-// TextLines keeps the next line end of each kind: a lone one of the other
-// kind far into the text still ends its line.
+// A lone line end of the other kind far into the text still ends its line.
 TEST(LineReaderTest, TextLinesFindsALoneLineEndOfTheOtherKind) {
   std::string text;
   V expected;

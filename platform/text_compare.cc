@@ -78,12 +78,13 @@ namespace {
 constexpr std::uint64_t kEveryByte = 0x0101010101010101ull;
 constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
 
-// The folded form of eight bytes. A word of ASCII bytes only (most texture
-// names) is folded in a few steps at once: its bytes from A to Z, and no
-// others, get 0x20 added. Any other word takes the table, byte by byte.
-std::uint64_t FoldedWord(const unsigned char* p, std::size_t n) {
-  std::uint64_t word = 0;
-  std::memcpy(&word, p, n);
+// The folded form of the eight bytes at `p`. A word of ASCII bytes only
+// (most texture names) is folded in a few steps at once: its bytes from A
+// to Z, and no others, get 0x20 added. Any other word takes the table,
+// byte by byte.
+std::uint64_t FoldedWord(const unsigned char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, 8);
   if ((word & kHighBits) == 0) {
     // Adding to bytes below 0x80 carries into no other byte: the high bit
     // of each sum tells whether the byte is at least 'A', or above 'Z'.
@@ -92,9 +93,7 @@ std::uint64_t FoldedWord(const unsigned char* p, std::size_t n) {
     return word | ((from_a & ~above_z) >> 2);
   }
   std::uint64_t folded = 0;
-  for (std::size_t k = 0; k < n; ++k) {
-    folded |= std::uint64_t{kLower.of[p[k]]} << (8 * k);
-  }
+  for (int k = 0; k < 8; ++k) folded |= std::uint64_t{kLower.of[p[k]]} << (8 * k);
   return folded;
 }
 
@@ -111,8 +110,17 @@ std::size_t HashTextAnsi(std::string_view text) {
     hash = (hash ^ word) * 0xBF58476D1CE4E5B9ull;
     hash ^= hash >> 31;
   };
-  for (; n >= 8; p += 8, n -= 8) mix(FoldedWord(p, 8));
-  if (n > 0) mix(FoldedWord(p, n));
+  const unsigned char* const begin = p;
+  for (; n >= 8; p += 8, n -= 8) mix(FoldedWord(p));
+  if (n > 0 && p - begin >= 8) {
+    // The last eight bytes, some of them hashed already: texts of one
+    // length take the same bytes.
+    mix(FoldedWord(p + n - 8));
+  } else if (n > 0) {
+    std::uint64_t word = 0;
+    for (std::size_t k = 0; k < n; ++k) word |= std::uint64_t{kLower.of[p[k]]} << (8 * k);
+    mix(word);
+  }
   // Every bit of the result depends on every byte: tables take the low
   // bits for their slots.
   hash ^= hash >> 33;

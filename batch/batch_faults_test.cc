@@ -260,5 +260,54 @@ TEST_F(BatchFaultsTest, AKilledUpdateLeavesTheOldMapOrTheNewOne) {
   EXPECT_EQ(Leftovers(), std::vector<std::string>{".m1.bsp.0123456789.tmp"});
 }
 
+#ifndef _WIN32
+// The copy has no name until it is complete, so a run killed at any moment
+// leaves the map alone in its folder, old or new. The one exception is a
+// kill in the moment between the naming of the complete copy and the
+// rename (two system calls): that copy stays, complete. A few-MiB map
+// keeps the hundred runs to a few seconds.
+TEST_F(BatchFaultsTest, AHundredKilledUpdatesLeaveNoFileButTheMap) {
+  const TestMap map = MakeMap(4 << 20);
+  testing::WriteFile(Map(), map.original);
+  auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(Run().exit_code, 0);
+  auto duration = std::chrono::steady_clock::now() - start;
+  ASSERT_TRUE(ReadMap() == map.updated);
+
+  const unsigned seed = std::random_device()();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<long long> delay_us(
+      0, std::chrono::duration_cast<std::chrono::microseconds>(duration).count() * 5 / 4);
+  int old_map = 0, new_map = 0, named_copies = 0;
+  for (int round = 0; round < 100; ++round) {
+    testing::WriteFile(Map(), map.original);
+    testing::ProcessOptions options;
+    options.cwd = dir_.path();
+    testing::ChildProcess child(Program(), {"maps/m1"}, options);
+    std::this_thread::sleep_for(std::chrono::microseconds(delay_us(random)));
+    child.Signal(testing::kKillSignal);
+    testing::ProcessResult r = child.Wait();
+    EXPECT_TRUE(r.term_signal == testing::kKillSignal || r.exit_code == 0) << r.output;
+    const std::string now = ReadMap();
+    EXPECT_TRUE(now == map.original || now == map.updated)
+        << "round " << round << ": a map of " << now.size() << " bytes that is neither";
+    (now == map.updated ? new_map : old_map) += 1;
+    const std::vector<std::string> left = Leftovers();
+    EXPECT_LE(left.size(), 1u) << "round " << round;
+    for (const std::string& leftover : left) {
+      EXPECT_TRUE(testing::ReadFile(dir_.File("maps/" + leftover)) == map.updated)
+          << "round " << round << ": " << leftover << " is no complete copy";
+      std::filesystem::remove(dir_.File("maps/" + leftover));
+      ++named_copies;
+    }
+  }
+  std::printf("100 killed runs: %d left the old map, %d the new one, %d a complete copy\n",
+              old_map, new_map, named_copies);
+  // Measured here: about 4 in 1000 kills land in that moment.
+  EXPECT_LE(named_copies, 5);
+}
+#endif
+
 }  // namespace
 }  // namespace tarvo

@@ -120,12 +120,12 @@ void ClearNonBlocking(int fd, const std::string& path) {
 class PosixFile : public File {
  public:
   // `unnamed_in`, when not negative, is the folder of a file made without
-  // a name (O_TMPFILE), which Keep links into it; the file owns it.
+  // a name (O_TMPFILE), which Keep links into it; the folder is held by
+  // its Folder, which outlives the file until then.
   PosixFile(std::string path, int fd, int unnamed_in = -1)
       : File(std::move(path)), fd_(fd), unnamed_in_(unnamed_in) {}
   ~PosixFile() override {
     if (fd_ >= 0) ::close(fd_);
-    if (unnamed_in_ >= 0) ::close(unnamed_in_);
   }
 
   std::size_t Read(char* data, std::size_t n) override {
@@ -256,7 +256,6 @@ class PosixFile : public File {
       if (errno == EEXIST) return false;
       ThrowSystemError("give a name to", path(), errno);
     }
-    ::close(unnamed_in_);
     unnamed_in_ = -1;
     return true;
   }
@@ -332,14 +331,8 @@ class PosixFolder : public Folder {
       fd = ::openat(fd_, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     } while (fd < 0 && errno == EINTR);
     if (fd >= 0) {
-      int folder = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
-      if (folder < 0) {
-        int err = errno;
-        ::close(fd);
-        ThrowSystemError("create", full, err);
-      }
       named = false;
-      return std::make_unique<PosixFile>(full, fd, folder);
+      return std::make_unique<PosixFile>(full, fd, fd_);
     }
     // A file system or kernel without nameless files: an exclusive name.
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT) {
@@ -455,6 +448,11 @@ int OpenFolderWalking(const std::string& path, FolderLinks links) {
     }
     if (!S_ISLNK(st.st_mode)) ThrowSystemError("open folder", shown, ENOTDIR);
     if (++links_followed > 40) ThrowSystemError("open folder", shown, ELOOP);
+    if (links == FolderLinks::kNone) {
+      throw IoError("open folder", shown,
+                    "'" + part + "' became a link after the links of the path were followed; "
+                    "it is not followed");
+    }
     if (links == FolderLinks::kOwnOrRoot && st.st_uid != self && st.st_uid != 0) {
       throw IoError("open folder", shown,
                     "it is reached through the link '" + part + "' of another user (" +

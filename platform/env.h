@@ -130,7 +130,8 @@ class Folder {
   // file system cannot make such a file, it is created as `name`, which
   // nothing may have yet (as Env::CreateNew; null when taken), and on
   // Windows it is hidden and deleted when closed until kept. `named` tells
-  // whether the file has a name now.
+  // whether the file has a name now. The folder must outlive the file
+  // until the file is kept or closed.
   virtual std::unique_ptr<File> CreateTemporary(const std::string& name, bool& named) = 0;
   // A handle whose exclusive lock (File::TryLockExclusive) is the lock of
   // the existing file `name`, the same for every program that asks. While
@@ -159,6 +160,9 @@ class Folder {
 // Which links may lead to a folder that Env::OpenFolder opens.
 enum class FolderLinks {
   kAny,
+  // None: for a path whose links were followed already, where a link can
+  // only be one put there since.
+  kNone,
   // Only links of the process's own user or of root: a link planted by
   // another user (in a shared or sticky folder) is refused with its name.
   kOwnOrRoot,

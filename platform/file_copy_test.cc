@@ -31,7 +31,8 @@ TEST(CopyFileWholeTest, CopiesEveryByteAndThePermissionBits) {
 
 TEST(CopyFileWholeTest, AFailureAnywhereLeavesTheTargetAsItWas) {
   for (FaultPoint point : {FaultPoint::kOpen, FaultPoint::kRead, FaultPoint::kWrite,
-                           FaultPoint::kSync, FaultPoint::kClose, FaultPoint::kRename}) {
+                           FaultPoint::kSync, FaultPoint::kClose, FaultPoint::kRename,
+                           FaultPoint::kGetAttributes, FaultPoint::kSetAttributes}) {
     for (bool target_exists : {false, true}) {
       MemoryEnv base;
       base.AddFolder("/maps");

@@ -43,9 +43,12 @@ std::string TemporaryName(const std::string& target_name) {
 }  // namespace
 
 FileLocation LocateFile(Env& env, const std::string& path, FolderLinks links) {
+  // Followed once: either the link at the name, to a path without links,
+  // in which a link found on the way can only be a swap; or the folder's
+  // links, one entry at a time, by the walk that opens it.
   const std::string real = env.ResolveLinks(path);
   FileLocation location;
-  location.folder = env.OpenFolder(FolderPart(real), links);
+  location.folder = env.OpenFolder(FolderPart(real), real == path ? links : FolderLinks::kNone);
   location.name = FileNamePart(real);
   if (location.name.empty()) throw IoError("open", path, "no file name");
   return location;
@@ -126,8 +129,12 @@ void FileReplacement::Commit(const FileAttributes& attributes, File* open_target
   try {
     file_->SetAttributes(attributes);
     file_->Sync();
-    // A nameless file gets its name only now, so that a run killed before
-    // leaves nothing; a name someone took meanwhile is passed over.
+    if (!kOpenFilesStayInPlace) CheckNameStillLeadsToOriginal();
+    // A nameless file gets its name only now, right before the rename, so
+    // that a run killed before leaves nothing; a name someone took
+    // meanwhile is passed over. (A swap of the name after the check above
+    // is harmless: the rename replaces the entry in this folder, a link
+    // too, and never writes through it.)
     for (int i = 0; !named_; ++i) {
       if (file_->Keep(temp_)) {
         named_ = true;
@@ -140,7 +147,8 @@ void FileReplacement::Commit(const FileAttributes& attributes, File* open_target
       }
     }
     file_->Close();
-    CheckNameStillLeadsToOriginal();
+    // Windows checks after the close, which its rename needs first.
+    if (kOpenFilesStayInPlace) CheckNameStillLeadsToOriginal();
     if (open_target != nullptr && kOpenFilesStayInPlace) open_target->Close();
     folder_->Rename(temp_, name_);
     if (open_target != nullptr && !kOpenFilesStayInPlace) open_target->Close();

@@ -181,8 +181,11 @@ TEST(FileReplacementTest, NamesPreparedByOthersAreNeverOpenedAndNeverInTheWay) {
 }
 
 TEST(FileReplacementTest, AFailureLeavesTheOldFileAndNothingBehind) {
+  // Reading or setting the old file's access list and extended attributes
+  // fails like any other call.
   for (FaultPoint point : {FaultPoint::kWrite, FaultPoint::kSync, FaultPoint::kClose,
-                           FaultPoint::kRename}) {
+                           FaultPoint::kRename, FaultPoint::kGetAttributes,
+                           FaultPoint::kSetAttributes}) {
     SCOPED_TRACE(FaultPointName(point));
     TempDir dir;
     const std::string target = dir.File("tarvose2.ini");

@@ -8,9 +8,11 @@
 
 namespace tarvo::testing {
 
-TempDir::TempDir() {
+TempDir::TempDir() : TempDir(std::filesystem::temp_directory_path().string()) {}
+
+TempDir::TempDir(const std::string& base_folder) {
   // A name nobody has taken: create_directory fails on an existing one.
-  const std::filesystem::path base = std::filesystem::temp_directory_path();
+  const std::filesystem::path base = base_folder;
   std::random_device seed;
   std::mt19937_64 random(seed());
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -26,6 +28,16 @@ TempDir::TempDir() {
     }
   }
   throw std::runtime_error("cannot create a temporary folder");
+}
+
+std::string InMemoryTempBase() {
+  std::error_code error;
+  const std::filesystem::path shm = "/dev/shm";
+  if (std::filesystem::is_directory(shm, error)) {
+    TempDir probe(shm.string());  // throws where it cannot be written
+    return shm.string();
+  }
+  return std::filesystem::temp_directory_path().string();
 }
 
 std::set<std::string> PathsBelow(const std::string& folder) {

@@ -12,6 +12,10 @@ namespace tarvo::testing {
 class TempDir {
  public:
   TempDir();
+  // In the folder `base` (with its final separator) instead of the
+  // system's temporary folder: a test of many flushed writes makes its
+  // files in memory ("/dev/shm/") where the system has such a folder.
+  explicit TempDir(const std::string& base);
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
@@ -24,6 +28,11 @@ class TempDir {
  private:
   std::string path_;
 };
+
+// "/dev/shm" where it is a folder this process may write in (a file system
+// in memory, where a flush costs nothing), the system's temporary folder
+// otherwise: the base for tests of many flushed writes.
+std::string InMemoryTempBase();
 
 // Every path below `folder` (files and folders, at any depth), sorted.
 std::set<std::string> PathsBelow(const std::string& folder);

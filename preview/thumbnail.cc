@@ -2,33 +2,32 @@
 
 #include <QBuffer>
 #include <QImageReader>
-#include <algorithm>
-#include <string>
-
-#include "game/texture_name.h"
+#include <optional>
 
 namespace tarvo {
 namespace {
 
-QByteArray FormatOf(std::string_view file_name) {
-  const std::string key = NameKey(file_name);
-  const std::size_t dot = key.rfind('.');
-  if (dot == std::string::npos || key.find('/', dot) != std::string::npos) return {};
-  return QByteArray::fromStdString(key.substr(dot + 1));
-}
-
-// The picture in `bytes` read as `format`, or as its content says when
-// `format` is empty; a null image when that fails or it is too large.
-QImage Decode(const QByteArray& bytes, const QByteArray& format) {
+// The picture in `bytes` read as `format`; a null image unless the file is
+// whole and sound (IsWholePicture) and the reader gives all its pixels.
+QImage Decode(const QByteArray& bytes, PictureFormat format) {
+  const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  if (!IsWholePicture(view, format)) return {};
+  if (format == PictureFormat::kTga) {
+    const std::optional<DecodedPicture> picture = DecodeTga(view);
+    if (!picture) return {};
+    return QImage(picture->rgba.data(), picture->width, picture->height,
+                  static_cast<qsizetype>(picture->width) * 4, QImage::Format_RGBA8888)
+        .copy();
+  }
   QByteArray data = bytes;
   QBuffer buffer(&data);
   if (!buffer.open(QIODevice::ReadOnly)) return {};
-  QImageReader reader(&buffer, format);
-  reader.setDecideFormatFromContent(format.isEmpty());
+  QImageReader reader(&buffer, format == PictureFormat::kPng ? "png" : "jpeg");
+  reader.setDecideFormatFromContent(false);
   const QSize size = reader.size();
-  if (size.isValid() && qint64(size.width()) * size.height() > kMaxPicturePixels) return {};
+  if (!size.isValid() || qint64(size.width()) * size.height() > kMaxPicturePixels) return {};
   QImage picture = reader.read();
-  if (qint64(picture.width()) * picture.height() > kMaxPicturePixels) return {};
+  if (picture.size() != size) return {};
   return picture;
 }
 
@@ -42,8 +41,15 @@ QImage ScaleToBox(const QImage& picture, QSize box) {
 }
 
 QImage DecodeThumbnail(const QByteArray& bytes, std::string_view file_name, int side) {
-  QImage picture = Decode(bytes, FormatOf(file_name));
-  if (picture.isNull()) picture = Decode(bytes, {});
+  // The format the name gives first (a TGA file carries no signature),
+  // then the one the content shows.
+  const PictureFormat named = FormatOfName(file_name);
+  QImage picture = named == PictureFormat::kNone ? QImage() : Decode(bytes, named);
+  if (picture.isNull()) {
+    const PictureFormat content = FormatOfContent(
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (content != PictureFormat::kNone && content != named) picture = Decode(bytes, content);
+  }
   if (picture.isNull()) return {};
   return ScaleToBox(picture.convertToFormat(QImage::Format_ARGB32), QSize(side, side));
 }

@@ -1,5 +1,5 @@
-// Decoding a picture file into a thumbnail, with Qt's image readers (the
-// TGA reader comes with Qt's image format plugins).
+// Decoding a picture file into a thumbnail: checked and, for TGA, decoded
+// by game/picture_decoder.h; JPEG and PNG read by Qt's readers.
 #ifndef TARVOSE_PREVIEW_THUMBNAIL_H_
 #define TARVOSE_PREVIEW_THUMBNAIL_H_
 
@@ -8,13 +8,12 @@
 #include <QSize>
 #include <string_view>
 
+#include "game/picture_decoder.h"
+
 namespace tarvo {
 
 // The side of the square a cached thumbnail fits into.
 inline constexpr int kThumbnailSize = 128;
-// A picture of more pixels than this is not decoded (16 384 x 16 384 would
-// take a gigabyte).
-inline constexpr qint64 kMaxPicturePixels = 4096 * 4096;
 
 // `picture` scaled to the largest size that fits `box` with its
 // proportions kept (at least one pixel each way), smoothly. A null
@@ -22,10 +21,10 @@ inline constexpr qint64 kMaxPicturePixels = 4096 * 4096;
 QImage ScaleToBox(const QImage& picture, QSize box);
 
 // The picture in `bytes`, scaled by ScaleToBox into a square of `side`;
-// a null image when it does not decode or has more than kMaxPicturePixels.
-// `file_name`'s ending (".tga", ".jpg", ".png", any case) names the format
-// to try first, since a TGA file carries no signature; other formats are
-// recognised by their content.
+// a null image when it is not a whole, sound picture (IsWholePicture) or
+// has more than kMaxPicturePixels. `file_name`'s ending (".tga", ".jpg",
+// ".jpeg", ".png", any case) names the format to try first, since a TGA
+// file carries no signature; then the format its content shows.
 QImage DecodeThumbnail(const QByteArray& bytes, std::string_view file_name,
                        int side = kThumbnailSize);
 

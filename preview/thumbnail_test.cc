@@ -42,6 +42,19 @@ TEST(DecodeThumbnailTest, DecodesEachFormatToTheScaledPicture) {
   }
   const QImage jpeg = DecodeThumbnail(Bytes(PictureBytes(source, "jpg")), "t/a.JPG");
   EXPECT_EQ(jpeg.size(), QSize(128, 64));
+  const QImage progressive =
+      DecodeThumbnail(Bytes(testing::JpegBytes(source, true)), "t/a.jpeg");
+  EXPECT_EQ(progressive.size(), QSize(128, 64));
+  // A compressed TGA without footer, first row at the bottom.
+  const QImage rgba = source.convertToFormat(QImage::Format_RGBA8888);
+  std::vector<unsigned char> pixels;
+  for (int y = 0; y < rgba.height(); ++y) {
+    pixels.insert(pixels.end(), rgba.constScanLine(y), rgba.constScanLine(y) + rgba.width() * 4);
+  }
+  const QImage rle = DecodeThumbnail(
+      Bytes(testing::TgaFileBytes(64, 32, pixels, {10, 32, false, false, ""})), "t/a.tga");
+  EXPECT_EQ(rle.convertToFormat(QImage::Format_ARGB32),
+            expected.convertToFormat(QImage::Format_ARGB32));
 }
 
 TEST(DecodeThumbnailTest, ContentDecidesWhenTheEndingIsWrong) {
@@ -51,7 +64,9 @@ TEST(DecodeThumbnailTest, ContentDecidesWhenTheEndingIsWrong) {
 }
 
 TEST(DecodeThumbnailTest, PicturesThatDoNotDecodeGiveNothing) {
-  const std::string tga = PictureBytes(TestPicture(16, 16, 2), "tga");
+  const std::string tga = PictureBytes(TestPicture(16, 16, 2), "tga");  // with footer
+  const std::string jpeg = PictureBytes(TestPicture(64, 64, 2), "jpg");
+  const std::string progressive = testing::JpegBytes(TestPicture(64, 64, 2), true);
   std::string huge = tga;  // a header claiming 65535 x 65535 pixels
   huge[12] = huge[13] = huge[14] = huge[15] = '\xFF';
   struct Case {
@@ -63,6 +78,10 @@ TEST(DecodeThumbnailTest, PicturesThatDoNotDecodeGiveNothing) {
       {"text", "not a picture at all", "t/a.png"},
       {"truncated png", PictureBytes(TestPicture(16, 16, 2), "png").substr(0, 40), "t/a.png"},
       {"truncated tga", tga.substr(0, 30), "t/a.tga"},
+      {"tga short of its last byte", tga.substr(0, tga.size() - 26 - 1), "t/a.tga"},
+      {"truncated jpeg", jpeg.substr(0, jpeg.size() / 2), "t/a.jpg"},
+      {"jpeg without its end", jpeg.substr(0, jpeg.size() - 2), "t/a.jpg"},
+      {"truncated progressive jpeg", progressive.substr(0, progressive.size() * 3 / 4), "t/a.jpg"},
       {"too many pixels", huge, "t/a.tga"},
   };
   for (const Case& c : cases) {

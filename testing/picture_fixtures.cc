@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QColor>
+#include <QImageWriter>
 #include <stdexcept>
 
 namespace tarvo::testing {
@@ -98,6 +99,99 @@ QImage TestPicture(int width, int height, int seed) {
     }
   }
   return picture;
+}
+
+std::string TgaFileBytes(int width, int height, const std::vector<unsigned char>& rgba,
+                         const TgaForm& form) {
+  const bool grey = form.type == 3 || form.type == 11;
+  const bool compressed = form.type == 10 || form.type == 11;
+  const int pixel_bytes = form.depth / 8;
+  std::string bytes(18, '\0');
+  bytes[0] = static_cast<char>(form.id.size());
+  bytes[2] = static_cast<char>(form.type);
+  bytes[12] = static_cast<char>(width & 0xFF);
+  bytes[13] = static_cast<char>(width >> 8);
+  bytes[14] = static_cast<char>(height & 0xFF);
+  bytes[15] = static_cast<char>(height >> 8);
+  bytes[16] = static_cast<char>(form.depth);
+  bytes[17] = static_cast<char>((form.depth == 32 ? 8 : 0) | (form.top_origin ? 0x20 : 0));
+  bytes += form.id;
+  // The pixels in the order stored, each as stored.
+  std::vector<std::string> stored;
+  for (int row = 0; row < height; ++row) {
+    const int y = form.top_origin ? row : height - 1 - row;
+    for (int x = 0; x < width; ++x) {
+      const unsigned char* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+      std::string pixel;
+      if (grey) {
+        pixel += static_cast<char>(p[1]);
+      } else {
+        pixel += static_cast<char>(p[2]);
+        pixel += static_cast<char>(p[1]);
+        pixel += static_cast<char>(p[0]);
+        if (pixel_bytes == 4) pixel += static_cast<char>(p[3]);
+      }
+      stored.push_back(pixel);
+    }
+  }
+  if (!compressed) {
+    for (const std::string& pixel : stored) bytes += pixel;
+  } else {
+    std::size_t i = 0;
+    while (i < stored.size()) {
+      std::size_t run = 1;
+      while (i + run < stored.size() && run < 128 && stored[i + run] == stored[i]) ++run;
+      if (run >= 2) {
+        bytes += static_cast<char>(0x80 | (run - 1));
+        bytes += stored[i];
+        i += run;
+        continue;
+      }
+      std::size_t raw = 1;  // up to the next pair of equal pixels
+      while (i + raw < stored.size() && raw < 128 &&
+             !(i + raw + 1 < stored.size() && stored[i + raw] == stored[i + raw + 1])) {
+        ++raw;
+      }
+      bytes += static_cast<char>(raw - 1);
+      for (std::size_t k = 0; k < raw; ++k) bytes += stored[i + k];
+      i += raw;
+    }
+  }
+  if (form.footer) {
+    bytes += std::string(8, '\0');
+    bytes += "TRUEVISION-XFILE.";
+    bytes += '\0';
+  }
+  return bytes;
+}
+
+std::string JpegBytes(const QImage& picture, bool progressive) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "jpg");
+  writer.setProgressiveScanWrite(progressive);
+  writer.setQuality(90);
+  if (!writer.write(picture)) throw std::runtime_error("cannot write a JPEG picture");
+  return bytes.toStdString();
+}
+
+std::vector<unsigned char> TestPixels(int width, int height, int seed) {
+  const QImage rgba = TestPicture(width, height, seed).convertToFormat(QImage::Format_RGBA8888);
+  std::vector<unsigned char> pixels;
+  for (int y = 0; y < height; ++y) {
+    const unsigned char* row = rgba.constScanLine(y);
+    pixels.insert(pixels.end(), row, row + static_cast<std::size_t>(width) * 4);
+  }
+  return pixels;
+}
+
+std::string TestJpeg(int width, int height, int seed, bool progressive) {
+  return JpegBytes(TestPicture(width, height, seed), progressive);
+}
+
+std::string TestPng(int width, int height, int seed) {
+  return PictureBytes(TestPicture(width, height, seed), "png");
 }
 
 std::string PictureBytes(const QImage& picture, std::string_view format) {

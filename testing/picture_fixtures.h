@@ -44,6 +44,33 @@ QImage TestPicture(int width, int height, int seed);
 // "jpg").
 std::string PictureBytes(const QImage& picture, std::string_view format);
 
+// How a TGA file is written.
+struct TgaForm {
+  int type = 2;             // 2, 3, 10 or 11 for the engine; any other is written as asked
+  int depth = 32;           // bits per pixel
+  bool top_origin = false;  // the first row stored is the top one
+  bool footer = false;      // the footer of the format's second version
+  std::string id;           // the image ID field after the header
+};
+
+// A picture's pixels (rows from the top, red, green, blue, alpha each) as
+// a TGA file of `form`: grey-scale types store each pixel's green value; a
+// compressed type (10, 11) codes the pixels as one stream, so that runs
+// and raw packets run across rows (runs of equal pixels up to 128, the
+// rest in raw packets up to 128).
+std::string TgaFileBytes(int width, int height, const std::vector<unsigned char>& rgba,
+                         const TgaForm& form);
+
+// `picture` as a JPEG file, progressive or baseline.
+std::string JpegBytes(const QImage& picture, bool progressive);
+
+// For tests without Qt of their own: TestPicture(width, height, seed) as
+// its pixels (rows from the top, red, green, blue, alpha each), as a JPEG
+// file and as a PNG file.
+std::vector<unsigned char> TestPixels(int width, int height, int seed);
+std::string TestJpeg(int width, int height, int seed, bool progressive);
+std::string TestPng(int width, int height, int seed);
+
 }  // namespace tarvo::testing
 
 #endif  // TARVOSE_TESTING_PICTURE_FIXTURES_H_

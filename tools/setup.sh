@@ -11,7 +11,7 @@ set -euo pipefail
 run_packages=(
   cmake g++ make pkg-config
   qt6-base-dev libgl-dev fonts-dejavu-core fonts-dejavu-extra
-  libzip-dev qt6-image-formats-plugins
+  libzip-dev libstb-dev qt6-image-formats-plugins
   xvfb xauth
 )
 # GoogleTest; clang for the fuzz targets; mingw-w64 and Wine for the Windows

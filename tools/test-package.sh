@@ -100,7 +100,12 @@ completion=$share/bash-completion/completions/tarvose_mini
 # the user's data folder as the system's triggers would have them: a map is
 # a Quake III map whatever its name, a text file or a map of another version
 # named .bsp is not; the wizard is the map's application. xdg-mime asks
-# File::MimeInfo outside a known desktop, GIO in GNOME.
+# File::MimeInfo outside a known desktop, GIO in GNOME (the session's own
+# desktop, if any, left out).
+no_session() {
+  env -u KDE_FULL_SESSION -u GNOME_DESKTOP_SESSION_ID -u MATE_DESKTOP_SESSION_ID \
+    -u DESKTOP_SESSION -u DISPLAY -u DBUS_SESSION_BUS_ADDRESS "$@"
+}
 mkdir -p "$XDG_DATA_HOME/mime/packages" "$XDG_DATA_HOME/applications"
 cp "$share/mime/packages/tarvose-bsp.xml" "$XDG_DATA_HOME/mime/packages"
 update-mime-database "$XDG_DATA_HOME/mime"
@@ -115,13 +120,13 @@ printf '\057' | dd of="$work/version47.bsp" bs=1 seek=4 conv=notrunc status=none
 for desktop in "" GNOME; do
   for case in sample.bsp:application/x-quake3-bsp map-file:application/x-quake3-bsp \
               x.bsp:text/plain version47.bsp:application/octet-stream; do
-    type=$(XDG_CURRENT_DESKTOP=$desktop xdg-mime query filetype "$work/${case%%:*}")
+    type=$(XDG_CURRENT_DESKTOP=$desktop no_session xdg-mime query filetype "$work/${case%%:*}")
     [ "$type" = "${case#*:}" ] ||
       fail "xdg-mime (desktop '$desktop') types ${case%%:*} as '$type', not ${case#*:}"
   done
 done
 if [ -n "$wizard" ]; then
-  default=$(xdg-mime query default application/x-quake3-bsp)
+  default=$(XDG_CURRENT_DESKTOP= no_session xdg-mime query default application/x-quake3-bsp)
   [ "$default" = org.example.tarvo.tarvose2.desktop ] ||
     fail "the maps' application is '$default', not the wizard"
 fi

@@ -1,7 +1,9 @@
 #include "wizard/application.h"
 
+#include <QAccessible>
 #include <QApplication>
 
+#include "wizard/controls.h"
 #include "wizard/focus_frame_style.h"
 #include "wizard/project_info.h"
 
@@ -10,6 +12,8 @@ namespace tarvo {
 void SetUpApplication() {
   QCoreApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
   QApplication::setStyle(new FocusFrameStyle);
+  QAccessible::removeFactory(AccessibleClickableLabel);
+  QAccessible::installFactory(AccessibleClickableLabel);
 }
 
 }  // namespace tarvo

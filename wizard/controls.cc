@@ -1,5 +1,6 @@
 #include "wizard/controls.h"
 
+#include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -9,10 +10,53 @@
 
 namespace tarvo {
 
+namespace {
+
+class ClickableLabelInterface : public QAccessibleWidget {
+ public:
+  explicit ClickableLabelInterface(SkinLabel* label)
+      : QAccessibleWidget(label, label->ClickRole()), label_(label) {}
+
+  QString text(QAccessible::Text kind) const override {
+    if (kind == QAccessible::Name && label_->accessibleName().isEmpty()) {
+      QString plain = label_->text();
+      return plain.remove(QLatin1Char('&'));
+    }
+    return QAccessibleWidget::text(kind);
+  }
+  QStringList actionNames() const override { return {pressAction()}; }
+  void doAction(const QString& name) override {
+    if (name == pressAction()) label_->Click();
+  }
+
+ private:
+  SkinLabel* label_;
+};
+
+}  // namespace
+
+QAccessibleInterface* AccessibleClickableLabel(const QString& class_name, QObject* object) {
+  auto* label = dynamic_cast<SkinLabel*>(object);
+  if (class_name != QLatin1String("QLabel") || label == nullptr || !label->Clickable()) {
+    return nullptr;
+  }
+  return new ClickableLabelInterface(label);
+}
+
 SkinLabel::SkinLabel(const QString& caption, QWidget* parent)
     : QLabel(caption, parent) {
   setAttribute(Qt::WA_TranslucentBackground);
   setAutoFillBackground(false);
+}
+
+void SkinLabel::SetOnClick(std::function<void()> handler, QAccessible::Role role) {
+  on_click_ = std::move(handler);
+  click_role_ = role;
+  // An interface made before is a plain label's; the next one is asked for
+  // anew.
+  if (QAccessibleInterface* before = QAccessible::queryAccessibleInterface(this)) {
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(before));
+  }
 }
 
 void SkinLabel::SetFontColor(const QColor& color) {

@@ -4,6 +4,7 @@
 #define TARVOSE_WIZARD_CONTROLS_H_
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QColor>
 #include <QFrame>
 #include <QLabel>
@@ -21,7 +22,15 @@ class SkinLabel : public QLabel {
 
   void SetFontColor(const QColor& color);
   QColor FontColor() const;
-  void SetOnClick(std::function<void()> handler) { on_click_ = std::move(handler); }
+  // `role` is what a screen reader calls the label then: a link, or a tab
+  // (QAccessible::PageTab); it can press it.
+  void SetOnClick(std::function<void()> handler, QAccessible::Role role = QAccessible::Link);
+  bool Clickable() const { return static_cast<bool>(on_click_); }
+  QAccessible::Role ClickRole() const { return click_role_; }
+  // What a click does.
+  void Click() {
+    if (on_click_) on_click_();
+  }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -30,8 +39,13 @@ class SkinLabel : public QLabel {
 
  private:
   std::function<void()> on_click_;
+  QAccessible::Role click_role_ = QAccessible::Link;
   bool pressed_ = false;
 };
+
+// The accessible interface of a label with a click handler: a link or a
+// tab that a screen reader can press. For QAccessible::installFactory.
+QAccessibleInterface* AccessibleClickableLabel(const QString& class_name, QObject* object);
 
 // A flat button: its caption (with an accelerator) and an optional glyph on
 // the background, a raised edge while the mouse is over it and a sunken one

@@ -79,6 +79,7 @@ MiscPage::MiscPage(PageHost& host, WizardModel& model)
   game_path_edit_ = MakePathEdit(this, "txtQuake3Exe", {200, 88, 177, 21}, game_label_);
   game_browse_button_ = MakeSpeedButton(this, "btnLocateQ3", "B&rowse...",
                                         {384, 88, 81, 25}, kWhiteText);
+  game_browse_button_->setAccessibleName("Browse for the game");
   Wire(game_browse_button_, &QAbstractButton::clicked, [this] { LocateGame(); });
   // What the game program was found to be, or what it lacks.
   game_found_label_ = MakeLabel(this, "GameInstallation", "", {200, 111, 265, 24},
@@ -96,6 +97,7 @@ MiscPage::MiscPage(PageHost& host, WizardModel& model)
       MakePathEdit(this, "txtBspcExe", {200, 160, 177, 21}, compiler_label_);
   compiler_browse_button_ = MakeSpeedButton(this, "btnLocateBspc", "B&rowse...",
                                             {384, 160, 81, 25}, kWhiteText);
+  compiler_browse_button_->setAccessibleName("Browse for the map compiler");
   Wire(compiler_browse_button_, &QAbstractButton::clicked, [this] { LocateCompiler(); });
 
   for (QWidget* control : std::initializer_list<QWidget*>{

@@ -1,5 +1,6 @@
 #include "wizard/wizard_window.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -152,16 +153,19 @@ void WizardWindow::CreateFrame() {
     tab->setFont(bold);
     tab->setAlignment(Qt::AlignCenter);
     tab->setCursor(Qt::PointingHandCursor);
-    tab->SetOnClick([this, page] { RunAction([this, page] { ShowPage(PageAt(page)); }); });
+    tab->SetOnClick([this, page] { RunAction([this, page] { ShowPage(PageAt(page)); }); },
+                    QAccessible::PageTab);
     tabs_[static_cast<std::size_t>(page)] = tab;
   }
 
   minimize_button_ = MakeSpeedButton(this, "btnMini", "_", {24, 248, 17, 17}, kWhiteText);
   minimize_button_->setToolTip("Minimize");
+  minimize_button_->setAccessibleName("Minimize");
   connect(minimize_button_, &QAbstractButton::clicked, this,
           [this] { RunAction([this] { showMinimized(); }); });
   close_button_ = MakeSpeedButton(this, "btnClose", "X", {40, 256, 17, 17}, kWhiteText);
   close_button_->setToolTip("Close (Alt+F4)");
+  close_button_->setAccessibleName("Close");
   connect(close_button_, &QAbstractButton::clicked, this,
           [this] { RunAction([this] { close(); }); });
 
@@ -373,7 +377,17 @@ void WizardWindow::FadeInCaption(SkinLabel* caption) {
 
 Page WizardWindow::CurrentPage() const { return PageAt(page_stack_->currentIndex()); }
 
-void WizardWindow::SetStatus(const QString& text) { status_line_->setText(text); }
+void WizardWindow::SetStatus(const QString& text) {
+  if (status_line_->text() == text) return;
+  status_line_->setText(text);
+  // A screen reader reads the message as the status line's description and
+  // is told of each new one.
+  status_line_->setAccessibleDescription(text);
+  if (!text.isEmpty()) {
+    QAccessibleEvent news(status_line_, QAccessible::Alert);
+    QAccessible::updateAccessibility(&news);
+  }
+}
 
 void WizardWindow::Next() {
   SetStatus("");

@@ -10,8 +10,10 @@
 //     a file beside it, flush, rename over the map, flush the folder), the
 //     runs taking turns so that neither has the page cache to itself;
 //   - the same for a 64 MiB map with libraries of 10, 2,000 and 50,000
-//     entries, and what reading the 50,000 entries costs beside it (the
-//     run on a small map with them, less the run with 10);
+//     entries, and beside it what reading the 50,000 entries costs:
+//     ReadTextureLibrary in this process (its first read, which pays for
+//     fresh memory as the program does, and the median of 20 more), and a
+//     run of the program on a small map with them less one with 10;
 //   - with a folder `maps` of real .bsp files: a script's run over all of
 //     them (copies in `folder`) with a library of 50,000 entries and their
 //     textures, against a durable replace of each;
@@ -36,8 +38,10 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "library/texture_library.h"
 #include "platform/paths.h"
 #include "platform/env.h"
 #include "testing/map_builder.h"
@@ -181,6 +185,27 @@ bool Measure(const std::vector<std::function<Run()>>& steps, std::vector<double>
   medians->clear();
   for (const auto& t : times) medians->push_back(Median(t));
   return true;
+}
+
+// How long ReadTextureLibrary takes to read `library` as tarvose_mini does
+// (every entry kept), the list freed after it: the first read, and the
+// median of 20 more.
+std::pair<double, double> LibraryReadSeconds(const std::string& library,
+                                             const std::string& definitions) {
+  SurfaceParms parms;
+  LoadSurfaceParms(Env::Default(), definitions, parms);
+  std::vector<double> times;
+  for (int i = 0; i < 21; ++i) {
+    auto start = std::chrono::steady_clock::now();
+    {
+      LibraryList list;
+      ReadTextureLibrary(Env::Default(), library, list, true, parms);
+    }
+    times.push_back(Seconds(std::chrono::steady_clock::now() - start));
+  }
+  const double first = times[0];
+  times.erase(times.begin());
+  return {first, Median(times)};
 }
 
 // The names of a map's texture records (lump 1, 72 bytes each, the name
@@ -343,8 +368,13 @@ int main(int argc, char** argv) {
                 kSizes[i], t[i], t[i] / t[0]);
   }
   std::printf("  goal: at most 1.05 times with 50,000 entries\n");
-  std::printf("  reading 50,000 entries (small map, less the run with 10):  %.1f ms  "
-              "(%.3f of the update with 10; goal: under 0.1)\n",
+  const auto [first, then] = LibraryReadSeconds(lib50k, folder + "surfaceflags.ini");
+  std::printf("  reading the 50,000-entry library (goal: under 0.1 of the update with 10)\n");
+  std::printf("    in this process, first read:    %5.1f ms  (%.3f)\n", 1000 * first,
+              first / t[1]);
+  std::printf("    in this process, median of 20:  %5.1f ms  (%.3f)\n", 1000 * then,
+              then / t[1]);
+  std::printf("    the program on a small map, less with 10 entries:  %5.1f ms  (%.3f)\n",
               1000 * (t[5] - t[4]), (t[5] - t[4]) / t[1]);
 
   if (!Measure({batch(small, lib2k), batch(large, lib20k), batch(small, lib50k)}, &t)) {

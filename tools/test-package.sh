@@ -164,13 +164,14 @@ if [ -n "$wizard" ]; then
   [ -n "$wm_class" ] || fail "the desktop entry names no StartupWMClass"
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.out" &
   xvfb=$!
-  for try in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  for try in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
+  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.out")"
   export DISPLAY=:$(cat "$work/display")
   unset WAYLAND_DISPLAY
   openbox --sm-disable >"$work/openbox.out" 2>&1 &
   openbox=$!
   trap 'kill "$openbox" "$xvfb" 2>/dev/null; wait "$openbox" "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
-  for try in $(seq 100); do
+  for try in $(seq 300); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     sleep 0.1
   done
@@ -178,7 +179,7 @@ if [ -n "$wizard" ]; then
   window_of_wizard() {
     QT_QPA_PLATFORM=xcb "$wizard" >"$work/wizard.out" 2>&1 &
     local pid=$! try id found=
-    for try in $(seq 100); do
+    for try in $(seq 300); do
       for id in $(xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -o '0x[0-9a-f]*'); do
         xprop -id "$id" _NET_WM_PID | grep -q "= $pid\$" && found=$id
       done

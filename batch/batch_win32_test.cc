@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <random>
 
 #include "platform/win32_text.h"
 #include "testing/fixtures.h"
+#include "testing/killed_runs.h"
 #include "testing/map_builder.h"
 #include "testing/process.h"
 #include "testing/temp_dir.h"
@@ -200,6 +204,51 @@ TEST_F(BatchWin32Test, AMapDeeperThan400CharactersIsUpdated) {
   for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
     EXPECT_TRUE(RemoveDirectoryW(it->c_str())) << "something is left in a folder";
   }
+}
+
+// Killed by TerminateProcess at random moments, a run leaves the map, old
+// or new, and the folder's lock file, nothing else: the copy is hidden and
+// marked for deletion from the call after its creation until the rename.
+// Two moments remain that no call closes: a kill between the creation and
+// the mark leaves an empty hidden file, one inside the rename call a
+// complete copy of the new map. Under Wine, whose calls are slow, each is
+// hit about once in 150 to 300 kills. tools/test-windows.sh kills as many
+// runs with SIGKILL from Linux (batch_wine_kill_test).
+TEST_F(BatchWin32Test, KilledRunsLeaveNothingButTheMapAndTheLock) {
+  // A map whose copy takes a while: 16 MiB around its one texture.
+  testing::MapBuilder builder;
+  builder.Lump(0, testing::PseudoRandomBytes(8 << 20, 7))
+      .Texture("tex/wall", 0)
+      .Lump(13, testing::PseudoRandomBytes(8 << 20, 8));
+  testing::KilledRuns runs;
+  runs.program = program_;
+  runs.args = {"maps\\m1"};
+  runs.cwd = dir_.path();
+  runs.map = dir_.File("maps\\m1.bsp");
+  runs.original = builder.Build();
+  runs.kept = {".tarvose.lock"};
+  std::filesystem::create_directory(dir_.File("maps"));
+  testing::WriteFile(runs.map, runs.original);
+  // How long a run takes: the kills are spread over that and a half more,
+  // so that some come after the rename.
+  const auto start = std::chrono::steady_clock::now();
+  testing::ProcessResult r = testing::RunProcess(program_, runs.args, "", runs.cwd);
+  runs.longest = std::chrono::duration_cast<std::chrono::microseconds>(
+                     std::chrono::steady_clock::now() - start) * 3 / 2;
+  ASSERT_EQ(r.exit_code, 0) << r.output;
+  runs.updated = testing::ReadFile(runs.map);
+  ASSERT_FALSE(runs.updated == runs.original);
+
+  runs.rounds = 50;
+  runs.seed = std::random_device()();
+  SCOPED_TRACE("seed " + std::to_string(runs.seed));
+  const testing::KilledRunsReport report = testing::KillRuns(runs);
+  EXPECT_EQ(report.faults, std::vector<std::string>{});
+  EXPECT_LE(report.empty_copies + report.complete_copies, 4);
+  std::printf("%d runs killed by TerminateProcess within %lld ms: %d before the copy, %d during "
+              "it, %d after the rename; left: %d empty, %d complete copies\n",
+              runs.rounds, static_cast<long long>(runs.longest.count() / 1000), report.before,
+              report.during, report.after, report.empty_copies, report.complete_copies);
 }
 
 }  // namespace

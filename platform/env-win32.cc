@@ -229,11 +229,11 @@ class Win32File : public File {
     return attributes;
   }
 
-  // The file was made under its name; keeping it takes away the mark for
-  // deletion and the hidden attribute.
+  // The file was made under its name; keeping it takes away the hidden
+  // attribute and then the mark for deletion, last, so that a kill before
+  // the rename that follows still takes the file with it.
   bool Keep(const std::string&) override {
     if (!temporary_) return true;
-    if (!MarkForDeletion(handle_, false)) ThrowWin32Error("keep", path(), GetLastError());
     FILE_BASIC_INFO info;
     if (!GetFileInformationByHandleEx(handle_, FileBasicInfo, &info, sizeof info)) {
       ThrowWin32Error("keep", path(), GetLastError());
@@ -245,6 +245,7 @@ class Win32File : public File {
     if (!SetFileInformationByHandle(handle_, FileBasicInfo, &change, sizeof change)) {
       ThrowWin32Error("keep", path(), GetLastError());
     }
+    if (!MarkForDeletion(handle_, false)) ThrowWin32Error("keep", path(), GetLastError());
     temporary_ = false;
     return true;
   }

@@ -129,12 +129,15 @@ void FileReplacement::Commit(const FileAttributes& attributes, File* open_target
   try {
     file_->SetAttributes(attributes);
     file_->Sync();
-    if (!kOpenFilesStayInPlace) CheckNameStillLeadsToOriginal();
-    // A nameless file gets its name only now, right before the rename, so
-    // that a run killed before leaves nothing; a name someone took
-    // meanwhile is passed over. (A swap of the name after the check above
-    // is harmless: the rename replaces the entry in this folder, a link
-    // too, and never writes through it.)
+    CheckNameStillLeadsToOriginal();
+    if (open_target != nullptr && kOpenFilesStayInPlace) open_target->Close();
+    // A nameless file gets its name only now (on Windows it loses its mark
+    // for deletion), right before the rename with only its closing between
+    // the two, so that a run killed before leaves nothing; a name someone
+    // took meanwhile is passed over. (A swap of the name after the check
+    // above is harmless: the
+    // rename replaces the entry in this folder, a link too, and never
+    // writes through it.)
     for (int i = 0; !named_; ++i) {
       if (file_->Keep(temp_)) {
         named_ = true;
@@ -146,10 +149,9 @@ void FileReplacement::Commit(const FileAttributes& attributes, File* open_target
         temp_ = TemporaryName(name_);
       }
     }
+    // Closed before the rename, so that a failure to close (a delayed
+    // write error) leaves the old file in place.
     file_->Close();
-    // Windows checks after the close, which its rename needs first.
-    if (kOpenFilesStayInPlace) CheckNameStillLeadsToOriginal();
-    if (open_target != nullptr && kOpenFilesStayInPlace) open_target->Close();
     folder_->Rename(temp_, name_);
     if (open_target != nullptr && !kOpenFilesStayInPlace) open_target->Close();
   } catch (...) {

@@ -30,13 +30,16 @@ trap 'tools/wine-run.sh "$prefix" --stop || true' EXIT
 ctest --test-dir "$build" --output-on-failure -j"$jobs"
 
 # The same runs of the Linux and the Windows program, output and maps compared.
-TARVOSE_WINDOWS_MINI=$build/bin/tarvose_mini.exe \
-TARVOSE_WINE_RUN=$PWD/tools/wine-run.sh TARVOSE_WINE_PREFIX=$prefix \
-  "$linux_build/bin/batch_windows_parity_test"
+# Then the Windows program killed from Linux (SIGKILL) at random moments.
+export TARVOSE_WINDOWS_MINI=$build/bin/tarvose_mini.exe
+export TARVOSE_WINE_RUN=$PWD/tools/wine-run.sh TARVOSE_WINE_PREFIX=$prefix
+"$linux_build/bin/batch_windows_parity_test"
+"$linux_build/bin/batch_wine_kill_test"
 
 # Wine run by root lets root write what Windows would refuse a user: the
 # Windows cases (read-only maps, maps held open, paths of 400 characters,
-# names beyond ASCII) run once more as a throw-away ordinary user, with the
+# names beyond ASCII; not the killed runs, which ask for no rights) run
+# once more as a throw-away ordinary user, with the
 # tree and its prefix handed over (Wine runs only in a prefix its user owns),
 # under a Wine server of that user's. The prefix's "wineserver" file names
 # the server's folder in /tmp, which is its user's alone: it goes before and
@@ -57,6 +60,6 @@ if [ "$(id -u)" -eq 0 ]; then
     trap forget_server EXIT
     "$wine_run" "$prefix" --start
     for program in platform_tests batch_tests; do
-      "$wine_run" "$prefix" "bin/$program.exe" --gtest_filter="*Win32*" --gtest_brief=1
+      "$wine_run" "$prefix" "bin/$program.exe" --gtest_filter="*Win32*:-*Killed*" --gtest_brief=1
     done' "$PWD/tools/wine-run.sh" "$prefix"
 fi

@@ -35,19 +35,56 @@ std::vector<std::string> LooseFiles::Children(const std::string& parent,
   return found;
 }
 
+std::optional<FileIdentity> LooseFiles::IdentityOf(const std::string& path) {
+  auto it = identities_.find(path);
+  if (it != identities_.end()) return it->second;
+  std::optional<FileIdentity> identity;
+  try {
+    identity = env_.IdentityOf(path);
+  } catch (const IoError&) {
+    identity.reset();
+  }
+  return identities_.emplace(path, identity).first->second;
+}
+
 std::optional<std::string> LooseFiles::Find(const std::string& parent,
                                             std::string_view relative) {
+  std::size_t parts = 1;
+  for (char c : relative) parts += c == '/';
+  if (parts > kMaxNameParts) return std::nullopt;
+  entered_.clear();
+  std::vector<FileIdentity> way;
+  return FindFrom(parent, relative, 0, way);
+}
+
+std::optional<std::string> LooseFiles::FindFrom(const std::string& parent,
+                                                std::string_view relative,
+                                                std::size_t part_number,
+                                                std::vector<FileIdentity>& way) {
   const std::size_t slash = relative.find('/');
   const bool last = slash == std::string_view::npos;
   const std::string part(relative.substr(0, slash));
   if (part.empty()) return std::nullopt;
+  const std::optional<FileIdentity> here = IdentityOf(parent);
+  if (!here) return std::nullopt;
+  if (!entered_.insert({{here->device, here->inode}, part_number}).second) return std::nullopt;
+  way.push_back(*here);
+  std::optional<std::string> found;
   for (const std::string& child : Children(parent, part, /*want_folder=*/!last)) {
-    if (last) return child;
-    if (std::optional<std::string> found = Find(child + "/", relative.substr(slash + 1))) {
-      return found;
+    if (last) {
+      found = child;
+      break;
     }
+    const std::optional<FileIdentity> inner = IdentityOf(child + "/");
+    if (!inner) continue;
+    bool leads_back = false;
+    for (const FileIdentity& above : way) leads_back |= above == *inner;
+    if (leads_back) continue;
+    found = FindFrom(child + "/", relative.substr(slash + 1), part_number + 1, way);
+    if (found) break;
   }
-  return std::nullopt;
+  way.pop_back();
+  return found;
 }
 
 std::vector<std::string> LooseFiles::FilesEndingWith(const std::string& folder,

@@ -296,3 +296,125 @@ TEST(FindPictureTest, StopsEarlyWhenAsked) {
 
 }  // namespace
 }  // namespace tarvo
+
+namespace tarvo {
+namespace {
+
+// Counts the calls that look at the file system.
+class CountingEnv : public EnvWrapper {
+ public:
+  using EnvWrapper::EnvWrapper;
+  std::vector<DirEntry> Find(const std::string& pattern) override {
+    ++looks;
+    return EnvWrapper::Find(pattern);
+  }
+  bool FileExists(const std::string& path) override {
+    ++looks;
+    return EnvWrapper::FileExists(path);
+  }
+  bool DirectoryExists(const std::string& path) override {
+    ++looks;
+    return EnvWrapper::DirectoryExists(path);
+  }
+  std::optional<FileIdentity> IdentityOf(const std::string& path) override {
+    ++looks;
+    return EnvWrapper::IdentityOf(path);
+  }
+  std::unique_ptr<File> Open(const std::string& path, OpenMode mode) override {
+    ++opens;
+    if (on_open) on_open(path);
+    return EnvWrapper::Open(path, mode);
+  }
+  int looks = 0;
+  int opens = 0;
+  std::function<void(const std::string&)> on_open;
+};
+
+std::string Repeated(const std::string& part, int times, const std::string& last) {
+  std::string name;
+  for (int i = 0; i < times; ++i) name += part + "/";
+  return name + last;
+}
+
+// A game folder with links back to itself in two spellings (`l -> .`,
+// `L -> .`) and a link from deep inside back up: every lookup stays
+// within a few looks per part of its name, whatever the name.
+TEST(FindPictureTest, SelfLinkedGameFoldersCostAFewLooksPerPart) {
+  Installation game({{"base/baseq3", "", "textures/a/b.tga", "b"},
+                     {"base/baseq3", "", "textures/c/d.tga", "d"}});
+  const std::string folder = game.root() + "base/baseq3/";
+  std::filesystem::create_directory_symlink(".", folder + "l");
+  std::filesystem::create_directory_symlink(".", folder + "L");
+  std::filesystem::create_directory_symlink("..", folder + "textures/up");
+  std::filesystem::create_directory_symlink("../c", folder + "textures/a/over");
+  CountingEnv env(Env::Default());
+  const TextureIndex index = BuildTextureIndex(env, game.Folders());
+  struct Case {
+    std::string texture;
+    std::string found;
+    int max_looks;
+  } cases[] = {
+      {Repeated("l", 21, "b"), "none", 400},
+      {Repeated("L", 30, "b"), "none", 400},
+      {Repeated("l", 40, "b"), "none", 50},  // longer than any name of the engine
+      {"textures/" + Repeated("up/textures", 10, "a/b"), "none", 400},
+      {"textures/a/b", "b", 200},
+      {"textures/a/over/d", "d", 200},  // a link to a folder elsewhere is followed
+  };
+  for (const Case& c : cases) {
+    env.looks = 0;
+    const std::optional<PictureFile> found = FindPicture(env, index, c.texture);
+    EXPECT_EQ(found ? ReadGameFile(env, found->file, 100).value_or("?") : "none", c.found)
+        << c.texture;
+    EXPECT_LE(env.looks, c.max_looks) << c.texture;
+  }
+}
+
+TEST(BuildTextureIndexTest, AStopIsHonouredWithinTheArchiveBeingRead) {
+  std::vector<Placed> files;
+  for (int a = 0; a < 5; ++a) {
+    for (int e = 0; e < 50; ++e) {
+      files.push_back({"base/baseq3", "pak" + std::to_string(a) + ".pk3",
+                       "textures/a/" + std::to_string(e) + ".tga", "x"});
+    }
+  }
+  Installation game(files);
+  CountingEnv env(Env::Default());
+  std::atomic<bool> stop = false;
+  env.on_open = [&](const std::string& path) {
+    if (path.ends_with(".pk3")) stop = true;  // Quit while the first archive opens
+  };
+  const TextureIndex index = BuildTextureIndex(env, game.Folders(), &stop);
+  EXPECT_EQ(env.opens, 1);
+  EXPECT_EQ(index.ArchivedFileCount(), 0u);
+}
+
+TEST(BuildTextureIndexTest, TheIndexStopsAtItsLimitsAndSaysSoOnce) {
+  std::vector<Placed> files;
+  for (const char* folder : {"home/tarvo", "base/baseq3"}) {
+    for (int e = 0; e < 10; ++e) {
+      files.push_back({folder, "pak0.pk3", "textures/a/" + std::to_string(e) + ".tga", "x"});
+    }
+  }
+  Installation game(files);
+  struct Case {
+    IndexLimits limits;
+    std::size_t files;
+  } cases[] = {
+      {{25, 1 << 20}, 20},  // within the limits: no note
+      {{7, 1 << 20}, 7},
+      {{100, 300}, 9},  // names of 16 bytes, 32 with their keys: the bytes run out first
+  };
+  for (const Case& c : cases) {
+    const TextureIndex index = BuildTextureIndex(Env::Default(), game.Folders(), nullptr, c.limits);
+    EXPECT_EQ(index.ArchivedFileCount(), c.files) << c.limits.files;
+    ASSERT_EQ(index.notes.size(), c.files == 20 ? 0u : 1u) << c.limits.files;
+    if (!index.notes.empty()) {
+      EXPECT_NE(index.notes[0].find("the index holds at most"), std::string::npos);
+      EXPECT_NE(index.notes[0].find(game.root() + "home/tarvo/"), std::string::npos);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tarvo

@@ -146,15 +146,22 @@ Pk3Archive::~Pk3Archive() { zip_discard(archive_); }
 
 std::vector<std::string> Pk3Archive::FileNames() const {
   std::vector<std::string> names;
+  VisitFileNames([&names](std::string name) {
+    names.push_back(std::move(name));
+    return true;
+  });
+  return names;
+}
+
+void Pk3Archive::VisitFileNames(const std::function<bool(std::string)>& visit) const {
   const zip_int64_t count = zip_get_num_entries(archive_, 0);
   for (zip_int64_t i = 0; i < count; ++i) {
     const char* name = zip_get_name(archive_, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
     if (name == nullptr || *name == '\0') continue;
     std::string text = name;
     if (text.back() == '/') continue;
-    names.push_back(std::move(text));
+    if (!visit(std::move(text))) return;
   }
-  return names;
 }
 
 std::optional<std::string> Pk3Archive::Read(const std::string& name, std::size_t max_bytes) {

@@ -8,6 +8,7 @@
 #define TARVOSE_GAME_PK3_ARCHIVE_H_
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +33,8 @@ class Pk3Archive {
   // The names of the files the archive holds, as its directory spells
   // them, in its order (folders, named with a final "/", are left out).
   std::vector<std::string> FileNames() const;
+  // The same names one at a time, to `visit`, until it returns false.
+  void VisitFileNames(const std::function<bool(std::string)>& visit) const;
 
   // The content of the entry named exactly `name`; none when there is no
   // such entry, when it holds more than `max_bytes` bytes (whatever its

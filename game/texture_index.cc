@@ -65,8 +65,15 @@ struct ScriptList {
   }
 };
 
+// What the index may still take.
+struct Budget {
+  std::size_t files;
+  std::size_t name_bytes;
+  bool exhausted = false;
+};
+
 GameFolderIndex IndexFolder(Env& env, const std::string& folder, const std::atomic<bool>* stop,
-                            ScriptList& scripts) {
+                            ScriptList& scripts, Budget& budget) {
   GameFolderIndex index;
   index.folder = folder;
   index.archives = ArchivesOf(env, folder);
@@ -78,20 +85,31 @@ GameFolderIndex IndexFolder(Env& env, const std::string& folder, const std::atom
   }
   // The latest archive first, so that try_emplace keeps the winner.
   for (std::size_t i = index.archives.size(); i-- > 0;) {
-    if (Stopped(stop)) break;
+    if (Stopped(stop) || budget.exhausted) break;
     std::unique_ptr<Pk3Archive> archive = Pk3Archive::Open(env, index.archives[i]);
     if (!archive) {
       ++index.unreadable_archives;
       continue;
     }
-    for (std::string& name : archive->FileNames()) {
+    archive->VisitFileNames([&](std::string name) {
+      if (Stopped(stop)) return false;
+      if (budget.files == 0 || budget.name_bytes < 2 * name.size()) {
+        budget.exhausted = true;
+        return false;
+      }
       const std::optional<std::string> clean = CleanTextureName(name);
-      if (!clean) continue;
+      if (!clean) return true;
       std::string key = NameKey(*clean);
       if (IsScriptKey(key)) scripts.Add(key, GameFile{index.archives[i], name});
-      index.files.try_emplace(std::move(key),
-                              ArchivedFile{static_cast<std::uint32_t>(i), std::move(name)});
-    }
+      const std::size_t bytes = key.size() + name.size();
+      if (index.files.try_emplace(std::move(key),
+                                  ArchivedFile{static_cast<std::uint32_t>(i), std::move(name)})
+              .second) {
+        --budget.files;
+        budget.name_bytes -= bytes;
+      }
+      return true;
+    });
   }
   return index;
 }
@@ -105,12 +123,22 @@ std::size_t TextureIndex::ArchivedFileCount() const {
 }
 
 TextureIndex BuildTextureIndex(Env& env, const std::vector<std::string>& search_folders,
-                               const std::atomic<bool>* stop) {
+                               const std::atomic<bool>* stop, const IndexLimits& limits) {
   TextureIndex index;
   ScriptList scripts;
+  Budget budget{limits.files, limits.name_bytes};
   for (const std::string& folder : search_folders) {
     if (Stopped(stop)) return index;
-    index.folders.push_back(IndexFolder(env, folder, stop, scripts));
+    const bool was_exhausted = budget.exhausted;
+    index.folders.push_back(IndexFolder(env, folder, stop, scripts, budget));
+    if (budget.exhausted && !was_exhausted) {
+      index.notes.push_back("> Texture pictures: the index holds at most " +
+                            std::to_string(limits.files) + " files and " +
+                            std::to_string(limits.name_bytes >> 20) +
+                            " MiB of names; it stopped in " + folder +
+                            ": some of its files and those of the folders searched after it "
+                            "are left out");
+    }
   }
   // The engine joins the scripts into one text, the last listed first, and
   // takes the first definition of a name in that text: the script listed

@@ -38,6 +38,14 @@ struct GameFolderIndex {
   std::size_t unreadable_archives = 0;
 };
 
+// How large an index may grow: the files of all archives together, and the
+// bytes of their names. Far beyond real installations (OpenArena's base
+// game: 4,541 files); an installation beyond them is indexed up to them.
+struct IndexLimits {
+  std::size_t files = 500000;
+  std::size_t name_bytes = 32 << 20;
+};
+
 struct TextureIndex {
   std::vector<GameFolderIndex> folders;  // in search order, best first
   // The shaders of every "scripts/*.shader" of the folders, loose or
@@ -50,14 +58,20 @@ struct TextureIndex {
   // of the script listed last, within one script its first one.
   std::unordered_map<std::string, ShaderPictures> shaders;
 
+  // Lines for the log: what the build left out and why (a limit reached).
+  std::vector<std::string> notes;
+
   std::size_t ArchivedFileCount() const;
 };
 
 // Indexes the game folders `search_folders` (best first, each ending with
 // "/") through `env`. Folders and archives that cannot be read count as
-// empty. When `*stop` becomes true the build ends early with what it has.
+// empty. When `*stop` becomes true the build ends early with what it has,
+// within an archive's entry. Past `limits` no more files are indexed (the
+// note says so); shader scripts already found are still read.
 TextureIndex BuildTextureIndex(Env& env, const std::vector<std::string>& search_folders,
-                               const std::atomic<bool>* stop = nullptr);
+                               const std::atomic<bool>* stop = nullptr,
+                               const IndexLimits& limits = {});
 
 }  // namespace tarvo
 

@@ -1,6 +1,7 @@
 #include "testing/memory_env.h"
 
 #include <cerrno>
+#include <functional>
 
 #include "platform/paths.h"
 #include "platform/io_error.h"
@@ -278,8 +279,12 @@ bool MemoryEnv::DirectoryExists(const std::string& path) {
 
 std::optional<FileIdentity> MemoryEnv::IdentityOf(const std::string& path) {
   auto it = files_.find(path);
-  if (it == files_.end()) return std::nullopt;
-  return FileIdentity{kDevice, it->second->inode};
+  if (it != files_.end()) return FileIdentity{kDevice, it->second->inode};
+  // A folder: one identity per folder name (with or without final "/").
+  std::string folder = path;
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  if (!HasFolder(folder)) return std::nullopt;
+  return FileIdentity{kDevice + 1, std::hash<std::string>{}(folder)};
 }
 
 void MemoryEnv::Remove(const std::string& path) {

@@ -148,6 +148,7 @@ EditPage::EditPage(PageHost& host, WizardModel& model)
 
   // Between the two library buttons, right of the list.
   preview_ = new TexturePreview(this, {400, 64, 73, 73}, list, host_.Files());
+  preview_->SetLog([this](const std::string& line) { model_.Log(line); });
 }
 
 void EditPage::Start() {

@@ -39,6 +39,10 @@ TexturePreview::TexturePreview(QWidget* parent, const QRect& place, QTreeWidget*
   setObjectName("TexturePreview");
   setGeometry(place);
   previews_.SetOnPictureReady([this](const std::string& texture) { PictureReady(texture); });
+  previews_.SetOnIndexReady([this] {
+    if (!log_) return;
+    for (const std::string& line : previews_.index()->notes) log_(line);
+  });
   viewport_->installEventFilter(this);
 }
 

@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QWidget>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ class TexturePreview : public QWidget {
   // index is built anew, in the background, only when they differ from
   // the last ones.
   void UseFolders(const std::vector<std::string>& search_folders);
+  // Called with each line the index build has for the log (a limit it
+  // reached), once the index is ready.
+  void SetLog(std::function<void(const std::string&)> log) { log_ = std::move(log); }
   // Shows the picture of the texture `texture` (as the map spells it); the
   // empty text shows nothing.
   void ShowTexture(const std::string& texture);
@@ -58,6 +62,7 @@ class TexturePreview : public QWidget {
   QTreeWidget* list_;
   QWidget* viewport_;  // the list's, whose tooltip events come here
   TexturePreviews previews_;
+  std::function<void(const std::string&)> log_;
   std::vector<std::string> folders_;
   bool have_folders_ = false;
   std::string texture_;

@@ -25,7 +25,7 @@ ctest --test-dir build --output-on-failure -j"$jobs"
 tools/test-package.sh build
 
 # The core and tarvose_mini for Windows, their tests under Wine, and the
-# Windows program compared with this build's (about two minutes on two cores).
+# Windows program compared with this build's (under three minutes on two cores).
 tools/test-windows.sh build build-win32
 
 # The whole suite again with AddressSanitizer and UndefinedBehaviorSanitizer

@@ -112,7 +112,7 @@ void FuzzOne(const std::string& text) {
     // Written back, the entries that a line can hold read back the same
     // (sorted): names and values without line ends, "=" (names), "//"
     // and blanks at their ends, as the reader would cut them otherwise.
-    TextureMaterialList rows;
+    TextureMaterials rows;
     std::vector<std::string> writable;
     for (const auto& [name, value] : model) {
       if (name.empty() || name.find_first_of("=\r\n\x1A") != std::string::npos) continue;

@@ -125,7 +125,7 @@ void FuzzOne(const std::string& map) {
   }
 
   // The listing: one row per solid record not named "noshader".
-  TextureMaterialList rows;
+  TextureMaterials rows;
   rows.Append("untouched", "None");
   bool listed = false;
   try {

@@ -90,9 +90,9 @@ void SetRows(const TextureMaterials& rows, bool save_undefined,
   kept.reserve(rows.Count());
   std::string texts;
   for (std::size_t i = 0; i < rows.Count(); ++i) {
-    const std::string material = rows.Material(i);
+    const std::string& material = rows.Material(i);
     if (!save_undefined && undefined.Is(material)) continue;
-    const std::string texture = rows.Texture(i);
+    const std::string& texture = rows.Texture(i);
     kept.push_back({texts.size(), texture.size(), material.size()});
     texts.append(texture).append(material);
   }

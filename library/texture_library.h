@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/texture_materials.h"
+#include "surface/texture_materials.h"
 #include "library/library_list.h"
 #include "platform/env.h"
 #include "surface/surface_parms.h"

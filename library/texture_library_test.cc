@@ -8,7 +8,7 @@ namespace tarvo {
 namespace {
 
 using V = std::vector<std::string>;
-using Rows = std::vector<TextureMaterialList::Entry>;
+using Rows = std::vector<TextureMaterial>;
 
 SurfaceParms Parms() {
   SurfaceParms p;
@@ -31,8 +31,8 @@ class TextureLibraryTest : public ::testing::Test {
     return list.Texts();
   }
 
-  TextureMaterialList RowsOf(const Rows& rows) {
-    TextureMaterialList list;
+  TextureMaterials RowsOf(const Rows& rows) {
+    TextureMaterials list;
     for (const auto& r : rows) list.Append(r.texture, r.material);
     return list;
   }
@@ -96,15 +96,15 @@ TEST_F(TextureLibraryTest, ObserverSeesEveryLineThatSetsAnEntry) {
 
 TEST_F(TextureLibraryTest, LoadFromLibraryOverlaysOnlyKnownMaterials) {
   testing::WriteFile(Lib(), "tex/a=metal\r\ntex/b=Stone\r\nTEX/C=Metal\r\ntex/c=w\xC9od\r\ntex/d=Undefined\r\n");
-  TextureMaterialList rows = RowsOf({{"tex/a", "Undefined"}, {"tex/b", "Metal"},
+  TextureMaterials rows = RowsOf({{"tex/a", "Undefined"}, {"tex/b", "Metal"},
                                {"tex/c", "Metal"}, {"tex/d", "Metal"}, {"tex/e", "Metal"}});
   EXPECT_TRUE(LoadFromLibrary(Env::Default(), Lib(), rows, false, parms_));
-  EXPECT_EQ(rows.entries(), (Rows{{"tex/a", "metal"}, {"tex/b", "Metal"}, {"tex/c", "w\xC9od"},
+  EXPECT_EQ(rows.All(), (Rows{{"tex/a", "metal"}, {"tex/b", "Metal"}, {"tex/c", "w\xC9od"},
                                {"tex/d", "Metal"}, {"tex/e", "Metal"}}));
   EXPECT_TRUE(LoadFromLibrary(Env::Default(), Lib(), rows, true, parms_));
-  EXPECT_EQ(rows.entries()[3].material, "Undefined");
+  EXPECT_EQ(rows.All()[3].material, "Undefined");
 
-  TextureMaterialList unknown = RowsOf({{"tex/z", "Metal"}});
+  TextureMaterials unknown = RowsOf({{"tex/z", "Metal"}});
   EXPECT_FALSE(LoadFromLibrary(Env::Default(), Lib(), unknown, true, parms_));
 }
 
@@ -137,7 +137,7 @@ TEST_F(TextureLibraryTest, WriteMergesSortsAndHonoursBothSettings) {
 }
 
 TEST_F(TextureLibraryTest, WrittenFileReadsBackToTheSameEntries) {
-  TextureMaterialList rows = RowsOf({{"textures/b/x", "Metal"}, {"textures/a/y z", "W\xE9od"},
+  TextureMaterials rows = RowsOf({{"textures/b/x", "Metal"}, {"textures/a/y z", "W\xE9od"},
                                {"bad\r\nname", "Metal"}});
   WriteTextureLibrary(Env::Default(), Lib(), rows, false, false, parms_);
   LibraryList back;

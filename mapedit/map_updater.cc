@@ -36,14 +36,13 @@ class MaterialTable {
   virtual std::optional<std::string_view> Find(std::string_view key) const = 0;
 };
 
-// The wizard's rows: every row has a material.
+// The wizard's rows: every row has a material. The table points into the
+// rows, which outlive it.
 class RowTable : public MaterialTable {
  public:
   explicit RowTable(const TextureMaterials& rows) {
     table_.reserve(rows.Count());
-    for (std::size_t i = 0; i < rows.Count(); ++i) {
-      table_.try_emplace(rows.Texture(i), rows.Material(i));
-    }
+    for (const TextureMaterial& row : rows.All()) table_.try_emplace(row.texture, row.material);
   }
   std::optional<std::string_view> Find(std::string_view key) const override {
     auto found = table_.find(key);
@@ -52,7 +51,7 @@ class RowTable : public MaterialTable {
   }
 
  private:
-  std::unordered_map<std::string, std::string, TextAnsiHash, SameTextAnsiEqual> table_;
+  std::unordered_map<std::string_view, std::string_view, TextAnsiHash, SameTextAnsiEqual> table_;
 };
 
 // The library, through the list's own index, as FindFlagChanges reads it.

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/texture_materials.h"
+#include "surface/texture_materials.h"
 #include "library/library_list.h"
 #include "platform/env.h"
 #include "platform/string_list.h"

@@ -26,7 +26,7 @@ constexpr std::int32_t kBit20 = 1 << 20, kBit21 = 1 << 21;
 
 // Both forms: the row form gives "a" Metal, the library form Wood.
 void UpdateByRows(const std::string& map) {
-  TextureMaterialList rows;
+  TextureMaterials rows;
   rows.Append("a", "Metal");
   UpdateMapFlags(Env::Default(), map, rows, MetalAndWoodParms());
 }

@@ -30,7 +30,7 @@ struct Form {
 const Form kForms[] = {
     {"rows",
      [](Env& env, const std::string& map, const SurfaceParms& parms) {
-       TextureMaterialList rows;
+       TextureMaterials rows;
        rows.Append("tex/a", "Metal");
        rows.Append("TEX/C", "Wood");
        UpdateMapFlags(env, map, rows, parms);

@@ -70,7 +70,7 @@ TEST(MapUpdaterParallelTest, EightMapsOfOneFolderFromEightThreads) {
     name += std::to_string(i);
     return dir.File(name + ".bsp");
   };
-  TextureMaterialList rows;
+  TextureMaterials rows;
   rows.Append("tex/a", "Metal");
   rows.Append("tex/b", "Wood");
   StringList library;
@@ -122,7 +122,7 @@ TEST(MapUpdaterParallelTest, BothFormsUpdatingOneMapLoseNoUpdate) {
     std::vector<std::string> errors = SideBySide([&](int i) {
       const std::string texture = "tex/" + std::to_string(i);
       if (i % 2 == 0) {
-        TextureMaterialList rows;
+        TextureMaterials rows;
         rows.Append(texture, "Metal");
         UpdateMapFlags(Env::Default(), map, rows, parms);
       } else {

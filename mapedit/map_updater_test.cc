@@ -132,7 +132,7 @@ TEST_F(MapUpdaterTest, RowFormTellsHowFarTheCopyHasCome) {
       .Lump(2, testing::PseudoRandomBytes(3 << 20, 2));
   WriteMap(builder.Build());
   const auto size = static_cast<std::int64_t>(builder.Build().size());
-  TextureMaterialList rows;
+  TextureMaterials rows;
   rows.Append("tex/a", "Wood");
   std::vector<std::int64_t> copied;
   UpdateMapFlags(Env::Default(), Map(), rows, parms_, [&](std::int64_t done, std::int64_t total) {
@@ -153,7 +153,7 @@ TEST_F(MapUpdaterTest, RowFormTakesTheTopmostRowOfAName) {
       .Texture("tex/b", kManaged | 8)
       .Texture("tex/c", kBit22);
   WriteMap(builder.Build());
-  TextureMaterialList rows;
+  TextureMaterials rows;
   rows.Append("TEX/A", "Glass");
   rows.Append("tex/a", "Metal");
   rows.Append("tex/b", "None");  // unchanged rows still apply their material
@@ -221,7 +221,7 @@ TEST_F(MapUpdaterTest, UsesTheHeaderOfTheFileItRewrites) {
   MapBuilder moved;
   moved.Texture("a", 0).Order({16, 15, 14, 1, 0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}).Gap(9);
   WriteMap(moved.Build());
-  TextureMaterialList rows;
+  TextureMaterials rows;
   rows.Append("a", "Metal");
   UpdateMapFlags(Env::Default(), Map(), rows, parms_);
   std::string expected = moved.Build();

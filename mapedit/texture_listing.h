@@ -5,7 +5,7 @@
 #include <string>
 
 #include "bsp/bsp_file.h"
-#include "common/texture_materials.h"
+#include "surface/texture_materials.h"
 #include "platform/env.h"
 #include "surface/surface_parms.h"
 

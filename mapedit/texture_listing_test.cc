@@ -10,7 +10,7 @@ namespace tarvo {
 namespace {
 
 using testing::MapBuilder;
-using Rows = std::vector<TextureMaterialList::Entry>;
+using Rows = std::vector<TextureMaterial>;
 
 constexpr std::int32_t kBit20 = 1 << 20, kBit21 = 1 << 21;
 
@@ -28,13 +28,13 @@ class TextureListingTest : public ::testing::Test {
   Rows List(const std::string& bytes) {
     testing::WriteFile(dir_.File("m.bsp"), bytes);
     ListMapTextures(Env::Default(), dir_.File("m.bsp"), parms_, state_, rows_);
-    return rows_.entries();
+    return rows_.All();
   }
 
   testing::TempDir dir_;
   SurfaceParms parms_ = Parms();
   BspState state_;
-  TextureMaterialList rows_;
+  TextureMaterials rows_;
 };
 
 TEST_F(TextureListingTest, ListsEveryRecordOfALumpLargerThanOneRead) {
@@ -96,7 +96,7 @@ TEST_F(TextureListingTest, LumpsOutsideTheFileAreIoErrors) {
   std::string negative = bytes;
   negative.replace(16, 4, testing::Le32(-72));
   EXPECT_THROW(List(negative), IoError);
-  EXPECT_EQ(rows_.entries(), (Rows{{"old", "row"}}));
+  EXPECT_EQ(rows_.All(), (Rows{{"old", "row"}}));
 }
 
 TEST_F(TextureListingTest, WithoutMaterialsRowsHaveAnEmptyMaterial) {

@@ -15,7 +15,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QHeaderView>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -147,15 +147,15 @@ int main(int argc, char** argv) {
   window.show();
   QApplication::processEvents();
 
-  auto* list = Control<QTreeWidget>(window, "TexList");
+  auto* list = Control<QTreeView>(window, "TexList");
   auto click = [&](const char* name) { Control<QAbstractButton>(window, name)->click(); };
   auto sort = [&](int column) { emit list->header()->sectionClicked(column); };
 
   std::printf("wizard, %d-texture map, %d-entry library\n", kTextures, kLibraryEntries);
   Report("Process", Time([&] { click("btnProcess"); }));
   Time([&] { click("btnNext"); });  // to Step 2
-  if (list->topLevelItemCount() != kTextures) {
-    std::printf("the list shows %d rows\n", list->topLevelItemCount());
+  if (list->model()->rowCount() != kTextures) {
+    std::printf("the list shows %d rows\n", list->model()->rowCount());
     return 1;
   }
   Report("sort by material (first sort)", Time([&] { sort(1); }));

@@ -7,7 +7,7 @@
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
 #include <QStyledItemDelegate>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include "platform/text_compare.h"
 #include "game/search_folders.h"
@@ -98,14 +98,13 @@ EditPage::EditPage(PageHost& host, WizardModel& model)
                                            {400, 160, 73, 25}, kWhiteText);
   Wire(update_library_button_, &QAbstractButton::clicked, [this] { UpdateLibrary(); });
 
-  texture_list_ = new QTreeWidget(this);
-  QTreeWidget* list = texture_list_;
+  texture_table_ = new TextureTable(model_, this);
+  texture_list_ = new QTreeView(this);
+  QTreeView* list = texture_list_;
   list->setObjectName("TexList");
   list->setAccessibleName("Textures and their materials");
   list->setGeometry(16, 48, 377, 137);
-  list->setColumnCount(2);
-  list->setHeaderLabels({ColumnCaption(kTextureColumn, true, +1),
-                         ColumnCaption(kMaterialColumn, false, -1)});
+  list->setModel(texture_table_);
   list->setRootIsDecorated(false);
   list->setItemsExpandable(false);
   list->setUniformRowHeights(true);
@@ -133,8 +132,10 @@ EditPage::EditPage(PageHost& host, WizardModel& model)
   connect(list->header(), &QHeaderView::sectionClicked, this, [this](int column) {
     host_.RunAction([this, column] { SortByColumn(column); });
   });
-  Wire(list, &QTreeWidget::itemSelectionChanged, [this] { FollowSelection(); });
-  Wire(list, &QTreeWidget::currentItemChanged, [this] { FollowSelection(); });
+  Wire(list->selectionModel(), &QItemSelectionModel::selectionChanged,
+       [this] { FollowSelection(); });
+  Wire(list->selectionModel(), &QItemSelectionModel::currentChanged,
+       [this] { FollowSelection(); });
 
   material_box_ = MakeDropDown(this, "MatCombo", {272, 16, 121, 21}, "Material");
   Wire(material_box_, &QComboBox::activated, [this] { PickFromBox(); });
@@ -164,40 +165,27 @@ void EditPage::Start() {
 }
 
 void EditPage::Opened() {
-  if (texture_list_->topLevelItemCount() == 0) return;
-  texture_list_->setCurrentItem(texture_list_->topLevelItem(0));
+  if (texture_table_->rowCount() == 0) return;
+  texture_list_->setCurrentIndex(texture_table_->index(0, kTextureColumn));
   texture_list_->setFocus();
 }
 
 void EditPage::ShowModel() {
   FollowGame();
-  if (model_.rows().Generation() != shown_generation_) {
-    ShowRows(texture_list_, model_.rows());
-    shown_generation_ = model_.rows().Generation();
-  } else {
-    ShowMaterials(texture_list_, model_.rows());
-  }
-  const SortOrder& sort = model_.sort();
-  QTreeWidgetItem* header = texture_list_->headerItem();
-  header->setText(kTextureColumn,
-                  ColumnCaption(kTextureColumn, sort.column == kTextureColumn,
-                                sort.texture_direction));
-  header->setText(kMaterialColumn,
-                  ColumnCaption(kMaterialColumn, sort.column == kMaterialColumn,
-                                sort.material_direction));
+  texture_table_->ShowModel();
 }
 
 int EditPage::SelectedRow() const {
-  const QList<QTreeWidgetItem*> selected = texture_list_->selectedItems();
+  const QModelIndexList selected = texture_list_->selectionModel()->selectedRows();
   if (selected.size() != 1) return -1;
-  const int row = texture_list_->indexOfTopLevelItem(selected.first());
+  const int row = selected.first().row();
   return row >= 0 && static_cast<std::size_t>(row) < model_.rows().Count() ? row : -1;
 }
 
 void EditPage::FollowSelection() {
   const int row = SelectedRow();
   if (row < 0) return;
-  const TextureRow& shown = model_.rows()[static_cast<std::size_t>(row)];
+  const TextureMaterial& shown = model_.rows()[static_cast<std::size_t>(row)];
   material_box_->setCurrentIndex(FindEntry(material_box_, shown.material));
   texture_name_label_->setText(AnsiToQt(shown.texture));
   preview_->ShowTexture(shown.texture);
@@ -217,7 +205,7 @@ void EditPage::SetSelectedRowMaterial(const QString& material) {
 
 void EditPage::SortByColumn(int column) {
   BusyCursor busy;
-  ShowSortedRows(texture_list_, model_.rows(), model_.SortBy(column, true));
+  texture_table_->SortBy(column);
 }
 
 void EditPage::PickFromBox() {

@@ -5,20 +5,19 @@
 #ifndef TARVOSE_WIZARD_EDIT_PAGE_H_
 #define TARVOSE_WIZARD_EDIT_PAGE_H_
 
-#include <cstdint>
-
 #include "wizard/wizard_page.h"
 
 class QAction;
 class QComboBox;
 class QMenu;
-class QTreeWidget;
+class QTreeView;
 
 namespace tarvo {
 
 class SkinLabel;
 class SpeedButton;
 class TexturePreview;
+class TextureTable;
 
 class EditPage : public WizardPage {
  public:
@@ -55,12 +54,11 @@ class EditPage : public WizardPage {
   SkinLabel* texture_name_label_;
   SpeedButton* from_library_button_;
   SpeedButton* update_library_button_;
-  QTreeWidget* texture_list_;
+  TextureTable* texture_table_;
+  QTreeView* texture_list_;
   QComboBox* material_box_;
   QMenu* material_menu_;
   TexturePreview* preview_;
-  // The rows' generation the list shows.
-  std::uint64_t shown_generation_ = 0;
 };
 
 }  // namespace tarvo

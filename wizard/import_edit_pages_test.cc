@@ -11,7 +11,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <filesystem>
 
 #include "testing/map_builder.h"
@@ -51,9 +51,8 @@ class MapEditingTest : public WizardTest {
 
   std::vector<std::pair<std::string, std::string>> Rows() const {
     std::vector<std::pair<std::string, std::string>> rows;
-    for (int i = 0; i < Control<QTreeWidget>("TexList")->topLevelItemCount(); ++i) {
-      QTreeWidgetItem* item = Control<QTreeWidget>("TexList")->topLevelItem(i);
-      rows.emplace_back(RowTexture(item), RowMaterial(item));
+    for (int i = 0; i < ListRows(); ++i) {
+      rows.emplace_back(RowTexture(TextureList(), i), RowMaterial(TextureList(), i));
     }
     return rows;
   }
@@ -67,25 +66,25 @@ class MapEditingTest : public WizardTest {
   }
 
   std::pair<std::string, std::string> Captions() const {
-    return {Control<QTreeWidget>("TexList")->headerItem()->text(0).toStdString(),
-            Control<QTreeWidget>("TexList")->headerItem()->text(1).toStdString()};
+    return {TextureList()->model()->headerData(0, Qt::Horizontal).toString().toStdString(),
+            TextureList()->model()->headerData(1, Qt::Horizontal).toString().toStdString()};
   }
 
   void ClickHeader(int column) {
-    QHeaderView* header = Control<QTreeWidget>("TexList")->header();
+    QHeaderView* header = TextureList()->header();
     const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
     QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
                       QPoint(x, header->height() / 2));
   }
 
   QPoint RowPoint(int row) const {
-    return Control<QTreeWidget>("TexList")->visualItemRect(Control<QTreeWidget>("TexList")->topLevelItem(row)).center();
+    return RowRect(row).center();
   }
 
   // A right click on the list at `at`: the button goes down, then the
   // context menu is asked for.
   void RightClick(QPoint at) {
-    QWidget* viewport = Control<QTreeWidget>("TexList")->viewport();
+    QWidget* viewport = TextureList()->viewport();
     QTest::mousePress(viewport, Qt::RightButton, Qt::NoModifier, at);
     QContextMenuEvent menu(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
     QApplication::sendEvent(viewport, &menu);
@@ -157,7 +156,7 @@ TEST_P(BadHeaderTest, ShowsTheStatusAndThenOpensTheDialog) {
   ProcessMap(map);
   EXPECT_EQ(Control<SkinLabel>("StatusBar")->text(), c.status);
   EXPECT_TRUE(Control<SkinLabel>("EndStep1")->isHidden());
-  EXPECT_EQ(Control<QTreeWidget>("TexList")->topLevelItemCount(), 0);
+  EXPECT_EQ(ListRows(), 0);
   // Process again: the failed load sends the user to the dialog.
   Click(Control<SpeedButton>("btnProcess"));
   EXPECT_EQ(dialogs.file_requests.size(), 2u);
@@ -262,10 +261,10 @@ TEST_F(MapEditingTest, SelectingARowShowsItsMaterialAndName) {
   Process(Map());
   Click(Control<SkinLabel>("ToStep2"));
   // Step 2 opens with the first row selected.
-  EXPECT_EQ(Control<QTreeWidget>("TexList")->selectedItems().size(), 1);
+  EXPECT_EQ(TextureList()->selectionModel()->selectedRows().size(), 1);
   EXPECT_EQ(Control<SkinLabel>("DisplayTexName")->text(), "textures/a/floor");
   EXPECT_EQ(Control<QComboBox>("MatCombo")->currentText(), "Metal");
-  ClickAt(Control<QTreeWidget>("TexList")->viewport(), RowPoint(2));
+  ClickAt(TextureList()->viewport(), RowPoint(2));
   EXPECT_EQ(Control<SkinLabel>("DisplayTexName")->text(), "textures/b/wall");
   EXPECT_EQ(Control<QComboBox>("MatCombo")->currentText(), "Stone");
   EXPECT_FALSE(form->Model().progress().list_changed);
@@ -274,16 +273,16 @@ TEST_F(MapEditingTest, SelectingARowShowsItsMaterialAndName) {
 TEST_F(MapEditingTest, TheBoxSetsTheMaterialOfTheSelectedRow) {
   Process(Map());
   Click(Control<SkinLabel>("ToStep2"));
-  PickMaterial(Control<QTreeWidget>("TexList")->topLevelItem(4), 2);
+  PickMaterial(4, 2);
   EXPECT_EQ(Rows()[4].second, "Wood");
   EXPECT_TRUE(form->Model().progress().list_changed);
-  EXPECT_EQ(Control<QTreeWidget>("TexList")->topLevelItem(4)->text(1), "Wood");
+  EXPECT_EQ(CellText(4, 1), "Wood");
 }
 
 TEST_F(MapEditingTest, TheBoxChangesNothingWithoutASelectedRow) {
   Process(Map());
   Click(Control<SkinLabel>("ToStep2"));
-  Control<QTreeWidget>("TexList")->clearSelection();
+  TextureList()->clearSelection();
   const auto rows = Rows();
   QTest::keyClick(Control<QComboBox>("MatCombo"), Qt::Key_Down);
   EXPECT_EQ(Rows(), rows);
@@ -328,9 +327,9 @@ TEST_F(MapEditingTest, DismissingTheMenuStillCountsAsAChange) {
 TEST_F(MapEditingTest, NoMenuWithoutASelectedRow) {
   Process(Map());
   Click(Control<SkinLabel>("ToStep2"));
-  Control<QTreeWidget>("TexList")->clearSelection();
+  TextureList()->clearSelection();
   // Below the last row.
-  RightClick(QPoint(20, Control<QTreeWidget>("TexList")->viewport()->height() - 3));
+  RightClick(QPoint(20, TextureList()->viewport()->height() - 3));
   EXPECT_FALSE(Control<QMenu>("MatMenu")->isVisible());
   EXPECT_FALSE(form->Model().progress().list_changed);
 }

@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <filesystem>
 #include <fstream>
 
@@ -67,7 +67,7 @@ TEST_F(LaunchEndToEndTest, WriteThenCompilerThenGameThenBackToStep1) {
   StartWizard(compiler);
   Click(Control<SpeedButton>("btnProcess"));
   Click(Control<QPushButton>("btnNext"));
-  PickMaterial(Control<QTreeWidget>("TexList")->topLevelItem(1), 3);  // the wall: Stone
+  PickMaterial(1, 3);  // the wall: Stone
   Click(Control<QPushButton>("btnNext"));
   ASSERT_EQ(ShownPage(), Page::kUpdate);
 
@@ -83,7 +83,7 @@ TEST_F(LaunchEndToEndTest, WriteThenCompilerThenGameThenBackToStep1) {
 
   Click(Control<QPushButton>("btnNext"));
   EXPECT_EQ(ShownPage(), Page::kImport);
-  EXPECT_EQ(Control<QTreeWidget>("TexList")->topLevelItemCount(), 0);
+  EXPECT_EQ(ListRows(), 0);
 
   std::vector<std::string> results;
   for (const std::string& line : form->Model().log().lines) {

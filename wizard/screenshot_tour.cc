@@ -18,7 +18,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -120,7 +120,7 @@ void StartScreenshotTour(WizardWindow& form, const QString& folder) {
   auto* tour = new Tour(form, folder);
   tour->Add([] {}, "step1.png");
   auto* next = Control<QPushButton>(form, "btnNext");
-  auto* list = Control<QTreeWidget>(form, "TexList");
+  auto* list = Control<QTreeView>(form, "TexList");
   auto* menu = Control<QMenu>(form, "MatMenu");
   auto* process = Control<QAbstractButton>(form, "btnProcess");
   auto* misc_tab = Control<QWidget>(form, "ToOptions");
@@ -133,16 +133,16 @@ void StartScreenshotTour(WizardWindow& form, const QString& folder) {
   tour->Add(
       [next, list] {
         next->click();
-        if (list->topLevelItemCount() > 2) {
-          list->setCurrentItem(list->topLevelItem(2));
-        }
+        if (list->model()->rowCount() > 2) list->setCurrentIndex(list->model()->index(2, 0));
       },
       "step2.png");
   tour->Add(
       [list] {
-        QTreeWidgetItem* row = list->currentItem();
-        if (row == nullptr) return;
-        QRect cell = list->visualItemRect(row);
+        const QModelIndex row = list->currentIndex();
+        if (!row.isValid()) return;
+        // The row across both columns.
+        const QRect cell = list->visualRect(row.siblingAtColumn(0)) |
+                           list->visualRect(row.siblingAtColumn(1));
         emit list->customContextMenuRequested(cell.center());
       },
       "step2-menu.png");

@@ -2,7 +2,6 @@
 
 #include <QCollator>
 #include <QLocale>
-#include <QSignalBlocker>
 #include <algorithm>
 #include <numeric>
 #include <unordered_map>
@@ -13,24 +12,14 @@ namespace tarvo {
 
 namespace {
 
-// The bytes behind a cell; the cell shows them converted.
-QByteArray CellData(const QTreeWidgetItem* item, int column) {
-  return item->data(column, Qt::UserRole).toByteArray();
+QByteArray Bytes(const std::string& text) {
+  return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-std::string CellBytes(const QTreeWidgetItem* item, int column) {
-  QByteArray bytes = CellData(item, column);
+std::string CellBytes(const QAbstractItemView* view, int row, int column) {
+  const QAbstractItemModel* model = view->model();
+  const QByteArray bytes = model->data(model->index(row, column), kCellBytesRole).toByteArray();
   return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
-
-bool CellHolds(const QTreeWidgetItem* item, int column, const std::string& bytes) {
-  return std::string_view(CellData(item, column)) == bytes;
-}
-
-void SetCell(QTreeWidgetItem* item, int column, const std::string& bytes) {
-  item->setData(column, Qt::UserRole,
-                QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
-  item->setText(column, AnsiToQt(bytes));
 }
 
 int Sign(int value) { return (value > 0) - (value < 0); }
@@ -86,56 +75,82 @@ std::vector<std::size_t> RankAnsi(const std::vector<std::string_view>& texts) {
   return rank;
 }
 
-void ShowRows(QTreeWidget* list, const TextureRows& rows) {
-  list->clear();
-  QList<QTreeWidgetItem*> items;
-  items.reserve(static_cast<qsizetype>(rows.Count()));
-  for (const TextureRow& row : rows.All()) {
-    auto* item = new QTreeWidgetItem();
-    SetCell(item, kTextureColumn, row.texture);
-    SetCell(item, kMaterialColumn, row.material);
-    items.push_back(item);
+TextureTable::TextureTable(WizardModel& model, QObject* parent)
+    : QAbstractTableModel(parent),
+      model_(model),
+      shown_rows_(static_cast<int>(model.rows().Count())),
+      shown_generation_(model.rows_generation()) {}
+
+int TextureTable::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : shown_rows_;
+}
+
+int TextureTable::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 2; }
+
+QVariant TextureTable::data(const QModelIndex& index, int role) const {
+  if (role != Qt::DisplayRole && role != kCellBytesRole) return {};
+  const TextureMaterials& rows = model_.rows();
+  if (!index.isValid() || static_cast<std::size_t>(index.row()) >= rows.Count()) return {};
+  const TextureMaterial& row = rows[static_cast<std::size_t>(index.row())];
+  const std::string& cell = index.column() == kTextureColumn ? row.texture : row.material;
+  if (role == kCellBytesRole) return Bytes(cell);
+  return AnsiToQt(cell);
+}
+
+QVariant TextureTable::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+  const SortOrder& sort = model_.sort();
+  const int direction =
+      section == kTextureColumn ? sort.texture_direction : sort.material_direction;
+  return QString::fromLatin1(ColumnCaption(section, sort.column == section, direction));
+}
+
+void TextureTable::ShowModel() {
+  if (model_.rows_generation() != shown_generation_ ||
+      static_cast<std::size_t>(shown_rows_) != model_.rows().Count()) {
+    ShowAnew();
+    return;
   }
-  list->addTopLevelItems(items);
-}
-
-void ShowMaterials(QTreeWidget* list, const TextureRows& rows) {
-  const int count = std::min(list->topLevelItemCount(), static_cast<int>(rows.Count()));
-  for (int i = 0; i < count; ++i) {
-    QTreeWidgetItem* item = list->topLevelItem(i);
-    const std::string& material = rows[static_cast<std::size_t>(i)].material;
-    if (!CellHolds(item, kMaterialColumn, material)) SetCell(item, kMaterialColumn, material);
+  if (shown_rows_ > 0) {
+    emit dataChanged(index(0, kMaterialColumn), index(shown_rows_ - 1, kMaterialColumn),
+                     {Qt::DisplayRole});
   }
+  emit headerDataChanged(Qt::Horizontal, kTextureColumn, kMaterialColumn);
 }
 
-void ShowSortedRows(QTreeWidget* list, const TextureRows& rows,
-                    const std::vector<std::size_t>& new_position) {
-  QSignalBlocker quiet(list);
-  QTreeWidgetItem* current = list->currentItem();
-  const QList<QTreeWidgetItem*> selected = list->selectedItems();
-  // The items move with their rows: all of them are taken out and put back
-  // in the new order at once, each keeping what it shows.
-  QTreeWidgetItem* root = list->invisibleRootItem();
-  QList<QTreeWidgetItem*> items = root->takeChildren();
-  if (static_cast<std::size_t>(items.size()) == new_position.size()) {
-    QList<QTreeWidgetItem*> sorted(items.size());
-    for (qsizetype old = 0; old < items.size(); ++old) {
-      sorted[static_cast<qsizetype>(new_position[static_cast<std::size_t>(old)])] = items[old];
-    }
-    items = std::move(sorted);
+void TextureTable::ShowAnew() {
+  beginResetModel();
+  shown_rows_ = static_cast<int>(model_.rows().Count());
+  shown_generation_ = model_.rows_generation();
+  endResetModel();
+  emit headerDataChanged(Qt::Horizontal, kTextureColumn, kMaterialColumn);
+}
+
+void TextureTable::SortBy(int column) {
+  if (model_.rows_generation() != shown_generation_ ||
+      static_cast<std::size_t>(shown_rows_) != model_.rows().Count()) {
+    ShowAnew();
   }
-  root->addChildren(items);
-  ShowMaterials(list, rows);
-  if (current != nullptr) list->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
-  for (QTreeWidgetItem* item : selected) item->setSelected(true);
+  emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+  const QModelIndexList before = persistentIndexList();
+  const std::vector<std::size_t> new_position = model_.SortBy(column, true);
+  QModelIndexList after;
+  after.reserve(before.size());
+  for (const QModelIndex& old : before) {
+    after.push_back(index(static_cast<int>(new_position[static_cast<std::size_t>(old.row())]),
+                          old.column()));
+  }
+  changePersistentIndexList(before, after);
+  emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+  emit headerDataChanged(Qt::Horizontal, kTextureColumn, kMaterialColumn);
 }
 
-std::string RowTexture(const QTreeWidgetItem* item) {
-  return CellBytes(item, kTextureColumn);
+std::string RowTexture(const QAbstractItemView* view, int row) {
+  return CellBytes(view, row, kTextureColumn);
 }
 
-std::string RowMaterial(const QTreeWidgetItem* item) {
-  return CellBytes(item, kMaterialColumn);
+std::string RowMaterial(const QAbstractItemView* view, int row) {
+  return CellBytes(view, row, kMaterialColumn);
 }
 
 }  // namespace tarvo

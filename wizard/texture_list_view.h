@@ -1,15 +1,17 @@
-// The texture list of Step 2 as a view of the model's rows: the list view
-// shows row i of TextureRows as its item i, with the column captions of the
-// sort order, and sorts by the user's collation.
+// The texture list of Step 2 as a view of the model's rows: a table model
+// on WizardModel's rows that a list view shows, with the column captions of
+// the sort order, sorted through the model in the user's collation.
 #ifndef TARVOSE_WIZARD_TEXTURE_LIST_VIEW_H_
 #define TARVOSE_WIZARD_TEXTURE_LIST_VIEW_H_
 
-#include <QTreeWidget>
+#include <QAbstractItemView>
+#include <QAbstractTableModel>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "wizard/texture_rows.h"
+#include "wizard/wizard_model.h"
 
 namespace tarvo {
 
@@ -25,20 +27,44 @@ int CollateAnsi(std::string_view a, std::string_view b);
 // each distinct text is converted and given its collation key once.
 std::vector<std::size_t> RankAnsi(const std::vector<std::string_view>& texts);
 
-// Makes the list show `rows` anew: every item is replaced, nothing stays
-// selected.
-void ShowRows(QTreeWidget* list, const TextureRows& rows);
-// Brings the items' materials up to the rows', item for item.
-void ShowMaterials(QTreeWidget* list, const TextureRows& rows);
-// After the rows were sorted: every item shows its row again, and the
-// selected and the current row stay so at their new places
-// (`new_position` of each old one). The list sends no signals meanwhile.
-void ShowSortedRows(QTreeWidget* list, const TextureRows& rows,
-                    const std::vector<std::size_t>& new_position);
+// The cell's bytes as a QByteArray, for whoever needs them exactly; the
+// display role shows them converted.
+constexpr int kCellBytesRole = Qt::UserRole;
 
-// The texture and material an item shows, as byte strings.
-std::string RowTexture(const QTreeWidgetItem* item);
-std::string RowMaterial(const QTreeWidgetItem* item);
+// The model's rows as a table of two columns, texture and material, for
+// the list view: each cell reads the model's row, which is held nowhere
+// else. The column captions follow the sort order.
+class TextureTable : public QAbstractTableModel {
+ public:
+  TextureTable(WizardModel& model, QObject* parent);
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+  // Brings the views up to the model: all anew when the rows were listed
+  // anew or cleared (nothing stays selected), else the materials and the
+  // captions.
+  void ShowModel();
+  // Sorts the rows by `column` as a click on its caption does
+  // (WizardModel::SortBy, reversing): the selected and the current row stay
+  // so at their new places.
+  void SortBy(int column);
+
+ private:
+  void ShowAnew();
+
+  WizardModel& model_;
+  // The rows the views were told of: their count and generation.
+  int shown_rows_ = 0;
+  std::uint64_t shown_generation_ = 0;
+};
+
+// The texture and the material that row `row` of `view` shows, as byte
+// strings.
+std::string RowTexture(const QAbstractItemView* view, int row);
+std::string RowMaterial(const QAbstractItemView* view, int row);
 
 }  // namespace tarvo
 

@@ -5,7 +5,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
-#include <QTreeWidget>
+#include <QHeaderView>
+#include <QTreeView>
 
 #include "game/texture_name.h"
 #include "preview/thumbnail.h"
@@ -32,9 +33,25 @@ QString ImageHtml(const QImage& picture) {
       .arg(picture.height());
 }
 
+// The row at `at` in the viewport of `list`, as its first column; invalid
+// where no row is.
+QModelIndex RowAt(const QTreeView* list, QPoint at) {
+  const QModelIndex index = list->indexAt(at);
+  return index.isValid() ? index.siblingAtColumn(0) : QModelIndex();
+}
+
+// Where `row` lies in the viewport, across the columns in sight.
+QRect RowRect(const QTreeView* list, const QModelIndex& row) {
+  const QHeaderView* header = list->header();
+  const int first = header->logicalIndexAt(-header->offset());
+  const int last = header->logicalIndexAt(header->length() - header->offset() - 1);
+  return list->visualRect(row.siblingAtColumn(first)) |
+         list->visualRect(row.siblingAtColumn(last));
+}
+
 }  // namespace
 
-TexturePreview::TexturePreview(QWidget* parent, const QRect& place, QTreeWidget* list, Env& env)
+TexturePreview::TexturePreview(QWidget* parent, const QRect& place, QTreeView* list, Env& env)
     : QWidget(parent), list_(list), viewport_(list->viewport()), previews_(env) {
   setObjectName("TexturePreview");
   setGeometry(place);
@@ -112,7 +129,7 @@ bool TexturePreview::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::MouseMove:
       // Off the row whose picture the tooltip waits for: it waits no more.
-      if (list_->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint()) != tip_row_) {
+      if (RowAt(list_, static_cast<QMouseEvent*>(event)->position().toPoint()) != tip_row_) {
         tip_texture_.clear();
       }
       break;
@@ -126,15 +143,15 @@ bool TexturePreview::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TexturePreview::ShowRowTip(QPoint at, QPoint global) {
-  QTreeWidgetItem* row = list_->itemAt(at);
+  const QModelIndex row = RowAt(list_, at);
   tip_row_ = row;
-  if (row == nullptr || !have_folders_) {
+  if (!row.isValid() || !have_folders_) {
     tip_texture_.clear();
     tip_text_.clear();
     QToolTip::hideText();
     return;
   }
-  const std::string texture = RowTexture(row);
+  const std::string texture = RowTexture(list_, row.row());
   const TexturePreviews::Preview preview = previews_.Find(texture);
   tip_texture_ = preview.state == State::kPending ? texture : std::string();
   tip_at_ = at;
@@ -146,7 +163,7 @@ void TexturePreview::ShowRowTip(QPoint at, QPoint global) {
   } else if (preview.state == State::kNoPicture) {
     tip_text_ = name + "<br><i>no picture</i>";
   }
-  QToolTip::showText(global, tip_text_, viewport_, list_->visualItemRect(row));
+  QToolTip::showText(global, tip_text_, viewport_, RowRect(list_, row));
 }
 
 void TexturePreview::PictureReady(const std::string& texture) {

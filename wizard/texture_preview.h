@@ -7,6 +7,7 @@
 #define TARVOSE_WIZARD_TEXTURE_PREVIEW_H_
 
 #include <QImage>
+#include <QPersistentModelIndex>
 #include <QPoint>
 #include <QRect>
 #include <QWidget>
@@ -17,8 +18,7 @@
 #include "platform/env.h"
 #include "preview/texture_previews.h"
 
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 
 namespace tarvo {
 
@@ -26,7 +26,7 @@ class TexturePreview : public QWidget {
  public:
   // The area at `place` on `parent`; the rows of `list` get the tooltips.
   // `env` must allow calls from several threads at once.
-  TexturePreview(QWidget* parent, const QRect& place, QTreeWidget* list, Env& env);
+  TexturePreview(QWidget* parent, const QRect& place, QTreeView* list, Env& env);
 
   // Looks for pictures in `search_folders` (best first) from now on; the
   // index is built anew, in the background, only when they differ from
@@ -59,7 +59,7 @@ class TexturePreview : public QWidget {
   // The tooltip of the row at `at` (in the list's viewport).
   void ShowRowTip(QPoint at, QPoint global);
 
-  QTreeWidget* list_;
+  QTreeView* list_;
   QWidget* viewport_;  // the list's, whose tooltip events come here
   TexturePreviews previews_;
   std::function<void(const std::string&)> log_;
@@ -70,7 +70,7 @@ class TexturePreview : public QWidget {
   QImage shown_;
   // The row of the last tooltip, and its texture while the tooltip waits
   // for the picture (until the mouse leaves the row).
-  QTreeWidgetItem* tip_row_ = nullptr;
+  QPersistentModelIndex tip_row_;
   std::string tip_texture_;
   QPoint tip_at_, tip_global_;
   QString tip_text_;

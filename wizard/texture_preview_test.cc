@@ -7,7 +7,7 @@
 #include <QHelpEvent>
 #include <QTest>
 #include <QToolTip>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <filesystem>
 
 #include "testing/picture_fixtures.h"
@@ -56,18 +56,16 @@ class TexturePreviewTest : public WizardTest {
     preview_ = Control<TexturePreview>("TexturePreview");
   }
 
-  QTreeWidgetItem* Row(const std::string& texture) const {
-    QTreeWidget* list = Control<QTreeWidget>("TexList");
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-      if (RowTexture(list->topLevelItem(i)) == texture) return list->topLevelItem(i);
+  int Row(const std::string& texture) const {
+    for (int i = 0; i < ListRows(); ++i) {
+      if (RowTexture(TextureList(), i) == texture) return i;
     }
     ADD_FAILURE() << "no row " << texture;
-    return nullptr;
+    return -1;
   }
 
   void Select(const std::string& texture) {
-    QTreeWidget* list = Control<QTreeWidget>("TexList");
-    ClickAt(list->viewport(), list->visualItemRect(Row(texture)).center());
+    ClickAt(TextureList()->viewport(), RowRect(Row(texture)).center());
   }
 
   // What the area shows where the picture lies, against `source` scaled as
@@ -141,9 +139,9 @@ TEST_F(TexturePreviewTest, ThePageKeepsItsPlacesAndTheWindowItsSize) {
 }
 
 TEST_F(TexturePreviewTest, EachRowHasItsThumbnailAsTooltip) {
-  QTreeWidget* list = Control<QTreeWidget>("TexList");
+  QTreeView* list = TextureList();
   auto hover = [&](const std::string& texture) {
-    const QPoint at = list->visualItemRect(Row(texture)).center();
+    const QPoint at = RowRect(Row(texture)).center();
     QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
     QApplication::sendEvent(list->viewport(), &help);
   };

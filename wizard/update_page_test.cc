@@ -8,7 +8,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <filesystem>
 
 #include <sys/stat.h>
@@ -83,17 +83,15 @@ class MapUpdateTest : public WizardTest {
   void EditAndGoToStep3() {
     Click(Control<QPushButton>("btnNext"));
     ASSERT_EQ(ShownPage(), Page::kEdit);
-    QTreeWidgetItem* floor = Control<QTreeWidget>("TexList")->topLevelItem(0);
-    QTreeWidgetItem* wall = Control<QTreeWidget>("TexList")->topLevelItem(1);
-    ASSERT_EQ(RowTexture(wall), "textures/a/wall");
+    const int floor = 0, wall = 1;
+    ASSERT_EQ(RowTexture(TextureList(), wall), "textures/a/wall");
     PickMaterial(wall, 3);
-    ClickAt(Control<QTreeWidget>("TexList")->viewport(), Control<QTreeWidget>("TexList")->visualItemRect(floor).center());
-    emit Control<QTreeWidget>("TexList")->customContextMenuRequested(
-        Control<QTreeWidget>("TexList")->visualItemRect(floor).center());
+    ClickAt(TextureList()->viewport(), RowRect(floor).center());
+    emit TextureList()->customContextMenuRequested(RowRect(floor).center());
     ASSERT_TRUE(Control<QMenu>("MatMenu")->isVisible());
     Control<QMenu>("MatMenu")->actions()[2]->trigger();
     Control<QMenu>("MatMenu")->hide();
-    ASSERT_EQ(RowMaterial(floor), "Wood");
+    ASSERT_EQ(RowMaterial(TextureList(), floor), "Wood");
     Click(Control<QPushButton>("btnNext"));
     ASSERT_EQ(ShownPage(), Page::kUpdate);
   }
@@ -206,7 +204,7 @@ TEST_F(MapUpdateTest, WithEverythingWantedNextRunsCompilerGameAndReturns) {
   EXPECT_EQ(Control<SkinLabel>("EndStep3")->text(), kNoneText);
   Click(Control<QPushButton>("btnNext"));  // back to Step 1
   EXPECT_EQ(ShownPage(), Page::kImport);
-  EXPECT_EQ(Control<QTreeWidget>("TexList")->topLevelItemCount(), 0);
+  EXPECT_EQ(ListRows(), 0);
   EXPECT_EQ(launcher.starts.size(), 2u);
   EXPECT_EQ(ReadFile(map), Written());
   std::vector<std::string> log = LogFrom("> Running ");

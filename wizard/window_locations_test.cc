@@ -3,7 +3,7 @@
 // (The other window tests run it portable, its files beside it in bin/.)
 #include <QComboBox>
 #include <QLineEdit>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -84,11 +84,10 @@ TEST_F(InstalledWizardTest, TheLibraryStartsAsTheBundledOne) {
   const std::string library = Home(".local/share/tarvose/tarvose.lib");
   EXPECT_EQ(ReadFile(library), kBundledLibrary);
   EXPECT_TRUE(form->Model().progress().list_changed);
-  QTreeWidget* list = Control<QTreeWidget>("TexList");
   bool found = false;
-  for (int i = 0; i < list->topLevelItemCount(); ++i) {
-    if (list->topLevelItem(i)->text(0) == "textures/base/wall") {
-      EXPECT_EQ(list->topLevelItem(i)->text(1), "Metal");
+  for (int i = 0; i < ListRows(); ++i) {
+    if (CellText(i, 0) == "textures/base/wall") {
+      EXPECT_EQ(CellText(i, 1), "Metal");
       found = true;
     }
   }

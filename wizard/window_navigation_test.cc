@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <filesystem>
 
 #include "effects/fade.h"

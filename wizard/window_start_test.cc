@@ -12,7 +12,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <filesystem>
 #include <stdexcept>
 
@@ -385,14 +385,14 @@ TEST_F(WizardTest, EveryControlSitsAtItsPlace) {
 
 TEST_F(WizardTest, TheListIsAReportWithTwoColumns) {
   Start();
-  EXPECT_EQ(Control<QTreeWidget>("TexList")->columnCount(), 2);
-  EXPECT_EQ(Control<QTreeWidget>("TexList")->headerItem()->text(0), "Texture name >");
-  EXPECT_EQ(Control<QTreeWidget>("TexList")->headerItem()->text(1), "Material");
-  EXPECT_EQ(Control<QTreeWidget>("TexList")->columnWidth(0), 256);
-  EXPECT_EQ(Control<QTreeWidget>("TexList")->columnWidth(1), 100);
-  EXPECT_FALSE(Control<QTreeWidget>("TexList")->rootIsDecorated());
-  EXPECT_EQ(Control<QTreeWidget>("TexList")->selectionMode(), QAbstractItemView::SingleSelection);
-  EXPECT_EQ(Control<QTreeWidget>("TexList")->editTriggers(), QAbstractItemView::NoEditTriggers);
+  EXPECT_EQ(TextureList()->model()->columnCount(), 2);
+  EXPECT_EQ(TextureList()->model()->headerData(0, Qt::Horizontal).toString(), "Texture name >");
+  EXPECT_EQ(TextureList()->model()->headerData(1, Qt::Horizontal).toString(), "Material");
+  EXPECT_EQ(TextureList()->columnWidth(0), 256);
+  EXPECT_EQ(TextureList()->columnWidth(1), 100);
+  EXPECT_FALSE(TextureList()->rootIsDecorated());
+  EXPECT_EQ(TextureList()->selectionMode(), QAbstractItemView::SingleSelection);
+  EXPECT_EQ(TextureList()->editTriggers(), QAbstractItemView::NoEditTriggers);
   EXPECT_EQ(Control<QStackedWidget>("Note1")->count(), 4);
   const char* pages[] = {"Step1", "Step2", "Step3", "Options"};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(Control<QStackedWidget>("Note1")->widget(i)->objectName(), pages[i]);

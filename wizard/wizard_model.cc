@@ -57,11 +57,24 @@ void WizardModel::StartLog(bool debug) {
 }
 
 void WizardModel::ProcessMap(Env& env) {
-  ListMapTextures(env, settings_.LastMap, parms_, bsp_, rows_);
+  // A map that does not load keeps the rows of the last one; one that
+  // fails on the way may have left some of its own.
+  try {
+    ListMapTextures(env, settings_.LastMap, parms_, bsp_, rows_);
+  } catch (...) {
+    ++rows_generation_;
+    throw;
+  }
   if (bsp_.BspStatus != kBspLoaded) return;
+  ++rows_generation_;
   // The new rows go into the current sort order, without reversing it.
   SortBy(sort_.column, false);
   MarkProcessed();
+}
+
+void WizardModel::ClearRows() {
+  rows_.Clear();
+  ++rows_generation_;
 }
 
 void WizardModel::SetMaterial(std::size_t row, const std::string& material) {
@@ -108,7 +121,7 @@ std::vector<std::size_t> WizardModel::SortBy(int column, bool reverse) {
   if (reverse) direction = static_cast<std::int8_t>(-direction);
   std::vector<std::string_view> texts;
   texts.reserve(rows_.Count());
-  for (const TextureRow& row : rows_.All()) texts.push_back(by_texture ? row.texture : row.material);
+  for (const TextureMaterial& row : rows_.All()) texts.push_back(by_texture ? row.texture : row.material);
   const std::vector<std::size_t> rank = ranking_(texts);
   if (direction > 0) {
     return rows_.Sort([&rank](std::size_t a, std::size_t b) { return rank[a] < rank[b]; });

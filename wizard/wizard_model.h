@@ -19,7 +19,7 @@
 #include "wizard/pending_action.h"
 #include "wizard/settings.h"
 #include "platform/env.h"
-#include "wizard/texture_rows.h"
+#include "surface/texture_materials.h"
 
 namespace tarvo {
 
@@ -48,6 +48,10 @@ struct Progress {
 
   bool operator==(const Progress&) const = default;
 };
+
+// The two columns of the texture list.
+constexpr int kTextureColumn = 0;
+constexpr int kMaterialColumn = 1;
 
 // The sort of the texture list: its column and the direction each column
 // had when it was last sorted by (+1 ascending, -1 descending).
@@ -113,7 +117,10 @@ class WizardModel {
   std::uint64_t mods_generation() const { return mods_generation_; }
   // The position in `mods` of the mod the game is to start in, or -1.
   int chosen_mod() const { return chosen_mod_; }
-  const TextureRows& rows() const { return rows_; }
+  const TextureMaterials& rows() const { return rows_; }
+  // Changes whenever the rows are listed anew or cleared (not when they
+  // are sorted or get materials), so views show them anew with it.
+  std::uint64_t rows_generation() const { return rows_generation_; }
   const SortOrder& sort() const { return sort_; }
   const Progress& progress() const { return progress_; }
   // Step 3 offers the game when the mod list was not empty as Step 3 was
@@ -166,7 +173,7 @@ class WizardModel {
   // A failure leaves the map and the progress as they were.
   void WriteMap(Env& env, const CopyProgress& progress);
   // The follow-ups are done: the list empties for the next map.
-  void ClearRows() { rows_.Clear(); }
+  void ClearRows();
 
   // Sorts the rows by `column`. Another column than the sort column becomes
   // the sort column in the direction it had; `reverse` turns the direction
@@ -214,7 +221,8 @@ class WizardModel {
   ModList mods_;
   std::uint64_t mods_generation_ = 0;
   int chosen_mod_ = -1;
-  TextureRows rows_;
+  TextureMaterials rows_;
+  std::uint64_t rows_generation_ = 0;
   SortOrder sort_;
   Progress progress_;
   bool game_offered_ = true;

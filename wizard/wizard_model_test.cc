@@ -23,7 +23,7 @@ int PlainOrder(std::string_view a, std::string_view b) { return a.compare(b); }
 
 std::vector<std::string> Column(const WizardModel& model, int column) {
   std::vector<std::string> cells;
-  for (const TextureRow& row : model.rows().All()) {
+  for (const TextureMaterial& row : model.rows().All()) {
     cells.push_back(column == kTextureColumn ? row.texture : row.material);
   }
   return cells;
@@ -208,13 +208,25 @@ TEST(WizardModelTest, SortingTellsWhereEveryRowWent) {
   ModelWithMap fixture({{"t1", 2}, {"t2", 1}, {"t3", 2}, {"t4", 1}});
   WizardModel& model = fixture.Processed();
   ASSERT_THAT(Column(model, kMaterialColumn), ElementsAre("Wood", "Metal", "Wood", "Metal"));
-  const std::uint64_t generation = model.rows().Generation();
+  const std::uint64_t generation = model.rows_generation();
   // Equal materials keep their order.
   EXPECT_THAT(model.SortBy(kMaterialColumn, true), ElementsAre(2, 0, 3, 1));
   EXPECT_THAT(Column(model, kTextureColumn), ElementsAre("t2", "t4", "t1", "t3"));
-  EXPECT_EQ(model.rows().Generation(), generation);
+  EXPECT_EQ(model.rows_generation(), generation);
+  model.SetMaterial(0, "Metal");
+  EXPECT_EQ(model.rows_generation(), generation);
   model.ClearRows();
-  EXPECT_NE(model.rows().Generation(), generation);
+  EXPECT_NE(model.rows_generation(), generation);
+  EXPECT_EQ(model.rows().Count(), 0u);
+  // Listed anew, the rows are new; a map that does not load keeps them.
+  const std::uint64_t cleared = model.rows_generation();
+  model.ProcessMap(fixture.env);
+  EXPECT_NE(model.rows_generation(), cleared);
+  const std::uint64_t listed = model.rows_generation();
+  model.ChooseMap("/maps/bad.bsp");
+  model.ProcessMap(fixture.env);
+  EXPECT_EQ(model.rows_generation(), listed);
+  EXPECT_EQ(model.rows().Count(), 4u);
 }
 
 TEST(WizardModelTest, TheModOfAMapIsTheModOfItsFolder) {

@@ -7,7 +7,7 @@
 #include <QMouseEvent>
 #include <QStackedWidget>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QTest>
 #include <filesystem>
 #include <new>
@@ -239,14 +239,28 @@ std::string WizardTest::WriteSampleMap(const std::string& path) {
 void WizardTest::PickMaterialOfFirstRow(int index) {
   const Page page = ShownPage();
   Click(Control<SkinLabel>("ToStep2"));
-  PickMaterial(Control<QTreeWidget>("TexList")->topLevelItem(0), index);
+  PickMaterial(0, index);
   if (ShownPage() != page) {
     Click(Tabs()[static_cast<std::size_t>(IndexOf(page))]);
   }
 }
 
-void WizardTest::PickMaterial(QTreeWidgetItem* row, int index) {
-  ClickAt(Control<QTreeWidget>("TexList")->viewport(), Control<QTreeWidget>("TexList")->visualItemRect(row).center());
+QTreeView* WizardTest::TextureList() const { return Control<QTreeView>("TexList"); }
+
+int WizardTest::ListRows() const { return TextureList()->model()->rowCount(); }
+
+QRect WizardTest::RowRect(int row) const {
+  const QAbstractItemModel* table = TextureList()->model();
+  return TextureList()->visualRect(table->index(row, 0)) |
+         TextureList()->visualRect(table->index(row, table->columnCount() - 1));
+}
+
+QString WizardTest::CellText(int row, int column) const {
+  return TextureList()->model()->index(row, column).data().toString();
+}
+
+void WizardTest::PickMaterial(int row, int index) {
+  ClickAt(TextureList()->viewport(), RowRect(row).center());
   QComboBox* box = Control<QComboBox>("MatCombo");
   if (box->currentIndex() == index) {
     // Picking the entry shown already.

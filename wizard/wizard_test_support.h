@@ -27,7 +27,7 @@
 #include "wizard/launcher.h"
 #include "wizard/wizard_window.h"
 
-class QTreeWidgetItem;
+class QTreeView;
 class QWidget;
 
 namespace tarvo::testing {
@@ -174,7 +174,7 @@ class WizardTest : public ::testing::Test {
   // as the user picks it; the window then returns to the page it was on.
   void PickMaterialOfFirstRow(int index);
   // Selects `row` with a click and picks the material at `index` in the box.
-  void PickMaterial(QTreeWidgetItem* row, int index);
+  void PickMaterial(int row, int index);
   // Lets every running fade finish at once, tick by tick.
   void FinishFades();
 
@@ -183,6 +183,12 @@ class WizardTest : public ::testing::Test {
   T* Control(const char* name) const {
     return Find<T>(form.get(), name);
   }
+  // The texture list of Step 2, the rows it shows, where row `row` lies in
+  // its viewport (across its columns) and the text of a cell.
+  QTreeView* TextureList() const;
+  int ListRows() const;
+  QRect RowRect(int row) const;
+  QString CellText(int row, int column) const;
   // The four tabs, Step 1 to Misc.
   std::array<SkinLabel*, 4> Tabs() const;
   // The page the notebook shows.

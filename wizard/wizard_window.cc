@@ -115,7 +115,14 @@ WizardWindow::WizardWindow(const WizardContext& context, QWidget* parent)
   Start();
 }
 
-WizardWindow::~WizardWindow() = default;
+WizardWindow::~WizardWindow() {
+  // The pages, and the list views among them, go before the model they
+  // show; the rest of the window goes with it.
+  for (WizardPage*& page : pages_) {
+    delete page;
+    page = nullptr;
+  }
+}
 
 void WizardWindow::CreateFrame() {
   setObjectName("Form1");

@@ -175,7 +175,7 @@ std::string UpdatedMap(const Ground&) {
 const Form kForms[] = {
     {"rows",
      [](Env& env, const std::string& map, const Ground&) {
-       TextureMaterialList rows;
+       TextureMaterials rows;
        rows.Append("a", "Metal");
        UpdateMapFlags(env, map, rows, MetalAndWoodParms());
      },

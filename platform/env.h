@@ -175,6 +175,13 @@ struct DirEntry {
   bool hidden = false;  // the name starts with "."
 };
 
+// Threads: Env::Default() keeps no state of its own between calls, so any
+// number of threads may call it at once (the texture pictures are read on
+// worker threads through it). An EnvWrapper may be called from several
+// threads only when its target may and it changes no state of its own in
+// its calls; the test doubles FaultEnv and MemoryEnv count calls or hold
+// files without a lock and are for one thread at a time. A File or a
+// Folder is used by one thread at a time.
 class Env {
  public:
   virtual ~Env() = default;

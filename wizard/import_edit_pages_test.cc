@@ -26,7 +26,7 @@ using ::testing::Pair;
 
 constexpr std::int32_t kMetal = 1 << 20, kWood = 1 << 21, kStone = 1 << 22;
 
-class MapEditingTest : public WizardTest {
+class EditPageTest : public WizardTest {
  protected:
   void SetUp() override {
     InstallGame();
@@ -100,7 +100,7 @@ class MapEditingTest : public WizardTest {
   }
 };
 
-TEST_F(MapEditingTest, ProcessWithoutAMapOpensTheDialog) {
+TEST_F(EditPageTest, ProcessWithoutAMapOpensTheDialog) {
   Click(Control<SpeedButton>("btnProcess"));
   ASSERT_EQ(dialogs.file_requests.size(), 1u);
   const OpenFileRequest& r = dialogs.file_requests[0];
@@ -112,7 +112,7 @@ TEST_F(MapEditingTest, ProcessWithoutAMapOpensTheDialog) {
   EXPECT_TRUE(Control<SkinLabel>("EndStep1")->isHidden());
 }
 
-TEST_F(MapEditingTest, TheDialogOpensInTheFolderOfTheMap) {
+TEST_F(EditPageTest, TheDialogOpensInTheFolderOfTheMap) {
   const std::string map = Map();
   ProcessMap(map);
   Click(Control<SpeedButton>("btnLocateBSP"));
@@ -123,7 +123,7 @@ TEST_F(MapEditingTest, TheDialogOpensInTheFolderOfTheMap) {
   EXPECT_EQ(Control<QLineEdit>("txtMapName")->text().toStdString(), map);
 }
 
-TEST_F(MapEditingTest, ProcessListsTheSolidTexturesSorted) {
+TEST_F(EditPageTest, ProcessListsTheSolidTexturesSorted) {
   Process(Map());
   EXPECT_THAT(Rows(), ElementsAre(Pair("textures/a/floor", "Metal"),
                                   Pair("textures/a/glass", "Glass"),
@@ -147,7 +147,7 @@ std::string Header(const char* magic, std::int32_t version) {
   return std::string(magic, 4) + Le32(version) + std::string(136, '\0');
 }
 
-class BadHeaderTest : public MapEditingTest,
+class BadHeaderTest : public EditPageTest,
                       public ::testing::WithParamInterface<BadHeaderCase> {};
 
 TEST_P(BadHeaderTest, ShowsTheStatusAndThenOpensTheDialog) {
@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadHeaderCase{"Version", Header("IBSP", 47), "Invalid .bsp file (wrong version)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MapEditingTest, AFailedProcessKeepsTheListOfTheLastMap) {
+TEST_F(EditPageTest, AFailedProcessKeepsTheListOfTheLastMap) {
   Process(Map());
   const auto rows = Rows();
   ProcessMap(WriteMapFile(dir.File("bad.bsp"), "short"));
@@ -190,7 +190,7 @@ TEST_F(MapEditingTest, AFailedProcessKeepsTheListOfTheLastMap) {
   EXPECT_EQ(Control<SkinLabel>("StatusBar")->text(), "You must select a map and process it first");
 }
 
-TEST_F(MapEditingTest, AnUnreadableMapIsReportedAndTheListStays) {
+TEST_F(EditPageTest, AnUnreadableMapIsReportedAndTheListStays) {
   // The textures lump, last in the file, runs past its end.
   std::string bytes =
       MapBuilder()
@@ -205,7 +205,7 @@ TEST_F(MapEditingTest, AnUnreadableMapIsReportedAndTheListStays) {
   EXPECT_TRUE(Control<SkinLabel>("EndStep1")->isHidden());
 }
 
-TEST_F(MapEditingTest, ProcessingAgainReplacesTheRowsAndKeepsTheOrder) {
+TEST_F(EditPageTest, ProcessingAgainReplacesTheRowsAndKeepsTheOrder) {
   const std::string map = Map();
   Process(map);
   Click(Control<SkinLabel>("ToStep2"));
@@ -220,7 +220,7 @@ TEST_F(MapEditingTest, ProcessingAgainReplacesTheRowsAndKeepsTheOrder) {
   EXPECT_EQ(Captions(), captions);
 }
 
-TEST_F(MapEditingTest, HeaderClicksSortAndRememberDirections) {
+TEST_F(EditPageTest, HeaderClicksSortAndRememberDirections) {
   Process(Map());
   Click(Control<SkinLabel>("ToStep2"));
   const std::vector<std::string> up = {"textures/a/floor", "textures/a/glass",
@@ -257,7 +257,7 @@ TEST_F(MapEditingTest, HeaderClicksSortAndRememberDirections) {
   }
 }
 
-TEST_F(MapEditingTest, SelectingARowShowsItsMaterialAndName) {
+TEST_F(EditPageTest, SelectingARowShowsItsMaterialAndName) {
   Process(Map());
   Click(Control<SkinLabel>("ToStep2"));
   // Step 2 opens with the first row selected.
@@ -270,7 +270,7 @@ TEST_F(MapEditingTest, SelectingARowShowsItsMaterialAndName) {
   EXPECT_FALSE(form->Model().progress().list_changed);
 }
 
-TEST_F(MapEditingTest, TheBoxSetsTheMaterialOfTheSelectedRow) {
+TEST_F(EditPageTest, TheBoxSetsTheMaterialOfTheSelectedRow) {
   Process(Map());
   Click(Control<SkinLabel>("ToStep2"));
   PickMaterial(4, 2);
@@ -279,7 +279,7 @@ TEST_F(MapEditingTest, TheBoxSetsTheMaterialOfTheSelectedRow) {
   EXPECT_EQ(CellText(4, 1), "Wood");
 }
 
-TEST_F(MapEditingTest, TheBoxChangesNothingWithoutASelectedRow) {
+TEST_F(EditPageTest, TheBoxChangesNothingWithoutASelectedRow) {
   Process(Map());
   Click(Control<SkinLabel>("ToStep2"));
   TextureList()->clearSelection();
@@ -289,7 +289,7 @@ TEST_F(MapEditingTest, TheBoxChangesNothingWithoutASelectedRow) {
   EXPECT_FALSE(form->Model().progress().list_changed);
 }
 
-TEST_F(MapEditingTest, TheMenuMarksTheRowsMaterialAndSetsIt) {
+TEST_F(EditPageTest, TheMenuMarksTheRowsMaterialAndSetsIt) {
   Process(Map());
   Click(Control<SkinLabel>("ToStep2"));
   RightClick(RowPoint(2));
@@ -312,7 +312,7 @@ TEST_F(MapEditingTest, TheMenuMarksTheRowsMaterialAndSetsIt) {
   EXPECT_EQ(Rows()[2].second, "Wood");
 }
 
-TEST_F(MapEditingTest, DismissingTheMenuStillCountsAsAChange) {
+TEST_F(EditPageTest, DismissingTheMenuStillCountsAsAChange) {
   Process(Map());
   Click(Control<SkinLabel>("ToStep2"));
   const auto rows = Rows();
@@ -324,7 +324,7 @@ TEST_F(MapEditingTest, DismissingTheMenuStillCountsAsAChange) {
   EXPECT_TRUE(form->Model().progress().list_changed);
 }
 
-TEST_F(MapEditingTest, NoMenuWithoutASelectedRow) {
+TEST_F(EditPageTest, NoMenuWithoutASelectedRow) {
   Process(Map());
   Click(Control<SkinLabel>("ToStep2"));
   TextureList()->clearSelection();
@@ -334,7 +334,7 @@ TEST_F(MapEditingTest, NoMenuWithoutASelectedRow) {
   EXPECT_FALSE(form->Model().progress().list_changed);
 }
 
-TEST_F(MapEditingTest, TheLibraryOverlaysMaterialsAsSpelledThere) {
+TEST_F(EditPageTest, TheLibraryOverlaysMaterialsAsSpelledThere) {
   Process(Map());
   Click(Control<SkinLabel>("ToStep2"));
   WriteFile(Bin("tarvose.lib"),
@@ -352,7 +352,7 @@ TEST_F(MapEditingTest, TheLibraryOverlaysMaterialsAsSpelledThere) {
   EXPECT_TRUE(dialogs.questions.empty());
 }
 
-TEST_F(MapEditingTest, ALibraryWithoutUsableEntriesChangesNothing) {
+TEST_F(EditPageTest, ALibraryWithoutUsableEntriesChangesNothing) {
   Process(Map());
   Click(Control<SkinLabel>("ToStep2"));
   WriteFile(Bin("tarvose.lib"), "textures/x = Wood\r\ntextures/a/floor = Nothing\r\n");
@@ -360,7 +360,7 @@ TEST_F(MapEditingTest, ALibraryWithoutUsableEntriesChangesNothing) {
   EXPECT_FALSE(form->Model().progress().list_changed);
 }
 
-TEST_F(MapEditingTest, UpdatingTheLibraryAsksFirst) {
+TEST_F(EditPageTest, UpdatingTheLibraryAsksFirst) {
   Process(Map());
   Click(Control<SkinLabel>("ToStep2"));
   WriteFile(Bin("tarvose.lib"), "zz/old = Stone\r\n");
@@ -381,7 +381,7 @@ TEST_F(MapEditingTest, UpdatingTheLibraryAsksFirst) {
   EXPECT_FALSE(form->Model().progress().list_changed);
 }
 
-TEST_F(MapEditingTest, ReadingTheMapAndTheLibraryShowsTheWaitCursor) {
+TEST_F(EditPageTest, ReadingTheMapAndTheLibraryShowsTheWaitCursor) {
   // The cursor over the program as the map or the library is opened; none
   // afterwards. (The texture pictures open other files, on threads of
   // their own.)
@@ -416,7 +416,7 @@ TEST_F(MapEditingTest, ReadingTheMapAndTheLibraryShowsTheWaitCursor) {
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
-TEST_F(MapEditingTest, AnUnreadableLibraryIsReported) {
+TEST_F(EditPageTest, AnUnreadableLibraryIsReported) {
   Process(Map());
   Click(Control<SkinLabel>("ToStep2"));
   WriteFile(Bin("tarvose.lib"), "textures/b/wall = Wood\r\n");

@@ -25,7 +25,8 @@ namespace tarvo {
 class TexturePreview : public QWidget {
  public:
   // The area at `place` on `parent`; the rows of `list` get the tooltips.
-  // `env` must allow calls from several threads at once.
+  // `env` must allow calls from several threads at once: the pictures are
+  // read on worker threads (see the threads of Env in platform/env.h).
   TexturePreview(QWidget* parent, const QRect& place, QTreeView* list, Env& env);
 
   // Looks for pictures in `search_folders` (best first) from now on; the

@@ -49,7 +49,7 @@ const char kNoneText[] =
 
 QString GameText(const char* mod) { return QString(kGameText).replace("%s", mod); }
 
-class MapUpdateTest : public WizardTest {
+class UpdatePageTest : public WizardTest {
  protected:
   struct Options {
     bool update_aas = false;
@@ -109,7 +109,7 @@ class MapUpdateTest : public WizardTest {
   std::string map;
 };
 
-TEST_F(MapUpdateTest, NextWritesTheChosenMaterialsIntoTheMap) {
+TEST_F(UpdatePageTest, NextWritesTheChosenMaterialsIntoTheMap) {
   StartWith({});
   EditAndGoToStep3();
   ASSERT_TRUE(form->Model().progress().list_changed);
@@ -133,7 +133,7 @@ TEST_F(MapUpdateTest, NextWritesTheChosenMaterialsIntoTheMap) {
   EXPECT_TRUE(dialogs.questions.empty());
 }
 
-TEST_F(MapUpdateTest, TheWriteOfALargeMapShowsHowFarItHasCome) {
+TEST_F(UpdatePageTest, TheWriteOfALargeMapShowsHowFarItHasCome) {
   StartWith({});
   // The same textures with 5 MiB between the lumps (from 4 MiB on, a
   // write shows its progress).
@@ -160,7 +160,7 @@ TEST_F(MapUpdateTest, TheWriteOfALargeMapShowsHowFarItHasCome) {
   EXPECT_EQ(ReadFile(map).size(), large.size());
 }
 
-TEST_F(MapUpdateTest, ASmallMapIsWrittenWithoutProgress) {
+TEST_F(UpdatePageTest, ASmallMapIsWrittenWithoutProgress) {
   StartWith({});
   Click(Control<QPushButton>("btnNext"));
   Click(Control<QPushButton>("btnNext"));
@@ -172,7 +172,7 @@ TEST_F(MapUpdateTest, ASmallMapIsWrittenWithoutProgress) {
   EXPECT_EQ(status, "");
 }
 
-TEST_F(MapUpdateTest, AnUnchangedListStillAppliesTheShownMaterials) {
+TEST_F(UpdatePageTest, AnUnchangedListStillAppliesTheShownMaterials) {
   StartWith({});
   // The floor's flags (Metal and bit 0) make Metal; the wall is Undefined.
   Click(Control<QPushButton>("btnNext"));
@@ -181,7 +181,7 @@ TEST_F(MapUpdateTest, AnUnchangedListStillAppliesTheShownMaterials) {
   EXPECT_EQ(ReadFile(map), MapBytes(0, kMetal | 1, 0));
 }
 
-TEST_F(MapUpdateTest, WithEverythingWantedNextRunsCompilerGameAndReturns) {
+TEST_F(UpdatePageTest, WithEverythingWantedNextRunsCompilerGameAndReturns) {
   StartWith({.update_aas = true});
   EditAndGoToStep3();
   Click(Control<QPushButton>("btnNext"));  // the map
@@ -226,7 +226,7 @@ struct LaunchCase {
   std::vector<QString> captions;      // after the write and after each start
 };
 
-class LaunchTableTest : public MapUpdateTest,
+class LaunchTableTest : public UpdatePageTest,
                         public ::testing::WithParamInterface<LaunchCase> {};
 
 TEST_P(LaunchTableTest, NextWalksThroughThePendingActions) {
@@ -260,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
         LaunchCase{"Neither", false, false, {}, {kNoneText}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MapUpdateTest, AMapOfBaseq3StartsTheStandardGame) {
+TEST_F(UpdatePageTest, AMapOfBaseq3StartsTheStandardGame) {
   StartWith({.map_folder = "game/baseq3/maps/"});
   Click(Control<QPushButton>("btnNext"));
   Click(Control<QPushButton>("btnNext"));
@@ -275,7 +275,7 @@ TEST_F(MapUpdateTest, AMapOfBaseq3StartsTheStandardGame) {
 
 // On POSIX ":" is a character of a name: "dm:17.bsp" is the map dm:17 of
 // the mod it lies in.
-TEST_F(MapUpdateTest, AMapNamedWithAColonStartsThatMapInItsMod) {
+TEST_F(UpdatePageTest, AMapNamedWithAColonStartsThatMapInItsMod) {
   StartWith({.map_name = "dm:17.bsp"});
   Click(Control<QPushButton>("btnNext"));
   Click(Control<QPushButton>("btnNext"));
@@ -287,7 +287,7 @@ TEST_F(MapUpdateTest, AMapNamedWithAColonStartsThatMapInItsMod) {
               ElementsAre("+set", "sv_pure", "0", "+set", "fs_game", "tarvo", "+devmap", "dm:17"));
 }
 
-TEST_F(MapUpdateTest, AMapOutsideAnyModFallsBackToTheStandardGame) {
+TEST_F(UpdatePageTest, AMapOutsideAnyModFallsBackToTheStandardGame) {
   StartWith({.map_folder = "elsewhere/maps/"});
   Click(Control<QPushButton>("btnNext"));
   Click(Control<QPushButton>("btnNext"));
@@ -296,7 +296,7 @@ TEST_F(MapUpdateTest, AMapOutsideAnyModFallsBackToTheStandardGame) {
   EXPECT_EQ(QApplication::focusWidget(), Control<QComboBox>("cmbModList"));
 }
 
-TEST_F(MapUpdateTest, TogglesAndTheModListChangeTheCaptionAtOnce) {
+TEST_F(UpdatePageTest, TogglesAndTheModListChangeTheCaptionAtOnce) {
   StartWith({});
   Click(Control<QPushButton>("btnNext"));
   Click(Control<QPushButton>("btnNext"));
@@ -325,7 +325,7 @@ TEST_F(MapUpdateTest, TogglesAndTheModListChangeTheCaptionAtOnce) {
   EXPECT_EQ(Control<SkinLabel>("EndStep3")->text(), kNoneText);
 }
 
-TEST_F(MapUpdateTest, WithoutModsTheGameIsNeverOffered) {
+TEST_F(UpdatePageTest, WithoutModsTheGameIsNeverOffered) {
   StartWith({.game_usable = false});
   ASSERT_TRUE(form->Model().mods().empty());
   Click(Control<QPushButton>("btnNext"));
@@ -339,7 +339,7 @@ TEST_F(MapUpdateTest, WithoutModsTheGameIsNeverOffered) {
   EXPECT_TRUE(launcher.starts.empty());
 }
 
-TEST_F(MapUpdateTest, ACompilerInARootFolderRunsInThatRoot) {
+TEST_F(UpdatePageTest, ACompilerInARootFolderRunsInThatRoot) {
   struct Case {
     const char* compiler;
     const char* program_file;
@@ -372,7 +372,7 @@ TEST_F(MapUpdateTest, ACompilerInARootFolderRunsInThatRoot) {
   }
 }
 
-TEST_F(MapUpdateTest, AMissingCompilerSendsTheUserToTheMiscPageAndBack) {
+TEST_F(UpdatePageTest, AMissingCompilerSendsTheUserToTheMiscPageAndBack) {
   StartWith({.update_aas = true, .compiler = false});
   Click(Control<QPushButton>("btnNext"));
   Click(Control<QPushButton>("btnNext"));
@@ -398,7 +398,7 @@ TEST_F(MapUpdateTest, AMissingCompilerSendsTheUserToTheMiscPageAndBack) {
   EXPECT_EQ(launcher.starts[0].working_folder, dir.File("other"));
 }
 
-TEST_F(MapUpdateTest, TheStatusOfAMissingCompilerStaysWhenTheDialogIsCancelled) {
+TEST_F(UpdatePageTest, TheStatusOfAMissingCompilerStaysWhenTheDialogIsCancelled) {
   StartWith({.update_aas = true, .compiler = false});
   Click(Control<QPushButton>("btnNext"));
   Click(Control<QPushButton>("btnNext"));
@@ -409,7 +409,7 @@ TEST_F(MapUpdateTest, TheStatusOfAMissingCompilerStaysWhenTheDialogIsCancelled) 
   EXPECT_EQ(Control<QLineEdit>("txtBspcExe")->text().toStdString(), compiler);
 }
 
-TEST_F(MapUpdateTest, BackFromTheMiscPageGoesToStep1WhenNothingIsPending) {
+TEST_F(UpdatePageTest, BackFromTheMiscPageGoesToStep1WhenNothingIsPending) {
   StartWith({});
   Click(Control<QPushButton>("btnNext"));
   Click(Control<QPushButton>("btnNext"));
@@ -423,7 +423,7 @@ TEST_F(MapUpdateTest, BackFromTheMiscPageGoesToStep1WhenNothingIsPending) {
   EXPECT_EQ(ShownPage(), Page::kImport);
 }
 
-TEST_F(MapUpdateTest, AfterTheWriteStep2IsClosed) {
+TEST_F(UpdatePageTest, AfterTheWriteStep2IsClosed) {
   StartWith({});
   Click(Control<QPushButton>("btnNext"));
   Click(Control<QPushButton>("btnNext"));
@@ -443,7 +443,7 @@ TEST_F(MapUpdateTest, AfterTheWriteStep2IsClosed) {
   EXPECT_EQ(Control<QComboBox>("cmbModList")->currentText(), "Standard Q3");
 }
 
-TEST_F(MapUpdateTest, AFailedStartIsReportedOnlyInTheLog) {
+TEST_F(UpdatePageTest, AFailedStartIsReportedOnlyInTheLog) {
   StartWith({.update_aas = true});
   launcher.results = {kStartFileNotFound, kStartAccessDenied};
   for (int i = 0; i < 5; ++i) Click(Control<QPushButton>("btnNext"));
@@ -458,7 +458,7 @@ TEST_F(MapUpdateTest, AFailedStartIsReportedOnlyInTheLog) {
   EXPECT_EQ(log[3], "  Result: ERROR (5)");
 }
 
-TEST_F(MapUpdateTest, AMapNameThatWouldCommandTheGameIsNotHandedOver) {
+TEST_F(UpdatePageTest, AMapNameThatWouldCommandTheGameIsNotHandedOver) {
   StartWith({.map_name = "m1;quit.bsp"});
   for (int i = 0; i < 4; ++i) Click(Control<QPushButton>("btnNext"));
   EXPECT_TRUE(launcher.starts.empty());
@@ -476,7 +476,7 @@ TEST_F(MapUpdateTest, AMapNameThatWouldCommandTheGameIsNotHandedOver) {
   EXPECT_EQ(ShownPage(), Page::kImport);
 }
 
-TEST_F(MapUpdateTest, AModFolderThatWouldCommandTheGameIsNotHandedOver) {
+TEST_F(UpdatePageTest, AModFolderThatWouldCommandTheGameIsNotHandedOver) {
   std::filesystem::create_directories(dir.File("game/x+devmap q3dm1/maps"));
   WriteFile(dir.File("game/x+devmap q3dm1/x.pk3"), "PK");
   StartWith({.map_folder = "game/x+devmap q3dm1/maps/"});
@@ -487,7 +487,7 @@ TEST_F(MapUpdateTest, AModFolderThatWouldCommandTheGameIsNotHandedOver) {
                           "holds \"+\", which starts a new console command.\rChoose another mod."));
 }
 
-TEST_F(MapUpdateTest, AMapTheGameWouldNotFindIsCopiedWhereItLooksOnlyOnYes) {
+TEST_F(UpdatePageTest, AMapTheGameWouldNotFindIsCopiedWhereItLooksOnlyOnYes) {
   for (bool yes : {false, true}) {
     SCOPED_TRACE(yes ? "Yes" : "No");
     std::filesystem::remove_all(Home());
@@ -524,14 +524,14 @@ TEST_F(MapUpdateTest, AMapTheGameWouldNotFindIsCopiedWhereItLooksOnlyOnYes) {
   EXPECT_EQ(ReadFile(Home() + "/.q3a/baseq3/maps/m1.bsp"), ReadFile(map));
 }
 
-TEST_F(MapUpdateTest, AMapWhereTheGameLooksIsStartedWithoutAQuestion) {
+TEST_F(UpdatePageTest, AMapWhereTheGameLooksIsStartedWithoutAQuestion) {
   StartWith({});
   for (int i = 0; i < 4; ++i) Click(Control<QPushButton>("btnNext"));
   EXPECT_TRUE(dialogs.questions.empty());
   EXPECT_EQ(launcher.starts.size(), 1u);
 }
 
-TEST_F(MapUpdateTest, SaysWhenTheBotFileBesideTheMapIsOutOfDate) {
+TEST_F(UpdatePageTest, SaysWhenTheBotFileBesideTheMapIsOutOfDate) {
   struct Case {
     const char* name;
     bool update_aas;
@@ -573,7 +573,7 @@ TEST_F(MapUpdateTest, SaysWhenTheBotFileBesideTheMapIsOutOfDate) {
   }
 }
 
-TEST_F(MapUpdateTest, TheCompilerOptionsComeBeforeTheSwitch) {
+TEST_F(UpdatePageTest, TheCompilerOptionsComeBeforeTheSwitch) {
   StartWith({.update_aas = true});
   ASSERT_TRUE(CloseWindow());
   std::string settings = ReadFile(Bin("tarvose2.ini"));
@@ -593,7 +593,7 @@ TEST_F(MapUpdateTest, TheCompilerOptionsComeBeforeTheSwitch) {
 // The game started for a map in a mod of each installation map makers
 // have: the program chosen (a wrapper, not the engine behind it), the mod's
 // folder and the map, in the program's folder, without a question.
-TEST_F(MapUpdateTest, TheGameStartsInEveryLayout) {
+TEST_F(UpdatePageTest, TheGameStartsInEveryLayout) {
   const std::string root = dir.File("root");
   struct Case {
     const char* layout;
@@ -635,7 +635,7 @@ TEST_F(MapUpdateTest, TheGameStartsInEveryLayout) {
   EXPECT_TRUE(dialogs.errors.empty());
 }
 
-TEST_F(MapUpdateTest, AFailedWriteLeavesTheMapAndTriesAgain) {
+TEST_F(UpdatePageTest, AFailedWriteLeavesTheMapAndTriesAgain) {
   StartWith({});
   EditAndGoToStep3();
   env.fail_create = true;
@@ -654,7 +654,7 @@ TEST_F(MapUpdateTest, AFailedWriteLeavesTheMapAndTriesAgain) {
   EXPECT_EQ(dialogs.errors.size(), 1u);
 }
 
-TEST_F(MapUpdateTest, AFailedRenameLeavesTheMap) {
+TEST_F(UpdatePageTest, AFailedRenameLeavesTheMap) {
   StartWith({});
   EditAndGoToStep3();
   env.failing_paths.insert(map);
@@ -664,7 +664,7 @@ TEST_F(MapUpdateTest, AFailedRenameLeavesTheMap) {
   EXPECT_TRUE(Control<SkinLabel>("EndStep3")->isHidden());
 }
 
-TEST_F(MapUpdateTest, AMapThatChangedOnDiskIsPatchedWhereItsRecordsAreNow) {
+TEST_F(UpdatePageTest, AMapThatChangedOnDiskIsPatchedWhereItsRecordsAreNow) {
   StartWith({});
   EditAndGoToStep3();
   // Another program rewrote the map meanwhile, its lumps further back.
@@ -674,7 +674,7 @@ TEST_F(MapUpdateTest, AMapThatChangedOnDiskIsPatchedWhereItsRecordsAreNow) {
   EXPECT_EQ(ReadFile(map), MapBytes(kStone, kWood | 1, kStone, 40));
 }
 
-TEST_F(MapUpdateTest, AMapThatIsNoMapAnyMoreIsLeftAlone) {
+TEST_F(UpdatePageTest, AMapThatIsNoMapAnyMoreIsLeftAlone) {
   StartWith({});
   EditAndGoToStep3();
   WriteFile(map, std::string(200, 'x'));
@@ -684,7 +684,7 @@ TEST_F(MapUpdateTest, AMapThatIsNoMapAnyMoreIsLeftAlone) {
   EXPECT_TRUE(Control<SkinLabel>("EndStep3")->isHidden());
 }
 
-TEST_F(MapUpdateTest, ProcessingAgainResetsTheFollowUps) {
+TEST_F(UpdatePageTest, ProcessingAgainResetsTheFollowUps) {
   StartWith({.update_aas = true});
   for (int i = 0; i < 5; ++i) Click(Control<QPushButton>("btnNext"));  // write, compiler, game
   ASSERT_TRUE(form->Model().progress().game_started);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 
+#include "game/picture_decoder.h"
 #include "testing/picture_fixtures.h"
 #include "game/search_folders.h"
 #include "testing/temp_dir.h"
@@ -412,6 +413,77 @@ TEST(BuildTextureIndexTest, TheIndexStopsAtItsLimitsAndSaysSoOnce) {
     if (!index.notes.empty()) {
       EXPECT_NE(index.notes[0].find("the index holds at most"), std::string::npos);
       EXPECT_NE(index.notes[0].find(game.root() + "home/tarvo/"), std::string::npos);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tarvo
+
+namespace tarvo {
+namespace {
+
+// An archive laid out as a game's: pictures under textures/ in the forms
+// real archives hold (compressed TGA without footer, TGA with the first row
+// at the top, JPEG), and scripts/*.shader with a light, a flare, an
+// animated texture, a sky and a tool texture. Every texture with an image
+// anywhere shows it, and decodes; the sky and the tool texture alone have
+// none.
+TEST(FindPictureTest, AnArchiveLaidOutLikeAGamesShowsEveryTextureThatHasAnImage) {
+  const std::vector<unsigned char> pixels = testing::TestPixels(8, 4, 3);
+  const std::string rle = testing::TgaFileBytes(8, 4, pixels, {10, 24, false, false, ""});
+  const std::string top = testing::TgaFileBytes(8, 4, pixels, {2, 32, true, true, ""});
+  const std::string grey = testing::TgaFileBytes(8, 4, pixels, {11, 8, false, false, ""});
+  const std::string jpeg = testing::TestJpeg(8, 4, 3, true);
+  const std::string lights =
+      "textures/base_light/ceil1_34\n{\n\tqer_editorimage textures/base_light/ceil1_34.tga\n"
+      "\tq3map_surfacelight 2500\n\t{\n\t\tmap $lightmap\n\t\trgbGen identity\n\t}\n"
+      "\t{\n\t\tmap textures/base_light/ceil1_34.blend.tga\n\t\tblendfunc add\n\t}\n}\n"
+      "flareShader\n{\n\tcull none\n\t{\n\t\tclampmap textures/flares/flare_white.tga\n"
+      "\t\tblendfunc GL_ONE GL_ONE\n\t}\n}\n"
+      "textures/sfx/fire\n{\n\tsurfaceparm nolightmap\n\t{\n\t\tanimMap 10 "
+      "textures/sfx/fire_1.tga textures/sfx/fire_2.tga\n\t}\n\t{\n\t\tmap $whiteimage\n\t}\n}\n";
+  const std::string walls =
+      "textures/skies/dusk\n{\n\tskyParms - 512 -\n\tsurfaceparm sky\n}\n"
+      "textures/common/caulk\n{\n\tsurfaceparm nodraw\n}\n"
+      "textures/base_wall/lit\n{\n\t{\n\t\tmap $lightmap\n\t}\n\t{\n"
+      "\t\tmap textures/base_wall/concrete.jpg\n\t\tblendFunc filter\n\t}\n}\n";
+  Installation game({{"base/baseq3", "pak0.pk3", "textures/", ""},
+                     {"base/baseq3", "pak0.pk3", "textures/base_light/ceil1_34.tga", rle},
+                     {"base/baseq3", "pak0.pk3", "textures/flares/flare_white.tga", top},
+                     {"base/baseq3", "pak0.pk3", "textures/sfx/fire_1.tga", grey},
+                     {"base/baseq3", "pak0.pk3", "textures/sfx/fire_2.tga", top},
+                     {"base/baseq3", "pak0.pk3", "textures/base_wall/concrete.jpg", jpeg},
+                     {"base/baseq3", "pak0.pk3", "textures/base_wall/plain.tga", rle},
+                     {"base/baseq3", "pak0.pk3", "scripts/base_light.shader", lights},
+                     {"base/baseq3", "pak0.pk3", "scripts/walls.shader", walls}});
+  struct Case {
+    const char* texture;
+    const char* picture;  // empty: none
+  } cases[] = {
+      {"textures/base_light/ceil1_34", "textures/base_light/ceil1_34.tga"},
+      {"flareShader", "textures/flares/flare_white.tga"},
+      {"textures/sfx/fire", "textures/sfx/fire_1.tga"},
+      {"textures/base_wall/lit", "textures/base_wall/concrete.jpg"},
+      {"textures/base_wall/plain", "textures/base_wall/plain.tga"},
+      {"textures/skies/dusk", ""},
+      {"textures/common/caulk", ""},
+  };
+  for (const Case& c : cases) {
+    const std::optional<PictureFile> found = FindPicture(Env::Default(), game.index(), c.texture);
+    if (*c.picture == '\0') {
+      EXPECT_FALSE(found) << c.texture;
+      continue;
+    }
+    ASSERT_TRUE(found) << c.texture;
+    EXPECT_EQ(found->file.archived, c.picture) << c.texture;
+    const std::optional<std::string> bytes =
+        ReadGameFile(Env::Default(), found->file, kMaxPictureFileBytes);
+    ASSERT_TRUE(bytes) << c.texture;
+    const PictureFormat format = FormatOfName(found->name);
+    EXPECT_TRUE(IsWholePicture(*bytes, format)) << c.texture;
+    if (format == PictureFormat::kTga) {
+      EXPECT_TRUE(DecodeTga(*bytes)) << c.texture;
     }
   }
 }

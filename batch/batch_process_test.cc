@@ -133,6 +133,7 @@ TEST_F(BatchProcessTest, DebugModeListsEverything) {
                           "  - textures/base/wall *\n"
                           "  - textures/base/floor\n"
                           "  - textures/base/sky\n"
+                          "  (copy of the map " + testing::CopyWayIn(dir_.path()) + ")\n"
                           "done (1 texture(s) updated)\n"
                           "\n\nPress [Enter] to continue...\n\n");
   // "Stone" is no material: the undefined one clears the managed bits.

@@ -200,7 +200,9 @@ int BatchRun::UpdateMap(const std::string& map) {
       out_ << "  - " << key << (updated ? " *" : "") << "\n";
     };
   }
-  std::int32_t updated = UpdateMapFlags(env_, map, library_, parms_, listing);
+  CopyWay way = CopyWay::kStream;
+  std::int32_t updated = UpdateMapFlags(env_, map, library_, parms_, listing, &way);
+  if (settings_.DebugMode) out_ << "  (copy of the map " << CopyWayText(way) << ")\n";
   out_ << "done (" << DoneName(map) << updated << " texture(s) updated)\n";
   ReportStaleBotFile(map);
   return kExitSuccess;

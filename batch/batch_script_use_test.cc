@@ -175,6 +175,7 @@ TEST_F(BatchScriptUseTest, CommandLines) {
            std::to_string(kCut.size()) + " bytes)\n"
            "> Loading map maps/a.bsp\n  3 texture(s) in map\n"
            "> Updating map maps/a.bsp... \n  - tex/wall *\n  - tex/floor *\n  - tex/sky\n"
+           "  (copy of the map " + testing::CopyWayIn(dir_.File("maps")) + ")\n"
            "done (maps/a.bsp: 2 texture(s) updated)\n\n\n",
        {"a.bsp"}},
       {{"maps/none", "maps/a"}, 2,

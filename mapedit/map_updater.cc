@@ -14,6 +14,7 @@
 #include "platform/paths.h"
 #include "common/text.h"
 #include "mapedit/flag_changes.h"
+#include "platform/file_fill.h"
 #include "platform/file_replacement.h"
 #include "platform/io_error.h"
 #include "platform/text_compare.h"
@@ -156,7 +157,7 @@ bool UpdateRecord(char* bytes, const MaterialTable& table, const SurfaceParms& p
 // key the table names. Returns how many records got a material.
 std::int32_t CopyWithNewFlags(File& map, File& out, const MaterialTable& table,
                               const SurfaceParms& parms, const RecordObserver& observer,
-                              const CopyProgress& progress) {
+                              const CopyProgress& progress, CopyWay* way) {
   LumpDirectory directory{};
   std::int32_t status = ReadBspHeader(map, directory);
   if (status != kBspLoaded) {
@@ -174,23 +175,46 @@ std::int32_t CopyWithNewFlags(File& map, File& out, const MaterialTable& table,
       size, static_cast<std::int64_t>(kShaderRecordSize), static_cast<std::int64_t>(kCopyBlock)));
   std::unique_ptr<char[]> buffer(new char[block]);
   CopyCounter counter(progress, size);
-  map.Seek(0);
-  CopyBytes(map, out, lump.offset, buffer.get(), block, counter);
-
-  // The records pass through the same buffer, as many at a time as it
-  // holds, so a large lump costs few reads and writes.
   std::int32_t count = 0;
-  ReadRecordBlocks(map, RecordCount(lump), buffer.get(), block,
-                   [&](char* records, std::size_t n) {
-                     for (std::size_t r = 0; r < n; ++r) {
-                       if (UpdateRecord(records + r * kShaderRecordSize, table, parms, observer)) {
-                         ++count;
+
+  *way = FillByFileSystem(map, out, size);
+  if (*way != CopyWay::kStream) {
+    // The copy is whole already: only the flags words that change are
+    // written into it, at their offsets.
+    counter.Wrote(static_cast<std::size_t>(size));
+    map.Seek(lump.offset);
+    std::int64_t at = lump.offset;
+    ReadRecordBlocks(map, RecordCount(lump), buffer.get(), block,
+                     [&](char* records, std::size_t n) {
+                       for (std::size_t r = 0; r < n; ++r, at += kShaderRecordSize) {
+                         char* record = records + r * kShaderRecordSize;
+                         char old_word[4];
+                         std::copy_n(record + kShaderNameSize, 4, old_word);
+                         if (UpdateRecord(record, table, parms, observer)) ++count;
+                         if (!std::equal(old_word, old_word + 4, record + kShaderNameSize)) {
+                           out.Seek(at + kShaderNameSize);
+                           WriteAll(out, record + kShaderNameSize, 4);
+                         }
                        }
-                     }
-                     WriteAll(out, records, n * kShaderRecordSize);
-                     counter.Wrote(n * kShaderRecordSize);
-                   });
-  CopyBytes(map, out, -1, buffer.get(), block, counter);
+                     });
+  } else {
+    map.Seek(0);
+    CopyBytes(map, out, lump.offset, buffer.get(), block, counter);
+    // The records pass through the same buffer, as many at a time as it
+    // holds, so a large lump costs few reads and writes.
+    ReadRecordBlocks(map, RecordCount(lump), buffer.get(), block,
+                     [&](char* records, std::size_t n) {
+                       for (std::size_t r = 0; r < n; ++r) {
+                         if (UpdateRecord(records + r * kShaderRecordSize, table, parms,
+                                          observer)) {
+                           ++count;
+                         }
+                       }
+                       WriteAll(out, records, n * kShaderRecordSize);
+                       counter.Wrote(n * kShaderRecordSize);
+                     });
+    CopyBytes(map, out, -1, buffer.get(), block, counter);
+  }
 
   if (out.Size() != size || map.Size() != size) {
     throw IoError("update", map.path(), "the map changed while it was being updated");
@@ -205,7 +229,10 @@ std::int32_t CopyWithNewFlags(File& map, File& out, const MaterialTable& table,
 // the map stays as it was.
 std::int32_t RewriteMap(Env& env, const std::string& map_path,
                         const MaterialTable& table, const SurfaceParms& parms,
-                        const RecordObserver& observer, const CopyProgress& progress) {
+                        const RecordObserver& observer, const CopyProgress& progress,
+                        CopyWay* way = nullptr) {
+  CopyWay unused;
+  if (way == nullptr) way = &unused;
   FileLocation location = LocateFile(env, map_path);
   Folder& folder = *location.folder;
   std::unique_ptr<File> lock = LockMap(folder, location.name);
@@ -213,7 +240,7 @@ std::int32_t RewriteMap(Env& env, const std::string& map_path,
   if (!map) ThrowSystemError("open", folder.path() + location.name, ENOENT);
   FileReplacement replacement(env, folder, location.name, map.get());
   std::int32_t count =
-      CopyWithNewFlags(*map, replacement.file(), table, parms, observer, progress);
+      CopyWithNewFlags(*map, replacement.file(), table, parms, observer, progress, way);
   replacement.Commit(map.get());
   // The lock goes once the new map is in place.
   lock->Close();
@@ -230,15 +257,15 @@ void UpdateMapFlags(Env& env, const std::string& path, const TextureMaterials& r
 std::int32_t UpdateMapFlags(Env& env, const std::string& path,
                             const StringList& library,
                             const SurfaceParms& parms,
-                            const RecordObserver& observer) {
-  return RewriteMap(env, path, LibraryTable(library), parms, observer, {});
+                            const RecordObserver& observer, CopyWay* way) {
+  return RewriteMap(env, path, LibraryTable(library), parms, observer, {}, way);
 }
 
 std::int32_t UpdateMapFlags(Env& env, const std::string& path,
                             const LibraryList& library,
                             const SurfaceParms& parms,
-                            const RecordObserver& observer) {
-  return RewriteMap(env, path, LibraryListTable(library), parms, observer, {});
+                            const RecordObserver& observer, CopyWay* way) {
+  return RewriteMap(env, path, LibraryListTable(library), parms, observer, {}, way);
 }
 
 }  // namespace tarvo

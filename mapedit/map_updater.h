@@ -10,6 +10,7 @@
 #include "surface/texture_materials.h"
 #include "library/library_list.h"
 #include "platform/env.h"
+#include "platform/file_fill.h"
 #include "platform/string_list.h"
 #include "surface/surface_parms.h"
 
@@ -20,15 +21,20 @@ namespace tarvo {
 // map's lock: an update that finds the map locked by another one waits for
 // it, at most 5 seconds, then fails with an IoError saying so. Concurrent
 // updates of one map, by either form in any program, thus apply one after
-// the other. A failure leaves the map as it was.
+// the other. A failure leaves the map as it was. The copy is filled the
+// fastest way the file system offers (FillByFileSystem: a clone of the open,
+// locked map, else a copy in the kernel), after which only the flags words
+// that change are written into it; else it is read and written. The result
+// is the same bytes whichever way is taken.
 
 // Told about every record in file order: its key and whether it got a
 // material.
 using RecordObserver = std::function<void(std::string_view key, bool updated)>;
 
 // Told how far the copy of a map has come: the bytes written so far and
-// the map's size. Called after every block of the copy, the last time with
-// both equal; the copy is then flushed and takes the map's place.
+// the map's size. Called after every block of the copy (once, with the
+// whole size, for a clone), the last time with both equal; the copy is then
+// flushed and takes the map's place.
 using CopyProgress = std::function<void(std::int64_t copied, std::int64_t total)>;
 
 // The material of the first row whose texture equals the record's key (any
@@ -43,12 +49,13 @@ void UpdateMapFlags(Env& env, const std::string& path, const TextureMaterials& r
 std::int32_t UpdateMapFlags(Env& env, const std::string& path,
                             const StringList& library,
                             const SurfaceParms& parms,
-                            const RecordObserver& observer);
-// The same with a library as read from its file.
+                            const RecordObserver& observer, CopyWay* way = nullptr);
+// The same with a library as read from its file. `way`, when given, is
+// told how the copy was made (platform/file_fill.h).
 std::int32_t UpdateMapFlags(Env& env, const std::string& path,
                             const LibraryList& library,
                             const SurfaceParms& parms,
-                            const RecordObserver& observer);
+                            const RecordObserver& observer, CopyWay* way = nullptr);
 
 }  // namespace tarvo
 

@@ -25,6 +25,9 @@ constexpr std::int32_t kBit20 = 1 << 20, kBit21 = 1 << 21;
 struct Form {
   const char* name;
   void (*run)(Env& env, const std::string& map, const SurfaceParms& parms);
+  // The same, telling how the copy was made; null where the form does not.
+  void (*run_telling)(Env& env, const std::string& map, const SurfaceParms& parms,
+                      CopyWay* way) = nullptr;
 };
 
 const Form kForms[] = {
@@ -41,6 +44,12 @@ const Form kForms[] = {
        library.Add("tex/a=Metal");
        library.Add("tex/c=Wood");
        EXPECT_EQ(UpdateMapFlags(env, map, library, parms, {}), 2);
+     },
+     [](Env& env, const std::string& map, const SurfaceParms& parms, CopyWay* way) {
+       StringList library;
+       library.Add("tex/a=Metal");
+       library.Add("tex/c=Wood");
+       EXPECT_EQ(UpdateMapFlags(env, map, library, parms, {}, way), 2);
      }},
 };
 
@@ -94,30 +103,42 @@ TestMap MakeMap(std::size_t filler) {
 }
 
 // Fails every call of every kind in turn, one per run, in the folder
-// `folder` of `base`.
-void SweepEveryFault(Env& base, const std::string& folder, std::size_t filler) {
+// `folder` of `base`, with the copy made the way `way` (a clone or a
+// kernel copy played by the FaultEnv where the file system has none).
+void SweepEveryFault(Env& base, const std::string& folder, std::size_t filler,
+                     CopyWay way = CopyWay::kStream) {
   const TestMap test_map = MakeMap(filler);
   const std::string map = folder + "m.bsp";
   const SurfaceParms parms = MetalAndWoodParms();
   FaultEnv env(base);
+  env.EmulateClone(way == CopyWay::kClone);
+  env.EmulateKernelCopy(way == CopyWay::kKernelCopy);
   for (const Form& form : kForms) {
     // A run without faults: how often each call is made.
     PutFile(base, map, test_map.original);
     env.Reset();
-    form.run(env, map, parms);
+    if (form.run_telling != nullptr) {
+      CopyWay taken = CopyWay::kStream;
+      form.run_telling(env, map, parms, &taken);
+      ASSERT_EQ(taken, way) << CopyWayText(taken);
+    } else {
+      form.run(env, map, parms);
+    }
     ASSERT_TRUE(GetFile(base, map) == test_map.updated) << form.name;
     std::array<int, kFaultPointCount> calls;
     for (int p = 0; p < kFaultPointCount; ++p) calls[p] = env.Calls(static_cast<FaultPoint>(p));
-    ASSERT_GE(calls[static_cast<int>(FaultPoint::kRead)], 4);
+    ASSERT_GE(calls[static_cast<int>(FaultPoint::kRead)], way == CopyWay::kStream ? 4 : 2);
     // At least the bytes before the records, the records and the bytes
-    // after them are written.
-    ASSERT_GE(calls[static_cast<int>(FaultPoint::kWrite)], 3);
+    // after them are written; into a clone only the changed flags words.
+    ASSERT_GE(calls[static_cast<int>(FaultPoint::kWrite)], way == CopyWay::kStream ? 3 : 2);
 
     for (int p = 0; p < kFaultPointCount; ++p) {
       const FaultPoint point = static_cast<FaultPoint>(p);
       for (FaultKind kind : {FaultKind::kError, FaultKind::kShort}) {
         const bool moves_bytes = point == FaultPoint::kRead || point == FaultPoint::kWrite;
-        if (kind == FaultKind::kShort && !moves_bytes) continue;
+        // A short clone or kernel copy is the file system's refusal.
+        const bool refusable = point == FaultPoint::kClone || point == FaultPoint::kKernelCopy;
+        if (kind == FaultKind::kShort && !moves_bytes && !refusable) continue;
         for (int n = 1; n <= calls[p]; ++n) {
           SCOPED_TRACE(std::string(form.name) + ": " + FaultPointName(point) +
                        (kind == FaultKind::kShort ? " (short)" : "") + " call " +
@@ -168,6 +189,21 @@ TEST(MapUpdaterFaultTest, EveryCallFailingInTurnWithLumpsLargerThanACopyBlock) {
   MemoryEnv memory;
   memory.AddFolder("/maps");
   SweepEveryFault(memory, "/maps/", 3 << 19);
+}
+
+// The copy made by a clone or by the kernel, then the changed flags words
+// written into it: the same map; a refusal (a short copy too) falls back
+// to the next way with the copy emptied first; any failure leaves the map
+// as it was and no copy behind.
+TEST(MapUpdaterFaultTest, EveryWayOfMakingTheCopyGivesTheSameMapAndFailsCleanly) {
+  for (CopyWay way : {CopyWay::kClone, CopyWay::kKernelCopy}) {
+    SCOPED_TRACE(CopyWayText(way));
+    testing::TempDir dir;
+    SweepEveryFault(Env::Default(), dir.path(), 20000, way);
+    MemoryEnv memory;
+    memory.AddFolder("/maps");
+    SweepEveryFault(memory, "/maps/", 3 << 19, way);
+  }
 }
 
 TEST(MapUpdaterFaultTest, AFailedCleanUpHidesNeitherTheFailureNorTheMap) {

@@ -2,7 +2,11 @@
 // attribute calls of the C library for extended attributes and ACLs.
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <linux/magic.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/vfs.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -260,6 +264,34 @@ class PosixFile : public File {
     return true;
   }
 
+  bool CloneFrom(File& source) override {
+    auto* from = dynamic_cast<PosixFile*>(&source.Real());
+    if (from == nullptr) return false;
+    if (::ioctl(fd_, FICLONE, from->fd_) == 0) return true;
+    if (IsRefusal(errno)) return false;
+    ThrowSystemError("clone '" + source.path() + "' into", path(), errno);
+  }
+
+  bool CopyInKernelFrom(File& source, std::int64_t size) override {
+    auto* from = dynamic_cast<PosixFile*>(&source.Real());
+    if (from == nullptr || !CopiesOnTheServer()) return false;
+    loff_t in = 0, out = 0;
+    while (in < size) {
+      ssize_t n = ::copy_file_range(from->fd_, &in, fd_, &out,
+                                    static_cast<std::size_t>(size - in), 0);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        const int err = errno;
+        if (n < 0 && !IsRefusal(err)) {
+          ThrowSystemError("copy '" + source.path() + "' into", path(), err);
+        }
+        Truncate(0);  // refused or short: emptied for the next way
+        return false;
+      }
+    }
+    return true;
+  }
+
   void Close() override {
     int fd = fd_;
     fd_ = -1;
@@ -267,6 +299,24 @@ class PosixFile : public File {
   }
 
  private:
+  // The answers of a file system that cannot clone or copy in the kernel.
+  static bool IsRefusal(int err) {
+    return err == EOPNOTSUPP || err == EXDEV || err == EINVAL || err == ENOTTY ||
+           err == ENOSYS;
+  }
+
+  // A network file system, where copy_file_range copies on the server and
+  // the bytes never travel; on ext4 and tmpfs it was no faster than
+  // reading and writing (256 MiB: 94-100 against 72-100 ms, flushed
+  // 157-164 against 146-158 ms; tmpfs 240-245 against 236-242 ms).
+  bool CopiesOnTheServer() {
+    struct statfs fs;
+    if (::fstatfs(fd_, &fs) != 0) return false;
+    constexpr long kSmb2 = static_cast<long>(0xFE534D42u), kCifs = static_cast<long>(0xFF534D42u);
+    const long type = static_cast<long>(fs.f_type);
+    return type == NFS_SUPER_MAGIC || type == kSmb2 || type == kCifs;
+  }
+
   struct stat Stat() {
     struct stat st;
     if (::fstat(fd_, &st) != 0) ThrowSystemError("examine", path(), errno);

@@ -95,6 +95,27 @@ class File {
     (void)name;
     return true;
   }
+  // Fills this file, which must be empty, with the whole of `source` by
+  // sharing its blocks (a clone: FICLONE) where the file system can; false
+  // when it refuses (the file is left empty). Writing into the clone
+  // later never changes `source`. Any other failure is an IoError.
+  virtual bool CloneFrom(File& source) {
+    (void)source;
+    return false;
+  }
+  // Fills this empty file with the first `size` bytes of `source` by a
+  // copy the kernel makes (copy_file_range), where that is faster than
+  // reading and writing: on file systems that copy on the server (NFS,
+  // SMB); false where it is not (the local ones measured here gain
+  // nothing), or when the call refuses or copies short (the file is
+  // emptied again). Any other failure is an IoError.
+  virtual bool CopyInKernelFrom(File& source, std::int64_t size) {
+    (void)source;
+    (void)size;
+    return false;
+  }
+  // The file that does the work, beneath the wrappers of test doubles.
+  virtual File& Real() { return *this; }
   // Closes the file, reporting a failure; the destructor closes silently.
   virtual void Close() = 0;
 
@@ -302,6 +323,11 @@ class FileWrapper : public File {
   }
   FileAttributes Attributes() override { return target_->Attributes(); }
   bool Keep(const std::string& name) override { return target_->Keep(name); }
+  bool CloneFrom(File& source) override { return target_->CloneFrom(source); }
+  bool CopyInKernelFrom(File& source, std::int64_t size) override {
+    return target_->CopyInKernelFrom(source, size);
+  }
+  File& Real() override { return target_->Real(); }
   void Close() override { target_->Close(); }
 
  private:

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/paths.h"
+#include "platform/file_fill.h"
 #include "platform/file_replacement.h"
 #include "platform/io_error.h"
 
@@ -23,9 +24,11 @@ void CopyFileWhole(Env& env, const std::string& from, const std::string& to) {
   std::unique_ptr<File> existing = folder->Open(name, OpenMode::kRead);
   FileReplacement copy(env, *folder, name, existing.get());
   if (existing) existing->Close();
-  std::vector<char> block(kBlockSize);
-  while (std::size_t n = source->Read(block.data(), block.size())) {
-    WriteAll(copy.file(), block.data(), n);
+  if (FillByFileSystem(*source, copy.file(), source->Size()) == CopyWay::kStream) {
+    std::vector<char> block(kBlockSize);
+    while (std::size_t n = source->Read(block.data(), block.size())) {
+      WriteAll(copy.file(), block.data(), n);
+    }
   }
   // The copy is the target's file (its owner, group and extended attributes
   // stay) with the permission bits of `from`, but never its set-user-id or

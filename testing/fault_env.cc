@@ -20,6 +20,8 @@ std::string OperationOf(FaultPoint point) {
     case FaultPoint::kSyncFolder: return "flush folder";
     case FaultPoint::kGetAttributes: return "read the extended attributes of";
     case FaultPoint::kSetAttributes: return "set the extended attributes of";
+    case FaultPoint::kClone: return "clone";
+    case FaultPoint::kKernelCopy: return "copy";
   }
   return "use";
 }
@@ -80,8 +82,46 @@ class FaultFile : public File {
     return attributes;
   }
   bool Keep(const std::string& name) override { return Base().Keep(name); }
+  File& Real() override { return Base().Real(); }
+
+  bool CloneFrom(File& source) override {
+    if (env_.Enter(FaultPoint::kClone, path())) return false;  // refused
+    bool done = Base().CloneFrom(source);
+    if (!done && env_.emulates_clone()) done = Emulate(source, source.Size(), false);
+    env_.Leave(FaultPoint::kClone);
+    return done;
+  }
+
+  bool CopyInKernelFrom(File& source, std::int64_t size) override {
+    const bool refused = env_.Enter(FaultPoint::kKernelCopy, path());
+    if (refused) {
+      // A short copy: half the bytes, then the refusal, the file emptied.
+      if (env_.emulates_kernel_copy()) Emulate(source, size / 2, true);
+      Base().Truncate(0);
+      return false;
+    }
+    bool done = Base().CopyInKernelFrom(source, size);
+    if (!done && env_.emulates_kernel_copy()) done = Emulate(source, size, false);
+    env_.Leave(FaultPoint::kKernelCopy);
+    return done;
+  }
 
  private:
+  // The copy the file system would make, by reading and writing through
+  // the real files, positions kept.
+  bool Emulate(File& source, std::int64_t size, bool partial) {
+    File& from = source.Real();
+    File& to = Base().Real();
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    from.Seek(0);
+    ReadExactly(from, bytes.data(), bytes.size());
+    from.Seek(0);
+    to.Seek(0);
+    WriteAll(to, bytes.data(), bytes.size());
+    to.Seek(0);
+    return !partial;
+  }
+
   // The real file; after a failed Close there is none, as after close(2).
   File& Base() {
     if (!base_) ThrowSystemError("use", path(), EBADF);
@@ -152,6 +192,8 @@ const char* FaultPointName(FaultPoint point) {
     case FaultPoint::kSyncFolder: return "sync folder";
     case FaultPoint::kGetAttributes: return "get attributes";
     case FaultPoint::kSetAttributes: return "set attributes";
+    case FaultPoint::kClone: return "clone";
+    case FaultPoint::kKernelCopy: return "kernel copy";
   }
   return "?";
 }

@@ -27,14 +27,18 @@ enum class FaultPoint {
   kSyncFolder,
   kGetAttributes,  // File::Attributes: mode, owner, extended attributes, access lists
   kSetAttributes,  // File::SetAttributes
+  kClone,          // File::CloneFrom
+  kKernelCopy,     // File::CopyInKernelFrom
 };
-constexpr int kFaultPointCount = 10;
+constexpr int kFaultPointCount = 12;
 
 // What the chosen call does instead of its work.
 enum class FaultKind {
   kError,  // throws an IoError, as the real call does when the system fails
-  kShort,  // Read and Write only: moves half the bytes and says so, as at
-           // the end of a file that shrank, or on a disk that filled up
+  kShort,  // Read and Write: moves half the bytes and says so, as at the
+           // end of a file that shrank, or on a disk that filled up; Clone
+           // and KernelCopy: the file system refuses (a kernel copy after
+           // half the bytes, as a short copy)
 };
 
 const char* FaultPointName(FaultPoint point);
@@ -48,6 +52,14 @@ class FaultEnv : public EnvWrapper {
   void FailAt(FaultPoint point, int n, FaultKind kind = FaultKind::kError);
   // Disarms every fault and sets every count back to 0.
   void Reset();
+  // Where the base file system refuses to clone or to copy in the kernel,
+  // File::CloneFrom (or CopyInKernelFrom) of this Env's files does it by
+  // reading and writing instead, so that what follows a clone is tested
+  // on any file system. Stays across Reset.
+  void EmulateClone(bool on) { emulate_clone_ = on; }
+  void EmulateKernelCopy(bool on) { emulate_kernel_copy_ = on; }
+  bool emulates_clone() const { return emulate_clone_; }
+  bool emulates_kernel_copy() const { return emulate_kernel_copy_; }
   // Calls of `point` since the last Reset, the failed one included.
   int Calls(FaultPoint point) const { return calls_[Index(point)]; }
   // Calls of `point` that went through to the base Env.
@@ -84,6 +96,8 @@ class FaultEnv : public EnvWrapper {
   std::array<int, kFaultPointCount> calls_{};
   std::array<int, kFaultPointCount> done_{};
   int fired_ = 0;
+  bool emulate_clone_ = false;
+  bool emulate_kernel_copy_ = false;
 };
 
 }  // namespace tarvo

@@ -24,6 +24,9 @@ void Work(Env& env) {
   auto r = env.Open("a", OpenMode::kRead);
   char buffer[8];
   ReadExactly(*r, buffer, 8);
+  // This file system refuses both: nothing happens.
+  r->CloneFrom(*r);
+  r->CopyInKernelFrom(*r, 8);
   r->Close();
   env.Rename("a", "b");
   env.OpenFolder("", FolderLinks::kAny)->Sync();
@@ -39,6 +42,7 @@ TEST(FaultEnvTest, CountsEveryCallAndPassesItOn) {
       {FaultPoint::kSync, 1},   {FaultPoint::kClose, 2},  {FaultPoint::kRename, 1},
       {FaultPoint::kRemove, 1}, {FaultPoint::kSyncFolder, 1},
       {FaultPoint::kGetAttributes, 1}, {FaultPoint::kSetAttributes, 1},
+      {FaultPoint::kClone, 1},  {FaultPoint::kKernelCopy, 1},
   };
   for (auto [point, n] : expected) {
     EXPECT_EQ(env.Calls(point), n) << FaultPointName(point);

@@ -6,6 +6,9 @@
 #include <random>
 #include <stdexcept>
 
+#include "platform/env.h"
+#include "platform/file_fill.h"
+
 namespace tarvo::testing {
 
 TempDir::TempDir() : TempDir(std::filesystem::temp_directory_path().string()) {}
@@ -38,6 +41,15 @@ std::string InMemoryTempBase() {
     return shm.string();
   }
   return std::filesystem::temp_directory_path().string();
+}
+
+std::string CopyWayIn(const std::string& folder) {
+  TempDir probe(folder);
+  WriteFile(probe.File("from"), std::string(8192, 'x'));
+  Env& env = Env::Default();
+  std::unique_ptr<File> from = env.Open(probe.File("from"), OpenMode::kRead);
+  std::unique_ptr<File> to = env.Open(probe.File("to"), OpenMode::kCreate);
+  return CopyWayText(FillByFileSystem(*from, *to, from->Size()));
 }
 
 std::set<std::string> PathsBelow(const std::string& folder) {

@@ -34,6 +34,11 @@ class TempDir {
 // otherwise: the base for tests of many flushed writes.
 std::string InMemoryTempBase();
 
+// How a rewrite in `folder` fills its copy there (platform/file_fill.h):
+// "cloned" on a file system that shares blocks, else "read and written"
+// (or "copied in the kernel"), as the programs' debug output names it.
+std::string CopyWayIn(const std::string& folder);
+
 // Every path below `folder` (files and folders, at any depth), sorted.
 std::set<std::string> PathsBelow(const std::string& folder);
 

@@ -24,6 +24,7 @@ test_packages=(
   g++-mingw-w64-x86-64-posix wine wine64
   dpkg-dev file desktop-file-utils appstream lintian
   xdg-utils libfile-mimeinfo-perl shared-mime-info openbox x11-utils hicolor-icon-theme
+  xfsprogs btrfs-progs
 )
 
 case ${1:-} in

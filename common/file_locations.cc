@@ -121,15 +121,7 @@ void FileLocations::StartLibrary() const {
 }
 
 void FileLocations::MakeFolderFor(const std::string& path) const {
-  std::vector<std::string> missing;
-  std::string folder = FolderPart(path);
-  while (folder.size() > 1 && IsPathSeparator(folder.back())) {
-    folder.pop_back();
-    if (env_.DirectoryExists(folder)) break;
-    missing.push_back(folder);
-    folder = FolderPart(folder);
-  }
-  for (auto it = missing.rbegin(); it != missing.rend(); ++it) env_.CreateFolder(*it);
+  CreateFolders(env_, FolderOf(path));
 }
 
 }  // namespace tarvo

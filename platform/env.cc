@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "platform/io_error.h"
+#include "platform/paths.h"
 
 namespace tarvo {
 
@@ -33,6 +34,18 @@ void WriteAll(File& file, const char* data, std::size_t n) {
   if (file.Write(data, n) != n) {
     throw IoError("write", file.path(), "disk full (fewer bytes stored than written)");
   }
+}
+
+void CreateFolders(Env& env, const std::string& folder) {
+  std::vector<std::string> missing;
+  for (std::string at = FolderOf(WithFinalSeparator(folder)); !at.empty() &&
+                                                             !env.DirectoryExists(at);) {
+    missing.push_back(at);
+    const std::string above = FolderOf(at);
+    if (above == at) break;
+    at = above;
+  }
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) env.CreateFolder(*it);
 }
 
 }  // namespace tarvo

@@ -375,6 +375,11 @@ void ReadExactly(File& file, char* data, std::size_t n);
 // Writes all `n` bytes or throws an IoError ("disk full").
 void WriteAll(File& file, const char* data, std::size_t n);
 
+// Makes the folder `folder` and the folders above it that are missing,
+// from the first one that exists down; nothing when `folder` is empty or
+// exists. An IoError when one cannot be made.
+void CreateFolders(Env& env, const std::string& folder);
+
 }  // namespace tarvo
 
 #endif  // TARVOSE_PLATFORM_ENV_H_

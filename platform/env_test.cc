@@ -77,6 +77,22 @@ TEST(EnvTest, CreateFolderMakesAFolderForItsOwnerOnly) {
   EXPECT_TRUE(env.FileExists(dir.File("f")));
 }
 
+TEST(EnvTest, CreateFoldersMakesTheMissingOnesFromTheTopDown) {
+  TempDir dir;
+  Env& env = Env::Default();
+  // With and without the final separator, then already there.
+  for (const std::string& folder : {dir.File("a/b/c"), dir.File("a/d/e/"), dir.File("a/b")}) {
+    CreateFolders(env, folder);
+    EXPECT_TRUE(env.DirectoryExists(folder)) << folder;
+  }
+  EXPECT_TRUE(env.DirectoryExists(dir.File("a/d")));
+  CreateFolders(env, "");  // nothing to make
+  // A file on the way is no folder.
+  testing::WriteFile(dir.File("f"), "x");
+  EXPECT_THROW(CreateFolders(env, dir.File("f/g")), IoError);
+  EXPECT_TRUE(env.FileExists(dir.File("f")));
+}
+
 TEST(EnvTest, RenameReplacesAndKeepsIdentity) {
   TempDir dir;
   Env& env = Env::Default();

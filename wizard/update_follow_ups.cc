@@ -11,18 +11,6 @@
 
 namespace tarvo {
 
-namespace {
-
-// Makes `folder` and the folders above it that are missing, down from the
-// first one that exists.
-void MakeFolders(Env& env, const std::string& folder) {
-  if (folder.empty() || env.DirectoryExists(folder)) return;
-  const std::string above = FolderOf(folder);
-  if (above != folder) MakeFolders(env, above);
-  env.CreateFolder(folder);
-}
-
-}  // namespace
 
 FollowUpOutcome CarryOutNextLaunch(WizardModel& model, const FollowUpTools& tools) {
   const std::string map = model.settings().LastMap;
@@ -93,7 +81,7 @@ void OfferToPlaceMap(WizardModel& model, const FollowUpTools& tools, const std::
   question += " before the game starts?\rNo starts the game without copying.";
   if (!tools.dialogs.Confirm(tools.parent, PathToQt(question))) return;
   model.Log("> Copying " + map + " to " + target + "...");
-  MakeFolders(tools.env, target_folder);
+  CreateFolders(tools.env, target_folder);
   CopyFileWhole(tools.env, map, target);
 }
 

@@ -37,6 +37,7 @@ void SetFontColor(QWidget* widget, Color color) {
   if (widget == nullptr) return;
   QPalette palette = widget->palette();
   palette.setColor(QPalette::WindowText, ToQColor(color));
+  palette.setColor(QPalette::ButtonText, ToQColor(color));
   widget->setPalette(palette);
 }
 

@@ -50,8 +50,9 @@ int ScreenColorDepth();
 // a panel being a framed label); any other widget is left alone.
 void SetCaption(QWidget* control, const QString& text);
 
-// The text colour of `widget`: its palette's WindowText. A null widget is
-// left alone (and reads as black).
+// The text colour of `widget`: its palette's WindowText (captions) and
+// ButtonText (buttons), set together. A null widget is left alone (and
+// reads as black).
 void SetFontColor(QWidget* widget, Color color);
 Color FontColor(const QWidget* widget);
 

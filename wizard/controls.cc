@@ -59,16 +59,6 @@ void SkinLabel::SetOnClick(std::function<void()> handler, QAccessible::Role role
   }
 }
 
-void SkinLabel::SetFontColor(const QColor& color) {
-  QPalette pal = palette();
-  pal.setColor(QPalette::WindowText, color);
-  setPalette(pal);
-}
-
-QColor SkinLabel::FontColor() const {
-  return palette().color(QPalette::WindowText);
-}
-
 void SkinLabel::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setFont(font());
@@ -99,12 +89,6 @@ SpeedButton::SpeedButton(const QString& caption, QWidget* parent)
   // focus from where the user works.
   setFocusPolicy(Qt::TabFocus);
   setAttribute(Qt::WA_Hover);
-}
-
-void SpeedButton::SetFontColor(const QColor& color) {
-  QPalette pal = palette();
-  pal.setColor(QPalette::ButtonText, color);
-  setPalette(pal);
 }
 
 void SpeedButton::SetGlyph(const QPixmap& glyph) {

@@ -13,15 +13,13 @@
 
 namespace tarvo {
 
-// A transparent caption in its font colour. An "&" marks the accelerator
+// A transparent caption in its font colour (SetFontColor, effects/fade.h). An "&" marks the accelerator
 // letter, which is underlined whether or not the label has a focus target
 // (its buddy). A label with a click handler acts as a link or a tab.
 class SkinLabel : public QLabel {
  public:
   SkinLabel(const QString& caption, QWidget* parent);
 
-  void SetFontColor(const QColor& color);
-  QColor FontColor() const;
   // `role` is what a screen reader calls the label then: a link, or a tab
   // (QAccessible::PageTab); it can press it.
   void SetOnClick(std::function<void()> handler, QAccessible::Role role = QAccessible::Link);
@@ -47,7 +45,7 @@ class SkinLabel : public QLabel {
 // tab that a screen reader can press. For QAccessible::installFactory.
 QAccessibleInterface* AccessibleClickableLabel(const QString& class_name, QObject* object);
 
-// A flat button: its caption (with an accelerator) and an optional glyph on
+// A flat button in its font colour (SetFontColor): its caption (with an accelerator) and an optional glyph on
 // the background, a raised edge while the mouse is over it and a sunken one
 // while it is held down. Tab and a repeated accelerator give it the focus,
 // which shows as a dotted frame; Space presses it then (Enter stays the
@@ -58,7 +56,6 @@ class SpeedButton : public QAbstractButton {
 
   SpeedButton(const QString& caption, QWidget* parent);
 
-  void SetFontColor(const QColor& color);
   // A null pixmap shows no glyph.
   void SetGlyph(const QPixmap& glyph);
   const QPixmap& Glyph() const { return glyph_; }

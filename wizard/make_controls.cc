@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "effects/fade.h"
 #include "wizard/ansi_text.h"
 #include "wizard/settings.h"
 
@@ -26,11 +27,11 @@ QFont WizardFont() {
 }
 
 SkinLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption,
-                     const QRect& place, const QColor& color, Sizing sizing) {
+                     const QRect& place, Color color, Sizing sizing) {
   auto* label = new SkinLabel(caption, parent);
   label->setObjectName(name);
   label->setGeometry(place);
-  label->SetFontColor(color);
+  SetFontColor(label, color);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   // A reader says a caption as it stands, accelerator mark and all; the
   // captions with one keep their text, so they get it as their name.
@@ -44,12 +45,12 @@ SkinLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption,
 
 SpeedButton* MakeSpeedButton(QWidget* parent, const char* name,
                              const QString& caption, const QRect& place,
-                             const QColor& color) {
+                             Color color) {
   auto* button = new SpeedButton(caption, parent);
   button->setObjectName(name);
   button->setAccessibleName(WithoutAccelerator(caption));
   button->setGeometry(place);
-  button->SetFontColor(color);
+  SetFontColor(button, color);
   return button;
 }
 

@@ -5,7 +5,6 @@
 #ifndef TARVOSE_WIZARD_MAKE_CONTROLS_H_
 #define TARVOSE_WIZARD_MAKE_CONTROLS_H_
 
-#include <QColor>
 #include <QComboBox>
 #include <QFont>
 #include <QLabel>
@@ -14,14 +13,16 @@
 #include <QRect>
 #include <QString>
 
+#include "effects/color.h"
 #include "wizard/controls.h"
 
 namespace tarvo {
 
-const QColor kSilverText(192, 192, 192);
-const QColor kAquaText(0, 255, 255);
-const QColor kWhiteText(255, 255, 255);
-const QColor kBlackText(0, 0, 0);
+// The colours of the captions (effects/color.h: red in the low byte).
+inline constexpr Color kSilverText = 0xC0C0C0;
+inline constexpr Color kAquaText = 0xFFFF00;
+inline constexpr Color kWhiteText = kWhite;
+inline constexpr Color kBlackText = kBlack;
 
 // "MS Sans Serif" at 8 points (11 pixels), or the nearest sans-serif face
 // this system has.
@@ -35,11 +36,11 @@ enum class Sizing { kFixed, kAuto };
 
 // A caption; an automatically sized one is as wide as its text.
 SkinLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption,
-                     const QRect& place, const QColor& color,
+                     const QRect& place, Color color,
                      Sizing sizing = Sizing::kAuto);
 SpeedButton* MakeSpeedButton(QWidget* parent, const char* name,
                              const QString& caption, const QRect& place,
-                             const QColor& color);
+                             Color color);
 QPushButton* MakePushButton(QWidget* parent, const char* name,
                             const QString& caption, const QRect& place);
 // A read-only path field showing "[Click Browse...]", the focus target of

@@ -15,6 +15,9 @@
 #include "testing/fault_env.h"
 #include "testing/fixtures.h"
 #include "testing/map_builder.h"
+#ifndef _WIN32
+#include "testing/loop_file_system.h"
+#endif
 #include "testing/process.h"
 #include "testing/temp_dir.h"
 
@@ -266,13 +269,19 @@ TEST_F(BatchFaultsTest, AKilledUpdateLeavesTheOldMapOrTheNewOne) {
 // kill in the moment between the naming of the complete copy and the
 // rename (two system calls): that copy stays, complete. A few-MiB map
 // keeps the hundred runs to a few seconds.
-TEST_F(BatchFaultsTest, AHundredKilledUpdatesLeaveNoFileButTheMap) {
+// Kills `tarvose_mini` at random moments of 100 updates of `map`, a
+// few-MiB map in `folder`; returns how many left a complete copy behind.
+int KillHundredUpdates(const std::string& program, const std::string& cwd,
+                       const std::string& folder) {
   const TestMap map = MakeMap(4 << 20);
-  testing::WriteFile(Map(), map.original);
+  const std::string path = folder + "m1.bsp";
+  testing::WriteFile(path, map.original);
+  testing::ProcessOptions options;
+  options.cwd = cwd;
   auto start = std::chrono::steady_clock::now();
-  ASSERT_EQ(Run().exit_code, 0);
+  EXPECT_EQ(testing::RunProcess(program, {path}, options).exit_code, 0);
   auto duration = std::chrono::steady_clock::now() - start;
-  ASSERT_TRUE(ReadMap() == map.updated);
+  EXPECT_TRUE(testing::ReadFile(path) == map.updated);
 
   const unsigned seed = std::random_device()();
   SCOPED_TRACE("seed " + std::to_string(seed));
@@ -281,31 +290,43 @@ TEST_F(BatchFaultsTest, AHundredKilledUpdatesLeaveNoFileButTheMap) {
       0, std::chrono::duration_cast<std::chrono::microseconds>(duration).count() * 5 / 4);
   int old_map = 0, new_map = 0, named_copies = 0;
   for (int round = 0; round < 100; ++round) {
-    testing::WriteFile(Map(), map.original);
-    testing::ProcessOptions options;
-    options.cwd = dir_.path();
-    testing::ChildProcess child(Program(), {"maps/m1"}, options);
+    testing::WriteFile(path, map.original);
+    testing::ChildProcess child(program, {path}, options);
     std::this_thread::sleep_for(std::chrono::microseconds(delay_us(random)));
     child.Signal(testing::kKillSignal);
     testing::ProcessResult r = child.Wait();
     EXPECT_TRUE(r.term_signal == testing::kKillSignal || r.exit_code == 0) << r.output;
-    const std::string now = ReadMap();
+    const std::string now = testing::ReadFile(path);
     EXPECT_TRUE(now == map.original || now == map.updated)
         << "round " << round << ": a map of " << now.size() << " bytes that is neither";
     (now == map.updated ? new_map : old_map) += 1;
-    const std::vector<std::string> left = Leftovers();
+    std::vector<std::string> left;
+    for (const std::string& name : testing::NamesIn(folder)) {
+      if (name != "m1.bsp") left.push_back(name);
+    }
     EXPECT_LE(left.size(), 1u) << "round " << round;
     for (const std::string& leftover : left) {
-      EXPECT_TRUE(testing::ReadFile(dir_.File("maps/" + leftover)) == map.updated)
+      EXPECT_TRUE(testing::ReadFile(folder + leftover) == map.updated)
           << "round " << round << ": " << leftover << " is no complete copy";
-      std::filesystem::remove(dir_.File("maps/" + leftover));
+      std::filesystem::remove(folder + leftover);
       ++named_copies;
     }
   }
   std::printf("100 killed runs: %d left the old map, %d the new one, %d a complete copy\n",
               old_map, new_map, named_copies);
+  return named_copies;
+}
+
+TEST_F(BatchFaultsTest, AHundredKilledUpdatesLeaveNoFileButTheMap) {
   // Measured here: about 4 in 1000 kills land in that moment.
-  EXPECT_LE(named_copies, 5);
+  EXPECT_LE(KillHundredUpdates(Program(), dir_.path(), dir_.File("maps/")), 5);
+}
+
+// The same where the copy is a clone (XFS with reflink, in an image).
+TEST_F(BatchFaultsTest, AHundredKilledUpdatesOnXfsLeaveNoFileButTheMap) {
+  testing::LoopFileSystem xfs("xfs", 320);
+  if (!xfs.why_not().empty()) GTEST_SKIP() << "no XFS: " << xfs.why_not();
+  EXPECT_LE(KillHundredUpdates(Program(), dir_.path(), xfs.path()), 5);
 }
 #endif
 

@@ -14,6 +14,7 @@
 #include "platform/paths.h"
 #include "common/text.h"
 #include "mapedit/flag_changes.h"
+#include "platform/aligned_buffer.h"
 #include "platform/file_fill.h"
 #include "platform/file_replacement.h"
 #include "platform/io_error.h"
@@ -173,7 +174,7 @@ std::int32_t CopyWithNewFlags(File& map, File& out, const MaterialTable& table,
   // map does not pay for a block it never fills.
   const auto block = static_cast<std::size_t>(std::clamp<std::int64_t>(
       size, static_cast<std::int64_t>(kShaderRecordSize), static_cast<std::int64_t>(kCopyBlock)));
-  std::unique_ptr<char[]> buffer(new char[block]);
+  AlignedBuffer buffer(block);
   CopyCounter counter(progress, size);
   std::int32_t count = 0;
 
@@ -184,7 +185,7 @@ std::int32_t CopyWithNewFlags(File& map, File& out, const MaterialTable& table,
     counter.Wrote(static_cast<std::size_t>(size));
     map.Seek(lump.offset);
     std::int64_t at = lump.offset;
-    ReadRecordBlocks(map, RecordCount(lump), buffer.get(), block,
+    ReadRecordBlocks(map, RecordCount(lump), buffer.data(), block,
                      [&](char* records, std::size_t n) {
                        for (std::size_t r = 0; r < n; ++r, at += kShaderRecordSize) {
                          char* record = records + r * kShaderRecordSize;
@@ -199,10 +200,10 @@ std::int32_t CopyWithNewFlags(File& map, File& out, const MaterialTable& table,
                      });
   } else {
     map.Seek(0);
-    CopyBytes(map, out, lump.offset, buffer.get(), block, counter);
+    CopyBytes(map, out, lump.offset, buffer.data(), block, counter);
     // The records pass through the same buffer, as many at a time as it
     // holds, so a large lump costs few reads and writes.
-    ReadRecordBlocks(map, RecordCount(lump), buffer.get(), block,
+    ReadRecordBlocks(map, RecordCount(lump), buffer.data(), block,
                      [&](char* records, std::size_t n) {
                        for (std::size_t r = 0; r < n; ++r) {
                          if (UpdateRecord(records + r * kShaderRecordSize, table, parms,
@@ -213,7 +214,7 @@ std::int32_t CopyWithNewFlags(File& map, File& out, const MaterialTable& table,
                        WriteAll(out, records, n * kShaderRecordSize);
                        counter.Wrote(n * kShaderRecordSize);
                      });
-    CopyBytes(map, out, -1, buffer.get(), block, counter);
+    CopyBytes(map, out, -1, buffer.data(), block, counter);
   }
 
   if (out.Size() != size || map.Size() != size) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/paths.h"
+#include "platform/aligned_buffer.h"
 #include "platform/file_fill.h"
 #include "platform/file_replacement.h"
 #include "platform/io_error.h"
@@ -25,7 +26,7 @@ void CopyFileWhole(Env& env, const std::string& from, const std::string& to) {
   FileReplacement copy(env, *folder, name, existing.get());
   if (existing) existing->Close();
   if (FillByFileSystem(*source, copy.file(), source->Size()) == CopyWay::kStream) {
-    std::vector<char> block(kBlockSize);
+    AlignedBuffer block(kBlockSize);
     while (std::size_t n = source->Read(block.data(), block.size())) {
       WriteAll(copy.file(), block.data(), n);
     }

@@ -26,12 +26,15 @@
 // The runs on one map take two libraries in turn that give each texture
 // another material, so that every update measured rewrites the map.
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -45,6 +48,7 @@
 #include "platform/aligned_buffer.h"
 #include "platform/paths.h"
 #include "platform/env.h"
+#include "testing/loop_file_system.h"
 #include "testing/map_builder.h"
 #include "testing/texture_names.h"
 #include "testing/temp_dir.h"
@@ -112,13 +116,20 @@ double Seconds(std::chrono::steady_clock::duration d) {
 // copy is the fastest plain one measured here: read and written through a
 // page-aligned 1 MiB buffer (as fast as copy_file_range on ext4 and tmpfs,
 // and a buffer off a page boundary is several times slower).
-void DurableReplace(const std::string& map, const std::string& folder) {
+// With `clone`, the copy is a clone of the map (FICLONE) instead: what a
+// cloning durable replace costs where the file system shares blocks.
+void DurableReplace(const std::string& map, const std::string& folder, bool clone = false) {
   const std::string temp = folder + "replace.tmp";
   int in = ::open(map.c_str(), O_RDONLY);
-  int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  AlignedBuffer buffer(kMiB);
-  for (ssize_t n; (n = ::read(in, buffer.data(), buffer.size())) > 0;) {
-    if (::write(out, buffer.data(), static_cast<std::size_t>(n)) != n) break;
+  int out = ::open(temp.c_str(), clone ? O_RDWR | O_CREAT | O_TRUNC : O_WRONLY | O_CREAT | O_TRUNC,
+                   0644);
+  if (clone) {
+    if (::ioctl(out, FICLONE, in) != 0) std::printf("  (the clone failed: %s)\n", std::strerror(errno));
+  } else {
+    AlignedBuffer buffer(kMiB);
+    for (ssize_t n; (n = ::read(in, buffer.data(), buffer.size())) > 0;) {
+      if (::write(out, buffer.data(), static_cast<std::size_t>(n)) != n) break;
+    }
   }
   ::fsync(out);
   ::close(out);
@@ -290,6 +301,52 @@ bool RealMaps(const std::string& program, const std::string& folder, const std::
   return true;
 }
 
+// The 256 MiB map in a loop-mounted XFS image made with reflink, where the
+// update clones the map: the update against a copying and a cloning
+// durable replace on that file system. False when a run failed.
+bool OnACloningFileSystem(const std::string& program) {
+  testing::LoopFileSystem xfs("xfs", 800);
+  if (!xfs.why_not().empty()) {
+    std::printf("256 MiB map on a cloning file system: skipped (%s)\n", xfs.why_not().c_str());
+    return true;
+  }
+  const std::string folder = xfs.path(), map = folder + "bench_256.bsp";
+  testing::WriteFile(folder + "surfaceflags.ini",
+                     "[Flags]\r\nCount=3\r\n[Materials]\r\nCount=3\r\n"
+                     "Material1.Name=Undefined\r\nMaterial1.Value=0\r\n"
+                     "Material2.Name=Metal\r\nMaterial2.Value=1\r\n"
+                     "Material3.Name=Wood\r\nMaterial3.Value=2\r\n");
+  WriteMap(map, 2000, 256 * kMiB);
+  WriteLibrary(folder + "bench_2k.lib", 2000);
+  int runs = 0;
+  auto timed = [](const std::function<void()>& work) {
+    auto start = std::chrono::steady_clock::now();
+    work();
+    return Run{Seconds(std::chrono::steady_clock::now() - start), 0};
+  };
+  std::vector<double> t;
+  DurableReplace(map, folder);
+  if (!Measure({[&] { return timed([&] { DurableReplace(map, folder); }); },
+                [&] { return timed([&] { DurableReplace(map, folder, true); }); },
+                [&] {
+                  return RunBatch(program, map,
+                                  folder + (runs++ % 2 == 0 ? "bench_2k.lib" : "bench_2k.lib.next"),
+                                  folder);
+                }},
+               &t)) {
+    std::printf("tarvose_mini failed on XFS\n");
+    return false;
+  }
+  std::printf("256 MiB map, 2,000 texture records, on XFS with reflink (loop-mounted image)\n");
+  std::printf("  copying durable replace:   %.3f s\n", t[0]);
+  std::printf("  cloning durable replace:   %.3f s\n", t[1]);
+  std::printf("  tarvose_mini, 2,000-entry library:  %.3f s  (%.2f times the copying one, %.2f "
+              "times the cloning one)\n",
+              t[2], t[2] / t[0], t[2] / t[1]);
+  std::printf("  goal: within 1.05 times the copying one and 2 times the cloning one\n");
+  return true;
+}
+
 }  // namespace
 }  // namespace tarvo
 
@@ -408,6 +465,7 @@ int main(int argc, char** argv) {
   std::printf("256 MiB map already as the library has it (not rewritten):  %.3f s\n", t[0]);
 
   if (argc > 2 && !RealMaps(program, folder, WithFinalSeparator(argv[2]))) code = 1;
+  if (!OnACloningFileSystem(program)) code = 1;
 
   for (const std::string& f : {big, medium, small, large, lib2k, lib20k, lib50k, lib10,
                                lib2k + ".next", lib20k + ".next", lib50k + ".next",

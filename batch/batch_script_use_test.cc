@@ -140,8 +140,8 @@ class BatchScriptUseTest : public ::testing::Test {
 // maps are rewritten. Every other map keeps its bytes, file and time.
 TEST_F(BatchScriptUseTest, CommandLines) {
   const std::string locked_failure =
-      "\n*** Failure: update 'maps/locked.bsp': the map is locked by another program "
-      "(tried for 5 seconds)\n";
+      "\n*** Failure: update 'maps/locked.bsp': the map is locked by another program, "
+      "one that holds it open (tried for 5 seconds)\n";
   struct Case {
     std::vector<std::string> args;
     int exit_code;

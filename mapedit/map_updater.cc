@@ -82,22 +82,42 @@ class LibraryListTable : public MaterialTable {
 
 // How long a run waits for another one updating the same map.
 constexpr std::chrono::seconds kLockWait(5);
+// How often a wait without a limit tells its hook how long it has waited.
+constexpr std::chrono::milliseconds kLockWaitReport(50);
+
+// Takes the exclusive lock of `lock` within the wait allowed: 5 seconds,
+// or, with `waiting`, as long as `waiting` does not throw.
+bool TakeLock(File& lock, std::chrono::steady_clock::time_point end,
+              const std::function<void(std::chrono::milliseconds)>& waiting) {
+  using Clock = std::chrono::steady_clock;
+  if (!waiting) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+    return LockExclusiveWithin(lock, std::max(left, std::chrono::milliseconds(0)));
+  }
+  const Clock::time_point start = Clock::now();
+  while (!LockExclusiveWithin(lock, kLockWaitReport)) {
+    waiting(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start));
+  }
+  return true;
+}
 
 // Takes the map's lock: every update of the map, from either program,
 // holds it from reading the map until the new content has replaced it, so
 // that concurrent updates apply one after the other and none is lost. A
 // run that waited may hold the lock of a file that the rename has just
 // replaced: it must take the lock of the new file of that name.
-std::unique_ptr<File> LockMap(Folder& folder, const std::string& name) {
+std::unique_ptr<File> LockMap(Folder& folder, const std::string& name,
+                              const std::function<void(std::chrono::milliseconds)>& waiting) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point end = Clock::now() + kLockWait;
   for (;;) {
     std::unique_ptr<File> lock = folder.OpenLockOf(name);
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
-    if (!LockExclusiveWithin(*lock, std::max(left, std::chrono::milliseconds(0)))) {
+    if (!TakeLock(*lock, end, waiting)) {
+      // Any program may lock the map through a handle it holds open, a
+      // reader too; the lock then lasts while it keeps the map open.
       throw IoError("update", folder.path() + name,
-                    "the map is locked by another program (tried for " +
-                        std::to_string(kLockWait.count()) + " seconds)");
+                    "the map is locked by another program, one that holds it open "
+                    "(tried for " + std::to_string(kLockWait.count()) + " seconds)");
     }
     if (folder.IdentityOf(FileNamePart(lock->path())) == lock->Identity()) return lock;
   }
@@ -230,18 +250,19 @@ std::int32_t CopyWithNewFlags(File& map, File& out, const MaterialTable& table,
 // the map stays as it was.
 std::int32_t RewriteMap(Env& env, const std::string& map_path,
                         const MaterialTable& table, const SurfaceParms& parms,
-                        const RecordObserver& observer, const CopyProgress& progress,
+                        const RecordObserver& observer, const MapWriteHooks& hooks,
                         CopyWay* way = nullptr) {
   CopyWay unused;
   if (way == nullptr) way = &unused;
   FileLocation location = LocateFile(env, map_path);
   Folder& folder = *location.folder;
-  std::unique_ptr<File> lock = LockMap(folder, location.name);
+  std::unique_ptr<File> lock = LockMap(folder, location.name, hooks.lock_wait);
   std::unique_ptr<File> map = folder.Open(location.name, OpenMode::kReadBeforeReplace);
   if (!map) ThrowSystemError("open", folder.path() + location.name, ENOENT);
+  if (hooks.check_map) hooks.check_map(*map);
   FileReplacement replacement(env, folder, location.name, map.get());
   std::int32_t count =
-      CopyWithNewFlags(*map, replacement.file(), table, parms, observer, progress, way);
+      CopyWithNewFlags(*map, replacement.file(), table, parms, observer, hooks.progress, way);
   replacement.Commit(map.get());
   // The lock goes once the new map is in place.
   lock->Close();
@@ -252,21 +273,29 @@ std::int32_t RewriteMap(Env& env, const std::string& map_path,
 
 void UpdateMapFlags(Env& env, const std::string& path, const TextureMaterials& rows,
                     const SurfaceParms& parms, const CopyProgress& progress) {
-  RewriteMap(env, path, RowTable(rows), parms, {}, progress);
+  MapWriteHooks hooks;
+  hooks.progress = progress;
+  RewriteMap(env, path, RowTable(rows), parms, {}, hooks);
+}
+
+void UpdateMapFlags(Env& env, const std::string& path, const TextureMaterials& rows,
+                    const SurfaceParms& parms, const MapWriteHooks& hooks) {
+  RewriteMap(env, path, RowTable(rows), parms, {}, hooks);
 }
 
 std::int32_t UpdateMapFlags(Env& env, const std::string& path,
                             const StringList& library,
                             const SurfaceParms& parms,
                             const RecordObserver& observer, CopyWay* way) {
-  return RewriteMap(env, path, LibraryTable(library), parms, observer, {}, way);
+  return RewriteMap(env, path, LibraryTable(library), parms, observer, MapWriteHooks{}, way);
 }
 
 std::int32_t UpdateMapFlags(Env& env, const std::string& path,
                             const LibraryList& library,
                             const SurfaceParms& parms,
                             const RecordObserver& observer, CopyWay* way) {
-  return RewriteMap(env, path, LibraryListTable(library), parms, observer, {}, way);
+  return RewriteMap(env, path, LibraryListTable(library), parms, observer, MapWriteHooks{},
+                    way);
 }
 
 }  // namespace tarvo

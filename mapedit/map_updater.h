@@ -2,6 +2,7 @@
 #ifndef TARVOSE_MAPEDIT_MAP_UPDATER_H_
 #define TARVOSE_MAPEDIT_MAP_UPDATER_H_
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -19,7 +20,8 @@ namespace tarvo {
 // Both forms rewrite the file the path names once its links are followed,
 // through a FileReplacement (platform/file_replacement.h), holding the
 // map's lock: an update that finds the map locked by another one waits for
-// it, at most 5 seconds, then fails with an IoError saying so. Concurrent
+// it, at most 5 seconds, then fails with an IoError saying that a program
+// holding the map open blocks it. Concurrent
 // updates of one map, by either form in any program, thus apply one after
 // the other. A failure leaves the map as it was. The copy is filled the
 // fastest way the file system offers (FillByFileSystem: a clone of the open,
@@ -37,11 +39,29 @@ using RecordObserver = std::function<void(std::string_view key, bool updated)>;
 // flushed and takes the map's place.
 using CopyProgress = std::function<void(std::int64_t copied, std::int64_t total)>;
 
+// What a program with a user in front of it adds to an update. Each part
+// may be empty; each is called on the thread the update runs on.
+struct MapWriteHooks {
+  CopyProgress progress;
+  // Told, about every 50 ms, while another program holds the map's lock,
+  // how long the update has waited; it may throw to stop waiting, which
+  // ends the update with that exception and the map as it was. With it the
+  // wait has no limit of its own: the user decides how long to wait.
+  std::function<void(std::chrono::milliseconds waited)> lock_wait;
+  // Given the map opened and locked, before anything is written: it may
+  // throw to stop the update (the map left as it was), so that what it
+  // checks cannot change before the copy.
+  std::function<void(File& map)> check_map;
+};
+
 // The material of the first row whose texture equals the record's key (any
 // case) is applied; records without a row keep their flags. `progress` may
 // be empty.
 void UpdateMapFlags(Env& env, const std::string& path, const TextureMaterials& rows,
                     const SurfaceParms& parms, const CopyProgress& progress = {});
+// The same with the hooks of `hooks`.
+void UpdateMapFlags(Env& env, const std::string& path, const TextureMaterials& rows,
+                    const SurfaceParms& parms, const MapWriteHooks& hooks);
 
 // The material that `library` gives the record's key is applied (a name
 // that no material has gives the undefined one); returns how many records

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "mapedit/map_updater.h"
 #include "mapedit/test_parms.h"
@@ -127,6 +128,79 @@ TEST(MapUpdaterAttackTest, ALockReleasedWithinTheWaitLetsTheUpdateGoOn) {
   UpdateByRows(map);
   release.join();
   EXPECT_EQ(testing::ReadFile(map), MapBuilder().Texture("a", kBit20).Build());
+}
+
+// The hooks of a program with a user in front of it: the wait for a lock
+// has no limit of its own and is told how long it has waited, so that the
+// user can stop it; stopping it leaves the map as it was and nothing
+// beside it.
+TEST(MapUpdaterAttackTest, AWaitTheHookStopsLeavesTheMapAsItWas) {
+  testing::TempDir dir;
+  const std::string map = dir.File("m.bsp");
+  const std::string bytes = MapBuilder().Texture("a", 0).Build();
+  testing::WriteFile(map, bytes);
+  ReadersLock lock(map);
+  struct Stopped {};
+  std::vector<std::chrono::milliseconds> told;
+  MapWriteHooks hooks;
+  hooks.lock_wait = [&told](std::chrono::milliseconds waited) {
+    told.push_back(waited);
+    if (told.size() == 4) throw Stopped{};
+  };
+  TextureMaterialList rows;
+  rows.Append("a", "Metal");
+  EXPECT_THROW(UpdateMapFlags(Env::Default(), map, rows, MetalAndWoodParms(), hooks), Stopped);
+  ASSERT_EQ(told.size(), 4u);
+  EXPECT_LT(told.front(), told.back());
+  EXPECT_EQ(testing::ReadFile(map), bytes);
+  EXPECT_EQ(testing::NamesIn(dir.path()).size(), 1u);
+}
+
+TEST(MapUpdaterAttackTest, AWaitWithAHookGoesOnAsLongAsTheHookLetsIt) {
+  testing::TempDir dir;
+  const std::string map = dir.File("m.bsp");
+  testing::WriteFile(map, MapBuilder().Texture("a", 0).Build());
+  ReadersLock lock(map);
+  std::chrono::milliseconds longest{0};
+  MapWriteHooks hooks;
+  hooks.lock_wait = [&](std::chrono::milliseconds waited) {
+    longest = waited;
+    // Released once the update has waited a while.
+    if (waited >= std::chrono::milliseconds(200)) lock.Release();
+  };
+  TextureMaterialList rows;
+  rows.Append("a", "Metal");
+  UpdateMapFlags(Env::Default(), map, rows, MetalAndWoodParms(), hooks);
+  EXPECT_GE(longest, std::chrono::milliseconds(200));
+  EXPECT_EQ(testing::ReadFile(map), MapBuilder().Texture("a", kBit20).Build());
+}
+
+// The last look at the map comes with the map locked, so that nobody can
+// change it between the look and the copy; a look that stops the update
+// leaves nothing written.
+TEST(MapUpdaterAttackTest, TheLastLookAtTheMapHoldsItsLockAndMayStopTheUpdate) {
+  testing::TempDir dir;
+  const std::string map = dir.File("m.bsp");
+  const std::string bytes = MapBuilder().Texture("a", 0).Build();
+  testing::WriteFile(map, bytes);
+  struct Stopped {};
+  bool others_locked_out = false;
+  std::int64_t size_seen = -1;
+  MapWriteHooks hooks;
+  hooks.check_map = [&](File& opened) {
+    size_seen = opened.Size();
+    const int fd = ::open(map.c_str(), O_RDONLY);
+    others_locked_out = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    throw Stopped{};
+  };
+  TextureMaterialList rows;
+  rows.Append("a", "Metal");
+  EXPECT_THROW(UpdateMapFlags(Env::Default(), map, rows, MetalAndWoodParms(), hooks), Stopped);
+  EXPECT_TRUE(others_locked_out);
+  EXPECT_EQ(size_seen, static_cast<std::int64_t>(bytes.size()));
+  EXPECT_EQ(testing::ReadFile(map), bytes);
+  EXPECT_EQ(testing::NamesIn(dir.path()).size(), 1u);
 }
 
 }  // namespace

@@ -17,7 +17,8 @@ constexpr std::int64_t kRecordsPerRead = 4096;
 }  // namespace
 
 void ListMapTextures(Env& env, const std::string& path,
-                     const SurfaceParms& parms, BspState& state, TextureMaterials& rows) {
+                     const SurfaceParms& parms, BspState& state, TextureMaterials& rows,
+                     MapFingerprint* fingerprint) {
   // Opened once for the header and the records.
   std::unique_ptr<File> map = env.Open(path, OpenMode::kReadBeforeReplace);
   LoadBSP(*map, state);
@@ -49,6 +50,7 @@ void ListMapTextures(Env& env, const std::string& path,
                                                           : std::string());
                      }
                    });
+  if (fingerprint != nullptr) *fingerprint = FingerprintOf(*map);
   map->Close();
 }
 

@@ -193,6 +193,11 @@ class PosixFile : public File {
             static_cast<std::uint64_t>(st.st_ino)};
   }
 
+  std::int64_t ModificationTime() override {
+    struct stat st = Stat();
+    return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  }
+
   std::uint32_t Mode() override { return Stat().st_mode & 07777; }
 
   void SetMode(std::uint32_t mode) override {

@@ -192,6 +192,16 @@ class Win32File : public File {
     return *identity;
   }
 
+  // The last write time counts in 100 ns from 1601.
+  std::int64_t ModificationTime() override {
+    FILE_BASIC_INFO info;
+    if (!GetFileInformationByHandleEx(handle_, FileBasicInfo, &info, sizeof info)) {
+      ThrowWin32Error("examine", path(), GetLastError());
+    }
+    constexpr std::int64_t kFrom1601To1970 = 116444736000000000;
+    return (info.LastWriteTime.QuadPart - kFrom1601To1970) * 100;
+  }
+
   // Windows has no permission bits: a read-only file is 0444, any other
   // 0666, and a mode without write bits makes the file read-only.
   std::uint32_t Mode() override {

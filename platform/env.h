@@ -72,6 +72,9 @@ class File {
   // until Close.
   virtual bool TryLockExclusive() = 0;
   virtual FileIdentity Identity() = 0;
+  // When the content was last changed, in nanoseconds since 1970 (as
+  // precise as the file system keeps it).
+  virtual std::int64_t ModificationTime() = 0;
   // Permission bits.
   virtual std::uint32_t Mode() = 0;
   virtual void SetMode(std::uint32_t mode) = 0;
@@ -316,6 +319,7 @@ class FileWrapper : public File {
   void Sync() override { target_->Sync(); }
   bool TryLockExclusive() override { return target_->TryLockExclusive(); }
   FileIdentity Identity() override { return target_->Identity(); }
+  std::int64_t ModificationTime() override { return target_->ModificationTime(); }
   std::uint32_t Mode() override { return target_->Mode(); }
   void SetMode(std::uint32_t mode) override { target_->SetMode(mode); }
   void SetAttributes(const FileAttributes& attributes) override {

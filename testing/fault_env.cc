@@ -68,6 +68,7 @@ class FaultFile : public File {
   void Truncate(std::int64_t size) override { Base().Truncate(size); }
   bool TryLockExclusive() override { return Base().TryLockExclusive(); }
   FileIdentity Identity() override { return Base().Identity(); }
+  std::int64_t ModificationTime() override { return Base().ModificationTime(); }
   std::uint32_t Mode() override { return Base().Mode(); }
   void SetMode(std::uint32_t mode) override { Base().SetMode(mode); }
   void SetAttributes(const FileAttributes& attributes) override {

@@ -16,6 +16,8 @@ struct MemoryEnv::Node {
   std::uint32_t group = 0;
   std::vector<std::pair<std::string, std::string>> extended;
   std::uint64_t inode = 0;
+  // Counts the changes of the content, as a clock that never stands still.
+  std::int64_t modified = 0;
   const File* locked_by = nullptr;
 };
 
@@ -51,6 +53,7 @@ class MemoryFile : public File {
     if (bytes.size() < position_ + n) bytes.resize(position_ + n, '\0');
     bytes.replace(position_, n, data, n);
     position_ += n;
+    ++node_->modified;
     return n;
   }
 
@@ -70,6 +73,7 @@ class MemoryFile : public File {
     if (!writable_) ThrowSystemError("truncate", path(), EBADF);
     if (size < 0) ThrowSystemError("truncate", path(), EINVAL);
     node_->data.resize(static_cast<std::size_t>(size), '\0');
+    ++node_->modified;
   }
 
   void Sync() override { Check(); }
@@ -84,6 +88,11 @@ class MemoryFile : public File {
   FileIdentity Identity() override {
     Check();
     return {kDevice, node_->inode};
+  }
+
+  std::int64_t ModificationTime() override {
+    Check();
+    return node_->modified;
   }
 
   std::uint32_t Mode() override {

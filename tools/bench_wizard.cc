@@ -46,6 +46,10 @@ class YesDialogs : public Dialogs {
     return std::nullopt;
   }
   bool Confirm(QWidget*, const QString&) override { return true; }
+  int Choose(QWidget*, const QString& text, const std::vector<QString>& answers) override {
+    std::printf("question: %s\n", text.toLocal8Bit().constData());
+    return static_cast<int>(answers.size()) - 1;
+  }
   void Error(QWidget*, const QString& text) override {
     std::printf("error box: %s\n", text.toLocal8Bit().constData());
   }

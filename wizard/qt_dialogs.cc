@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QStringList>
 #include <algorithm>
@@ -73,6 +74,26 @@ bool QtDialogs::Confirm(QWidget* parent, const QString& text) {
       parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No);
   box->setDefaultButton(QMessageBox::Yes);
   return box->exec() == QMessageBox::Yes;
+}
+
+int QtDialogs::Choose(QWidget* parent, const QString& text,
+                      const std::vector<QString>& answers) {
+  std::unique_ptr<QMessageBox> box =
+      MakeMessageBox(parent, QMessageBox::Question, text, QMessageBox::NoButton);
+  std::vector<QAbstractButton*> buttons;
+  for (std::size_t i = 0; i < answers.size(); ++i) {
+    const bool last = i + 1 == answers.size();
+    buttons.push_back(box->addButton(answers[i], last ? QMessageBox::RejectRole
+                                                      : QMessageBox::AcceptRole));
+  }
+  if (buttons.empty()) return -1;
+  box->setDefaultButton(qobject_cast<QPushButton*>(buttons.front()));
+  box->setEscapeButton(buttons.back());
+  box->exec();
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    if (box->clickedButton() == buttons[i]) return static_cast<int>(i);
+  }
+  return static_cast<int>(buttons.size()) - 1;
 }
 
 void QtDialogs::Error(QWidget* parent, const QString& text) {

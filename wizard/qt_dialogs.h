@@ -21,6 +21,8 @@ class QtDialogs : public Dialogs {
   std::optional<std::string> OpenFile(QWidget* parent,
                                       const OpenFileRequest& request) override;
   bool Confirm(QWidget* parent, const QString& text) override;
+  int Choose(QWidget* parent, const QString& text,
+             const std::vector<QString>& answers) override;
   void Error(QWidget* parent, const QString& text) override;
   void Beep(BeepKind kind) override;
 };

@@ -1,13 +1,16 @@
 #include "wizard/update_page.h"
 
 #include <QComboBox>
+#include <QPushButton>
 #include <QCoreApplication>
 #include <functional>
 
+#include "common/text.h"
 #include "effects/fade.h"
 #include "platform/paths.h"
 #include "wizard/ansi_text.h"
 #include "wizard/busy_cursor.h"
+#include "wizard/disk_work.h"
 #include "wizard/launch_command.h"
 #include "wizard/make_controls.h"
 #include "wizard/pending_action.h"
@@ -22,29 +25,31 @@ namespace {
 // Maps of at least this size show how far their write has come.
 constexpr std::int64_t kProgressFrom = std::int64_t{4} << 20;
 
-// Shows in the status line the share of the map written, whenever it
-// grows by a whole percent, and lets the window repaint meanwhile (keys
-// wait until the write ends). Clears the line again at its end.
+// Told on the write's thread how far the copy has come: shows in the
+// status line the share of the map written, whenever it grows by a whole
+// percent, and once the copy is complete that the map is being written to
+// disk (the flush and the rename, which can take seconds).
 class WriteProgress {
  public:
-  explicit WriteProgress(PageHost& host) : host_(host) {}
-  ~WriteProgress() {
-    if (shown_ >= 0) host_.SetStatus("");
-  }
-  WriteProgress(const WriteProgress&) = delete;
-  WriteProgress& operator=(const WriteProgress&) = delete;
+  WriteProgress(PageHost& host, DiskWork& work) : host_(host), work_(work) {}
 
   void operator()(std::int64_t copied, std::int64_t total) {
+    if (copied >= total) {
+      work_.Post([&host = host_] { host.SetStatus("Writing the map to disk..."); });
+      return;
+    }
     if (total < kProgressFrom) return;
     const int percent = static_cast<int>(copied * 100 / total);
     if (percent == shown_) return;
     shown_ = percent;
-    host_.SetStatus(QString("Writing the map... %1%").arg(percent));
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    work_.Post([&host = host_, percent] {
+      host.SetStatus(QString("Writing the map... %1%").arg(percent));
+    });
   }
 
  private:
   PageHost& host_;
+  DiskWork& work_;
   int shown_ = -1;
 };
 
@@ -76,6 +81,17 @@ UpdatePage::UpdatePage(PageHost& host, WizardModel& model)
                                {16, 144, 449, 13}, kWhiteText, Sizing::kFixed);
   updated_caption_->setWordWrap(true);
   updated_caption_->hide();
+  // Shown while the write waits for a map that another program holds: it
+  // stops the wait. It acts while the window refuses every other action.
+  wait_note_ = MakeLabel(this, "WaitNote",
+                         "A program holding the map open blocks the write: waiting for it "
+                         "to let go. Cancel (or Esc) stops waiting.",
+                         {16, 164, 369, 26}, kSilverText, Sizing::kFixed);
+  wait_note_->setWordWrap(true);
+  wait_note_->hide();
+  cancel_wait_button_ = MakePushButton(this, "btnCancelWait", "&Cancel", {392, 164, 73, 25});
+  cancel_wait_button_->hide();
+  connect(cancel_wait_button_, &QPushButton::clicked, this, [this] { host_.Work().Cancel(); });
   for (QWidget* control : {static_cast<QWidget*>(hint_label_),
                            static_cast<QWidget*>(stale_aas_note_),
                            static_cast<QWidget*>(updated_caption_)}) {
@@ -136,17 +152,100 @@ void UpdatePage::WriteMap() {
   model_.Log("> Saving map file " + model_.settings().LastMap + "... [" + LongTimeText() + "]");
   // A failure ends the action here: the map stays as it was, and so does
   // the page, so the next Next tries again.
-  {
-    BusyCursor busy;
-    WriteProgress progress(host_);
-    model_.WriteMap(host_.Files(), std::ref(progress));
+  bool check_unchanged = true;
+  for (;;) {
+    try {
+      WriteMapOffThread(check_unchanged);
+      break;
+    } catch (const MapChangedSinceProcessed&) {
+      // Writing now would silently undo what the other program wrote.
+      switch (AskAboutChangedMap()) {
+        case ChangedMapAnswer::kProcessAgain:
+          model_.Log("  The map changed since it was processed: processed again.");
+          ProcessAgain();
+          return;
+        case ChangedMapAnswer::kWriteAnyway:
+          model_.Log("  The map changed since it was processed: written anyway.");
+          check_unchanged = false;
+          continue;
+        case ChangedMapAnswer::kCancel:
+          model_.Log("  The map changed since it was processed: not written.");
+          host_.SetStatus("The map was not written");
+          return;
+      }
+    } catch (const WorkCancelled&) {
+      model_.Log("  Not written: the wait for the map was stopped.");
+      host_.SetStatus("The map was not written: the wait for it was stopped");
+      return;
+    }
   }
+  model_.MarkWritten();
   model_.Log("  Done. [" + LongTimeText() + "]");
   // Invisible until the first tick of its fade.
   SetFontColor(updated_caption_, BackgroundColor);
   ShowPendingAction();
   updated_caption_->show();
   host_.FadeInCaption(updated_caption_);
+}
+
+void UpdatePage::WriteMapOffThread(bool check_unchanged) {
+  DiskWork& work = host_.Work();
+  MapWriteHooks hooks;
+  hooks.progress = WriteProgress(host_, work);
+  hooks.lock_wait = [this, &work, told = false](std::chrono::milliseconds) mutable {
+    if (work.CancelRequested()) throw WorkCancelled{};
+    if (told) return;
+    told = true;
+    work.Post([this] {
+      host_.SetStatus("Waiting for the map...");
+      wait_note_->show();
+      cancel_wait_button_->show();
+      cancel_wait_button_->setFocus(Qt::OtherFocusReason);
+    });
+  };
+  BusyCursor busy;
+  struct EndOfWrite {
+    PageHost& host;
+    QWidget* note;
+    QWidget* cancel;
+    ~EndOfWrite() {
+      note->hide();
+      cancel->hide();
+      host.SetStatus("");
+    }
+  } end{host_, wait_note_, cancel_wait_button_};
+  work.Run(model_.MapWrite(host_.Files(), hooks, check_unchanged));
+}
+
+ChangedMapAnswer UpdatePage::AskAboutChangedMap() {
+  const std::string text = ReplaceAll(
+      "%mapname%.bsp has changed since it was processed: another program wrote it.\r"
+      "Writing the texture list now would undo that program's changes.",
+      "%mapname%", MapNameOf(model_.settings().LastMap));
+  const int answer = host_.Ask().Choose(window(), PathToQt(text),
+                                        {"&Process again", "&Write anyway", "Cancel"});
+  switch (answer) {
+    case 0:
+      return ChangedMapAnswer::kProcessAgain;
+    case 1:
+      return ChangedMapAnswer::kWriteAnyway;
+    default:
+      return ChangedMapAnswer::kCancel;
+  }
+}
+
+void UpdatePage::ProcessAgain() {
+  {
+    BusyCursor busy;
+    model_.ProcessMap(host_.Files());
+  }
+  if (model_.bsp().BspStatus != kBspLoaded) {
+    host_.SetStatus(QString::fromLatin1(BspStatusText(model_.bsp().BspStatus)));
+    return;
+  }
+  // The list shows the map as it is now, to be checked before the write.
+  host_.ShowPage(Page::kEdit);
+  host_.SetStatus("The map was processed again");
 }
 
 void UpdatePage::ShowPendingAction() {

@@ -9,11 +9,15 @@
 #include "wizard/wizard_page.h"
 
 class QComboBox;
+class QPushButton;
 
 namespace tarvo {
 
 class SkinLabel;
 class SpeedButton;
+
+// What to do with a map that changed since it was processed.
+enum class ChangedMapAnswer { kProcessAgain, kWriteAnyway, kCancel };
 
 class UpdatePage : public WizardPage {
  public:
@@ -29,7 +33,15 @@ class UpdatePage : public WizardPage {
   std::vector<QWidget*> FocusOrder() const override;
 
  private:
+  // Writes the map, off the window's thread; a map that another program
+  // changed since it was processed is written only when the user says so.
   void WriteMap();
+  // The write itself, the status line showing how far it has come and
+  // when it waits for a map that another program holds.
+  void WriteMapOffThread(bool check_unchanged);
+  ChangedMapAnswer AskAboutChangedMap();
+  // Lists the map as it is now and shows it on Step 2.
+  void ProcessAgain();
   // The caption says what the next press of Next does.
   void ShowPendingAction();
   // Says when the map's .aas file beside it no longer matches (or will not
@@ -44,6 +56,9 @@ class UpdatePage : public WizardPage {
   QComboBox* mod_box_;
   SkinLabel* stale_aas_note_;
   SkinLabel* updated_caption_;
+  // Shown while the write waits for a map that another program holds.
+  SkinLabel* wait_note_;
+  QPushButton* cancel_wait_button_;
   // The mods' generation the box shows.
   std::uint64_t shown_mods_ = 0;
 };

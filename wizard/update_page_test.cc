@@ -9,11 +9,18 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include "mapedit/map_updater.h"
 #include "platform/paths.h"
+#include "surface/surface_parms.h"
 #include "testing/game_fixtures.h"
 #include "testing/map_builder.h"
 #include "wizard/launch_command.h"
@@ -48,6 +55,81 @@ const char kNoneText[] =
     "Your map has been updated to include the new surface flags. Click Next...";
 
 QString GameText(const char* mod) { return QString(kGameText).replace("%s", mod); }
+
+// Holds the write's thread at one point (a call of the file system it
+// makes) until the window's thread has looked at the window and acted on
+// it: what the window does while it waits for the disk.
+class WriteGate {
+ public:
+  ~WriteGate() { Open(); }
+
+  // On the write's thread: waits until the gate opens.
+  void Reached() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    reached_ = true;
+    opened_.wait(lock, [this] { return open_; });
+  }
+  // Runs `look` on the window's thread once the write waits at the gate,
+  // with what the write posted before shown, then opens the gate.
+  void WhenReached(std::function<void()> look) {
+    QObject::connect(&poll_, &QTimer::timeout, [this, look = std::move(look)] {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!reached_) return;
+      }
+      poll_.stop();
+      QCoreApplication::sendPostedEvents();
+      look();
+      looked = true;
+      Open();
+    });
+    poll_.start(1);
+  }
+  void Open() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    open_ = true;
+    opened_.notify_all();
+  }
+
+  bool looked = false;
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable opened_;
+  bool reached_ = false;
+  bool open_ = false;
+  QTimer poll_;
+};
+
+// A descriptor of `path` opened for reading only, holding the lock that
+// any reader of the file may take (a game holding the map open may).
+class ReadersLock {
+ public:
+  explicit ReadersLock(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY)) {
+    EXPECT_GE(fd_, 0) << path;
+    EXPECT_EQ(::flock(fd_, LOCK_EX), 0) << path;
+  }
+  ~ReadersLock() { Release(); }
+  void Release() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_;
+};
+
+// Runs `look` on the window's thread as soon as `ready` holds, polled while
+// the window handles its events.
+void WhenTrue(QTimer& poll, std::function<bool()> ready, std::function<void()> look) {
+  QObject::connect(&poll, &QTimer::timeout, [&poll, ready = std::move(ready),
+                                             look = std::move(look)] {
+    if (!ready()) return;
+    poll.stop();
+    look();
+  });
+  poll.start(1);
+}
 
 class UpdatePageTest : public WizardTest {
  protected:
@@ -139,21 +221,50 @@ TEST_F(UpdatePageTest, TheWriteOfALargeMapShowsHowFarItHasCome) {
   // write shows its progress).
   const std::string large = MapBytes(0, kMetal | 1, kWood, std::size_t{5} << 20);
   WriteFile(map, large);
+  Click(Control<SpeedButton>("btnProcess"));
   Click(Control<QPushButton>("btnNext"));
   Click(Control<QPushButton>("btnNext"));
   ASSERT_EQ(ShownPage(), Page::kUpdate);
-  // As the finished copy takes the map's place.
-  QString status;
-  const QCursor* cursor = nullptr;
+  // Every status the line shows during the write, and, as the finished
+  // copy takes the map's place, the cursor.
+  QStringList statuses;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    const QString now = Control<SkinLabel>("StatusBar")->text();
+    if (statuses.isEmpty() || statuses.back() != now) statuses.push_back(now);
+  });
+  watch.start(0);
+  WriteGate gate;
   env.on_rename = [&](const std::string&, const std::string& to) {
-    if (to != map) return;
-    status = Control<SkinLabel>("StatusBar")->text();
-    cursor = QGuiApplication::overrideCursor();
+    if (to == map) gate.Reached();
   };
+  Qt::CursorShape cursor = Qt::ArrowCursor;
+  QString at_rename;
+  gate.WhenReached([&] {
+    at_rename = Control<SkinLabel>("StatusBar")->text();
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    cursor = QGuiApplication::overrideCursor()->shape();
+  });
   Click(Control<QPushButton>("btnNext"));
-  EXPECT_EQ(status, "Writing the map... 100%");
-  ASSERT_NE(cursor, nullptr);
-  EXPECT_EQ(cursor->shape(), Qt::WaitCursor);
+  watch.stop();
+  ASSERT_TRUE(gate.looked);
+  EXPECT_EQ(at_rename, "Writing the map to disk...");
+  // The shares of the copy, growing, then the flush.
+  int last_percent = -1;
+  bool on_disk = false;
+  for (const QString& status : statuses) {
+    if (status.isEmpty()) continue;
+    if (status == "Writing the map to disk...") {
+      on_disk = true;
+      continue;
+    }
+    ASSERT_TRUE(status.startsWith("Writing the map... ")) << status.toStdString();
+    EXPECT_FALSE(on_disk) << status.toStdString();
+    const int percent = status.mid(19).chopped(1).toInt();
+    EXPECT_GT(percent, last_percent);
+    last_percent = percent;
+  }
+  EXPECT_EQ(cursor, Qt::WaitCursor);
   EXPECT_EQ(Control<SkinLabel>("StatusBar")->text(), "");
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   EXPECT_EQ(form->Model().progress().map, MapProgress::kWritten);
@@ -164,12 +275,16 @@ TEST_F(UpdatePageTest, ASmallMapIsWrittenWithoutProgress) {
   StartWith({});
   Click(Control<QPushButton>("btnNext"));
   Click(Control<QPushButton>("btnNext"));
+  // Only the flush and the rename are shown.
   QString status = "not renamed";
+  WriteGate gate;
   env.on_rename = [&](const std::string&, const std::string& to) {
-    if (to == map) status = Control<SkinLabel>("StatusBar")->text();
+    if (to == map) gate.Reached();
   };
+  gate.WhenReached([&] { status = Control<SkinLabel>("StatusBar")->text(); });
   Click(Control<QPushButton>("btnNext"));
-  EXPECT_EQ(status, "");
+  EXPECT_EQ(status, "Writing the map to disk...");
+  EXPECT_EQ(Control<SkinLabel>("StatusBar")->text(), "");
 }
 
 TEST_F(UpdatePageTest, AnUnchangedListStillAppliesTheShownMaterials) {
@@ -667,9 +782,12 @@ TEST_F(UpdatePageTest, AFailedRenameLeavesTheMap) {
 TEST_F(UpdatePageTest, AMapThatChangedOnDiskIsPatchedWhereItsRecordsAreNow) {
   StartWith({});
   EditAndGoToStep3();
-  // Another program rewrote the map meanwhile, its lumps further back.
+  // Another program rewrote the map meanwhile, its lumps further back; the
+  // user writes it anyway.
   WriteFile(map, MapBytes(0, kMetal | 1, kWood, 40));
+  dialogs.choice_answers = {1};
   Click(Control<QPushButton>("btnNext"));
+  EXPECT_EQ(dialogs.choices.size(), 1u);
   EXPECT_TRUE(dialogs.errors.empty());
   EXPECT_EQ(ReadFile(map), MapBytes(kStone, kWood | 1, kStone, 40));
 }
@@ -678,7 +796,10 @@ TEST_F(UpdatePageTest, AMapThatIsNoMapAnyMoreIsLeftAlone) {
   StartWith({});
   EditAndGoToStep3();
   WriteFile(map, std::string(200, 'x'));
+  // Written anyway, it is still refused.
+  dialogs.choice_answers = {1};
   Click(Control<QPushButton>("btnNext"));
+  EXPECT_EQ(dialogs.choices.size(), 1u);
   ASSERT_EQ(dialogs.errors.size(), 1u);
   EXPECT_EQ(ReadFile(map), std::string(200, 'x'));
   EXPECT_TRUE(Control<SkinLabel>("EndStep3")->isHidden());
@@ -695,6 +816,196 @@ TEST_F(UpdatePageTest, ProcessingAgainResetsTheFollowUps) {
   EXPECT_TRUE(Control<SkinLabel>("EndStep3")->isHidden());
   for (int i = 0; i < 5; ++i) Click(Control<QPushButton>("btnNext"));
   EXPECT_EQ(launcher.starts.size(), 4u);
+}
+
+// A batch update between Process and the write would be undone by the
+// write without a word: the write asks first, and each answer does what it
+// says.
+TEST_F(UpdatePageTest, AMapChangedByAnotherProgramSinceItWasProcessedIsWrittenOnlyWhenTheUserSays) {
+  // The batch gives the wall Glass (bits 20 and 21), as tarvose_mini would.
+  const std::string batch_written = MapBytes(kMetal | kWood, kMetal | 1, kMetal | kWood);
+  struct Case {
+    const char* what;
+    int answer;
+    std::string map_after;
+    Page page_after;
+    MapProgress progress_after;
+    QString status;
+  } cases[] = {
+      {"process again", 0, batch_written, Page::kEdit, MapProgress::kProcessed,
+       "The map was processed again"},
+      {"write anyway", 1, Written(), Page::kUpdate, MapProgress::kWritten, ""},
+      {"cancel", 2, batch_written, Page::kUpdate, MapProgress::kProcessed,
+       "The map was not written"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartWith({});
+    EditAndGoToStep3();
+    SurfaceParms parms;
+    LoadSurfaceParms(Env::Default(), Bin("surfaceflags.ini"), parms);
+    StringList library;
+    library.Add("textures/a/wall=Glass");
+    ASSERT_EQ(UpdateMapFlags(Env::Default(), map, library, parms, {}), 2);
+    ASSERT_EQ(ReadFile(map), batch_written);
+    dialogs.choice_answers = {c.answer};
+    Click(Control<QPushButton>("btnNext"));
+    ASSERT_EQ(dialogs.choices.size(), 1u);
+    EXPECT_THAT(dialogs.choices[0],
+                ElementsAre("&Process again", "&Write anyway", "Cancel"));
+    EXPECT_EQ(dialogs.questions.back(),
+              "m1.bsp has changed since it was processed: another program wrote it.\r"
+              "Writing the texture list now would undo that program's changes.");
+    EXPECT_EQ(ReadFile(map), c.map_after);
+    EXPECT_EQ(ShownPage(), c.page_after);
+    EXPECT_EQ(form->Model().progress().map, c.progress_after);
+    EXPECT_EQ(Control<SkinLabel>("StatusBar")->text(), c.status);
+    EXPECT_TRUE(dialogs.errors.empty());
+    if (c.answer == 0) {
+      // The list shows the map as the batch left it.
+      QTreeView* list = TextureList();
+      std::string wall;
+      for (int i = 0; i < list->model()->rowCount(); ++i) {
+        if (RowTexture(list, i) == "textures/a/wall") wall = RowMaterial(list, i);
+      }
+      EXPECT_EQ(wall, "Glass");
+      // Written now, without a question: it is the map processed.
+      Click(Control<QPushButton>("btnNext"));
+      Click(Control<QPushButton>("btnNext"));
+      EXPECT_EQ(form->Model().progress().map, MapProgress::kWritten);
+      EXPECT_EQ(dialogs.choices.size(), 1u);
+    }
+    if (c.answer == 2) {
+      // Next asks again.
+      Click(Control<QPushButton>("btnNext"));
+      EXPECT_EQ(dialogs.choices.size(), 2u);
+      EXPECT_EQ(ReadFile(map), batch_written);
+    }
+    form.reset();
+    dialogs = FakeDialogs();
+  }
+}
+
+// A program holding the map open and locked keeps the write waiting: the
+// window says so and answers meanwhile, and the wait ends when the user
+// stops it (Cancel, or Esc) or when the program lets go.
+TEST_F(UpdatePageTest, TheWaitForAMapAnotherProgramHoldsCanBeStoppedOrWaitedOut) {
+  enum class End { kCancelButton, kEscape, kLetGo };
+  struct Case {
+    const char* what;
+    End end;
+  } cases[] = {{"Cancel", End::kCancelButton}, {"Esc", End::kEscape}, {"let go", End::kLetGo}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartWith({});
+    EditAndGoToStep3();
+    const std::string before = ReadFile(map);
+    auto lock = std::make_unique<ReadersLock>(map);
+    QTimer poll;
+    bool looked = false;
+    WhenTrue(poll, [&] { return Control<SkinLabel>("WaitNote")->isVisible(); }, [&] {
+      looked = true;
+      EXPECT_EQ(Control<SkinLabel>("StatusBar")->text(), "Waiting for the map...");
+      EXPECT_THAT(Control<SkinLabel>("WaitNote")->text().toStdString(),
+                  HasSubstr("A program holding the map open blocks the write"));
+      EXPECT_TRUE(Control<QPushButton>("btnCancelWait")->isVisible());
+      // The window answers: another action is refused with a beep.
+      const std::size_t beeps = dialogs.beeps.size();
+      Click(Control<SkinLabel>("ToStep1"));
+      EXPECT_EQ(ShownPage(), Page::kUpdate);
+      EXPECT_EQ(dialogs.beeps.size(), beeps + 1);
+      switch (c.end) {
+        case End::kCancelButton:
+          Click(Control<QPushButton>("btnCancelWait"));
+          break;
+        case End::kEscape:
+          PressKey(Qt::Key_Escape);
+          break;
+        case End::kLetGo:
+          lock->Release();
+          break;
+      }
+    });
+    Click(Control<QPushButton>("btnNext"));
+    ASSERT_TRUE(looked);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(Control<SkinLabel>("WaitNote")->isHidden());
+    EXPECT_TRUE(Control<QPushButton>("btnCancelWait")->isHidden());
+    EXPECT_TRUE(dialogs.errors.empty());
+    if (c.end == End::kLetGo) {
+      EXPECT_EQ(ReadFile(map), Written());
+      EXPECT_EQ(form->Model().progress().map, MapProgress::kWritten);
+      EXPECT_EQ(Control<SkinLabel>("StatusBar")->text(), "");
+    } else {
+      EXPECT_EQ(ReadFile(map), before);
+      EXPECT_EQ(form->Model().progress().map, MapProgress::kProcessed);
+      EXPECT_EQ(Control<SkinLabel>("StatusBar")->text(),
+                "The map was not written: the wait for it was stopped");
+      // Nothing is left beside the map.
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.File("game/tarvo/maps")),
+                              std::filesystem::directory_iterator()),
+                1);
+      // Once the program lets go, Next writes it.
+      lock->Release();
+      Click(Control<QPushButton>("btnNext"));
+      EXPECT_EQ(ReadFile(map), Written());
+    }
+    form.reset();
+    dialogs = FakeDialogs();
+  }
+}
+
+// While the map is flushed and renamed the window repaints and answers
+// keys, the status line says the map is being written to disk, nothing can
+// start a second write, and a close waits until the write has ended.
+TEST_F(UpdatePageTest, TheWindowAnswersWhileTheMapIsWrittenToDisk) {
+  StartWith({});
+  EditAndGoToStep3();
+  int renames = 0;
+  WriteGate gate;
+  env.on_rename = [&](const std::string&, const std::string& to) {
+    if (to != map) return;
+    ++renames;
+    gate.Reached();
+  };
+  gate.WhenReached([&] {
+    EXPECT_EQ(Control<SkinLabel>("StatusBar")->text(), "Writing the map to disk...");
+    // It repaints.
+    int paints = 0;
+    struct PaintCounter : QObject {
+      int& count;
+      explicit PaintCounter(int& c) : count(c) {}
+      bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++count;
+        return false;
+      }
+    } counter(paints);
+    Control<SkinLabel>("StatusBar")->installEventFilter(&counter);
+    Control<SkinLabel>("StatusBar")->update();
+    QApplication::processEvents();
+    Control<SkinLabel>("StatusBar")->removeEventFilter(&counter);
+    EXPECT_GE(paints, 1);
+    // Keys and buttons are answered, with a beep: no second write, no
+    // page switch.
+    const std::size_t beeps = dialogs.beeps.size();
+    PressKey(Qt::Key_Return);
+    Click(Control<QPushButton>("btnNext"));
+    AltKey(Qt::Key_1);
+    EXPECT_EQ(dialogs.beeps.size(), beeps + 3);
+    EXPECT_EQ(ShownPage(), Page::kUpdate);
+    // A close waits.
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(form->isVisible());
+  });
+  Click(Control<QPushButton>("btnNext"));
+  ASSERT_TRUE(gate.looked);
+  EXPECT_EQ(renames, 1);
+  EXPECT_EQ(ReadFile(map), Written());
+  // The close asked for during the write follows it: nothing is left to
+  // save, so the window closes without a question.
+  QApplication::processEvents();
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_TRUE(dialogs.questions.empty());
 }
 
 }  // namespace

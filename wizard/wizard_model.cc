@@ -1,6 +1,7 @@
 #include "wizard/wizard_model.h"
 
 #include <algorithm>
+#include <memory>
 #include <numeric>
 
 #include "library/texture_library.h"
@@ -42,6 +43,7 @@ bool WizardModel::LaunchPending() const {
 
 void WizardModel::ChooseMap(const std::string& path) {
   settings_.LastMap = path;
+  processed_map_.reset();
   // A written map stays written: Step 3 can still start its follow-ups.
   if (progress_.map == MapProgress::kProcessed) progress_.map = MapProgress::kFresh;
   bsp_.BspStatus = kBspLoaded;
@@ -59,14 +61,16 @@ void WizardModel::StartLog(bool debug) {
 void WizardModel::ProcessMap(Env& env) {
   // A map that does not load keeps the rows of the last one; one that
   // fails on the way may have left some of its own.
+  MapFingerprint fingerprint;
   try {
-    ListMapTextures(env, settings_.LastMap, parms_, bsp_, rows_);
+    ListMapTextures(env, settings_.LastMap, parms_, bsp_, rows_, &fingerprint);
   } catch (...) {
     ++rows_generation_;
     throw;
   }
   if (bsp_.BspStatus != kBspLoaded) return;
   ++rows_generation_;
+  processed_map_ = std::move(fingerprint);
   // The new rows go into the current sort order, without reversing it.
   SortBy(sort_.column, false);
   MarkProcessed();
@@ -89,13 +93,46 @@ void WizardModel::OverlayLibrary(Env& env, const std::string& path) {
 }
 
 void WizardModel::UpdateLibrary(Env& env, const std::string& path) const {
-  WriteTextureLibrary(env, path, rows_, settings_.LoadUndefinedFromLib,
-                      settings_.SaveUndefinedToLib, parms_);
+  LibraryUpdate(env, path)();
+}
+
+namespace {
+
+// The rows as they are now, for work that runs while the model may change.
+std::shared_ptr<const TextureMaterialList> RowsNow(const TextureRows& rows) {
+  auto copy = std::make_shared<TextureMaterialList>();
+  for (const TextureRow& row : rows.All()) copy->Append(row.texture, row.material);
+  return copy;
+}
+
+}  // namespace
+
+std::function<void()> WizardModel::LibraryUpdate(Env& env, const std::string& path) const {
+  // The definitions are read once at start and never change afterwards.
+  return [&env, path, rows = RowsNow(rows_), load = settings_.LoadUndefinedFromLib,
+          save = settings_.SaveUndefinedToLib, &parms = parms_] {
+    WriteTextureLibrary(env, path, *rows, load, save, parms);
+  };
 }
 
 void WizardModel::WriteMap(Env& env, const CopyProgress& progress) {
-  UpdateMapFlags(env, settings_.LastMap, rows_, parms_, progress);
+  MapWriteHooks hooks;
+  hooks.progress = progress;
+  MapWrite(env, hooks, true)();
   MarkWritten();
+}
+
+std::function<void()> WizardModel::MapWrite(Env& env, const MapWriteHooks& hooks,
+                                            bool check_unchanged) const {
+  MapWriteHooks with_check = hooks;
+  if (check_unchanged && processed_map_) {
+    with_check.check_map = [processed = *processed_map_, check = hooks.check_map](File& map) {
+      if (FingerprintOf(map) != processed) throw MapChangedSinceProcessed();
+      if (check) check(map);
+    };
+  }
+  return [&env, path = settings_.LastMap, rows = RowsNow(rows_), &parms = parms_,
+          hooks = std::move(with_check)] { UpdateMapFlags(env, path, *rows, parms, hooks); };
 }
 
 void WizardModel::MarkProcessed() {

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "bsp/bsp_file.h"
 #include "game/game_installation.h"
 #include "game/quake3.h"
+#include "mapedit/map_fingerprint.h"
 #include "mapedit/map_updater.h"
 #include "surface/surface_parms.h"
 #include "wizard/pending_action.h"
@@ -80,6 +83,13 @@ int FindModForMap(const ModList& mods, const std::string& folder_name);
 // the map's folder, else `base_game` (the installation's base game), else
 // "Standard Q3=baseq3", else -1.
 int ModForMap(const ModList& mods, const std::string& map_path, const std::string& base_game);
+
+// The map to be written is no longer the one that was processed: another
+// program (a batch update, an editor) changed it since.
+class MapChangedSinceProcessed : public std::runtime_error {
+ public:
+  MapChangedSinceProcessed() : std::runtime_error("the map changed since it was processed") {}
+};
 
 // The model keeps its data to itself: the pages read it and change it
 // through the verbs below, each of which keeps the progress of the map in
@@ -170,8 +180,25 @@ class WizardModel {
   // Stores the rows' materials in the library at `path`.
   void UpdateLibrary(Env& env, const std::string& path) const;
   // Writes the rows' materials into the chosen map: then it is written.
-  // A failure leaves the map and the progress as they were.
+  // A failure leaves the map and the progress as they were. A map that is
+  // no longer the one processed is left alone too (MapChangedSinceProcessed).
   void WriteMap(Env& env, const CopyProgress& progress);
+  // The same write as work that needs nothing of the model while it runs,
+  // so that it may run on another thread: it takes the rows as they are
+  // now. With `check_unchanged`, a map that is no longer the one processed
+  // (its file, size, modification time or flag words differ) is left alone
+  // and MapChangedSinceProcessed thrown; the check is made with the map
+  // locked, so nobody can change it between the check and the copy.
+  // MarkWritten() follows when it has succeeded.
+  std::function<void()> MapWrite(Env& env, const MapWriteHooks& hooks,
+                                 bool check_unchanged) const;
+  // The map was written by MapWrite's work.
+  void MarkWritten();
+  // UpdateLibrary as work that needs nothing of the model while it runs.
+  std::function<void()> LibraryUpdate(Env& env, const std::string& path) const;
+  // The map as it was processed; none before a map was processed, or once
+  // another was chosen.
+  const std::optional<MapFingerprint>& processed_map() const { return processed_map_; }
   // The follow-ups are done: the list empties for the next map.
   void ClearRows();
 
@@ -210,7 +237,6 @@ class WizardModel {
 
  private:
   void MarkProcessed();
-  void MarkWritten();
 
   Ranking ranking_;
   WizardSettings settings_;
@@ -225,6 +251,7 @@ class WizardModel {
   std::uint64_t rows_generation_ = 0;
   SortOrder sort_;
   Progress progress_;
+  std::optional<MapFingerprint> processed_map_;
   bool game_offered_ = true;
   RunLog log_;
   bool settings_unreadable_ = false;

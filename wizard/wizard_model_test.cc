@@ -377,5 +377,28 @@ TEST_F(ModelSettingsTest, AFileThatCouldNotBeReadIsKeptAtClose) {
   EXPECT_EQ(env.FilePaths().size(), 2u);  // the map and the settings
 }
 
+// The write leaves alone a map that another program changed since it was
+// processed, unless told to write it anyway; the work takes the rows as
+// they were when it was made.
+TEST(WizardModelTest, AMapChangedSinceItWasProcessedIsWrittenOnlyWhenToldTo) {
+  ModelWithMap fixture({{"t1", 1}, {"t2", 2}});
+  WizardModel& model = fixture.Processed();
+  model.SetMaterial(0, "Stone");
+  StringList library;
+  library.Add("t2=Metal");
+  ASSERT_EQ(UpdateMapFlags(fixture.env, "/maps/m1.bsp", library, model.parms(), {}), 1);
+  const std::optional<std::string> batch_written = fixture.env.GetFile("/maps/m1.bsp");
+  EXPECT_THROW(model.WriteMap(fixture.env, {}), MapChangedSinceProcessed);
+  EXPECT_EQ(fixture.env.GetFile("/maps/m1.bsp"), batch_written);
+  EXPECT_EQ(model.progress().map, MapProgress::kProcessed);
+  std::function<void()> anyway = model.MapWrite(fixture.env, {}, false);
+  model.SetMaterial(0, "Wood");
+  anyway();
+  model.MarkWritten();
+  EXPECT_EQ(fixture.env.GetFile("/maps/m1.bsp"),
+            testing::MapBuilder().Texture("t1", 4 << 20).Texture("t2", 2 << 20).Build());
+  EXPECT_EQ(model.progress().map, MapProgress::kWritten);
+}
+
 }  // namespace
 }  // namespace tarvo

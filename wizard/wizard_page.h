@@ -19,6 +19,7 @@
 
 #include "platform/env.h"
 #include "wizard/dialogs.h"
+#include "wizard/disk_work.h"
 #include "wizard/launcher.h"
 #include "wizard/wizard_model.h"
 
@@ -58,8 +59,11 @@ class PageHost {
   // Mouse presses on `control` drag the window.
   virtual void DragsWindow(QWidget* control) = 0;
   // Runs a user's action: an error ends it with an error box, and the
-  // pages show the model afterwards.
+  // pages show the model afterwards. While file work runs off the window's
+  // thread (Work()), every other action is refused.
   virtual void RunAction(const std::function<void()>& action) = 0;
+  // Runs file work off the window's thread, the window answering meanwhile.
+  virtual DiskWork& Work() = 0;
 };
 
 class WizardPage : public QWidget {

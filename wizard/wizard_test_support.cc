@@ -67,6 +67,16 @@ bool FakeDialogs::Confirm(QWidget*, const QString& text) {
   return answer;
 }
 
+int FakeDialogs::Choose(QWidget*, const QString& text, const std::vector<QString>& answers) {
+  FailIf(fail, out_of_memory, "the question");
+  questions.push_back(text);
+  choices.push_back(answers);
+  if (choice_answers.empty()) return static_cast<int>(answers.size()) - 1;
+  const int answer = choice_answers.front();
+  choice_answers.pop_front();
+  return answer;
+}
+
 void FakeDialogs::Error(QWidget*, const QString& text) { errors.push_back(text); }
 
 void FakeDialogs::Beep(BeepKind kind) {

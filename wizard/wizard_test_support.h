@@ -34,17 +34,23 @@ namespace tarvo::testing {
 
 // Answers the window's questions from queues and records what was asked.
 // An open-file request without a queued answer is cancelled; a question
-// without one is answered No.
+// without one is answered No, a choice with its last answer.
 class FakeDialogs : public Dialogs {
  public:
   std::optional<std::string> OpenFile(QWidget* parent,
                                       const OpenFileRequest& request) override;
   bool Confirm(QWidget* parent, const QString& text) override;
+  int Choose(QWidget* parent, const QString& text,
+             const std::vector<QString>& answers) override;
   void Error(QWidget* parent, const QString& text) override;
   void Beep(BeepKind kind) override;
 
   std::deque<std::optional<std::string>> file_answers;
   std::deque<bool> confirm_answers;
+  // Positions of answers to Choose; without one, the last answer.
+  std::deque<int> choice_answers;
+  // The answers each Choose offered (its text goes to `questions`).
+  std::vector<std::vector<QString>> choices;
   // Every question, file dialog and beep fails with an IoError, or as an
   // allocation that finds no memory; error messages still show.
   bool fail = false;

@@ -169,12 +169,12 @@ void WizardWindow::CreateFrame() {
   minimize_button_->setToolTip("Minimize");
   minimize_button_->setAccessibleName("Minimize");
   connect(minimize_button_, &QAbstractButton::clicked, this,
-          [this] { RunAction([this] { showMinimized(); }); });
+          [this] { RunInBoundary([this] { showMinimized(); }); });
   close_button_ = MakeSpeedButton(this, "btnClose", "X", {40, 256, 17, 17}, kWhiteText);
   close_button_->setToolTip("Close (Alt+F4)");
   close_button_->setAccessibleName("Close");
   connect(close_button_, &QAbstractButton::clicked, this,
-          [this] { RunAction([this] { close(); }); });
+          [this] { RunInBoundary([this] { close(); }); });
 
   glyph_on_ = new QLabel(this);
   glyph_on_->setObjectName("img_on");
@@ -202,7 +202,7 @@ void WizardWindow::CreateFrame() {
           [this] { RunAction([this] { Next(); }); });
   quit_button_ = MakePushButton(this, "btnQuit", "&Quit...", {424, 248, 73, 25});
   connect(quit_button_, &QPushButton::clicked, this,
-          [this] { RunAction([this] { close(); }); });
+          [this] { RunInBoundary([this] { close(); }); });
 
   page_stack_ = new QStackedWidget(this);
   page_stack_->setObjectName("Note1");
@@ -212,11 +212,11 @@ void WizardWindow::CreateFrame() {
   caption_fade_timer_ = new QTimer(this);
   caption_fade_timer_->setObjectName("Fade_Timer1");
   connect(caption_fade_timer_, &QTimer::timeout, this,
-          [this] { RunAction([this] { fader_.Tick(1, caption_fade_timer_); }); });
+          [this] { RunInBoundary([this] { fader_.Tick(1, caption_fade_timer_); }); });
   tab_fade_timer_ = new QTimer(this);
   tab_fade_timer_->setObjectName("Fade_Timer2");
   connect(tab_fade_timer_, &QTimer::timeout, this,
-          [this] { RunAction([this] { fader_.Tick(2, tab_fade_timer_); }); });
+          [this] { RunInBoundary([this] { fader_.Tick(2, tab_fade_timer_); }); });
 
   for (QWidget* control : {static_cast<QWidget*>(this),
                            static_cast<QWidget*>(background_image_),
@@ -313,6 +313,18 @@ void WizardWindow::ShowModel() {
 }
 
 void WizardWindow::RunAction(const std::function<void()>& action) {
+  // Nothing starts while the window waits for file work: not another
+  // write, nor anything that changes what the work is writing.
+  if (disk_work_.Running()) {
+    RefuseWhileWorking();
+    return;
+  }
+  RunInBoundary(action);
+}
+
+void WizardWindow::RefuseWhileWorking() { dialogs_.Beep(BeepKind::kInformation); }
+
+void WizardWindow::RunInBoundary(const std::function<void()>& action) {
   ++running_actions_;
   try {
     action();
@@ -325,7 +337,14 @@ void WizardWindow::RunAction(const std::function<void()>& action) {
   } catch (const std::exception& error) {
     dialogs_.Error(this, QString::fromLocal8Bit(error.what()));
   }
-  if (--running_actions_ == 0) ShowModel();
+  if (--running_actions_ == 0) {
+    ShowModel();
+    if (close_after_work_ && !disk_work_.Running()) {
+      close_after_work_ = false;
+      // Once this action has returned all the way.
+      QTimer::singleShot(0, this, [this] { close(); });
+    }
+  }
 }
 
 void WizardWindow::ShowPage(Page page) {
@@ -418,6 +437,14 @@ std::optional<std::string> WizardWindow::ChooseFile(OpenFileRequest request,
 void WizardWindow::DragsWindow(QWidget* control) { control->installEventFilter(this); }
 
 void WizardWindow::closeEvent(QCloseEvent* event) {
+  // A close waits for the file work to end; a wait for a locked map ends
+  // at once.
+  if (disk_work_.Running()) {
+    close_after_work_ = true;
+    disk_work_.Cancel();
+    event->ignore();
+    return;
+  }
   // A close whose question fails is abandoned like any other action.
   bool may_close = false;
   RunAction([this, &may_close] { may_close = MayClose(); });
@@ -482,7 +509,12 @@ bool WizardWindow::PreviewKey(QObject* watched, QEvent* event) {
         return true;
       }
       case Qt::Key_Escape:
-        quit_button_->click();
+        // While file work runs, Esc stops a wait for a locked map.
+        if (disk_work_.Running()) {
+          disk_work_.Cancel();
+        } else {
+          quit_button_->click();
+        }
         return true;
       default:
         break;

@@ -71,6 +71,13 @@ class WizardWindow : public QWidget, private PageHost {
   void FadeInCaption(SkinLabel* caption) override;
   void DragsWindow(QWidget* control) override;
   void RunAction(const std::function<void()>& action) override;
+  DiskWork& Work() override { return disk_work_; }
+
+  // The error boundary of RunAction, also for what runs while file work
+  // does (the ticks of the fades).
+  void RunInBoundary(const std::function<void()>& action);
+  // An action asked for while file work runs: refused with a beep.
+  void RefuseWhileWorking();
 
   void CreateFrame();
   void CreatePages();
@@ -93,6 +100,7 @@ class WizardWindow : public QWidget, private PageHost {
   ProgramLauncher& launcher_;
   WizardModel model_;
   Fader fader_;
+  DiskWork disk_work_;
 
   QLabel* background_image_;
   std::array<SkinLabel*, kPageCount> tabs_{};
@@ -118,6 +126,9 @@ class WizardWindow : public QWidget, private PageHost {
   bool dragging_ = false;
   QPoint drag_start_;
   bool terminate_requested_ = false;
+  // The window was asked to close while file work ran: it closes (or asks
+  // its close question) once the work has ended.
+  bool close_after_work_ = false;
 };
 
 }  // namespace tarvo

@@ -52,7 +52,7 @@ TEST(MapFingerprintTest, TheListingsFingerprintIsTheMapsAndHoldsEveryRecordsFlag
                               .Texture("b", 0)
                               .Build());
   BspState state;
-  TextureMaterialList rows;
+  TextureMaterials rows;
   MapFingerprint listed;
   ListMapTextures(Env::Default(), map, MetalAndWoodParms(), state, rows, &listed);
   EXPECT_EQ(listed.flags, (std::vector<std::int32_t>{kBit20, kBit21 | 4, 0}));

@@ -147,7 +147,7 @@ TEST(MapUpdaterAttackTest, AWaitTheHookStopsLeavesTheMapAsItWas) {
     told.push_back(waited);
     if (told.size() == 4) throw Stopped{};
   };
-  TextureMaterialList rows;
+  TextureMaterials rows;
   rows.Append("a", "Metal");
   EXPECT_THROW(UpdateMapFlags(Env::Default(), map, rows, MetalAndWoodParms(), hooks), Stopped);
   ASSERT_EQ(told.size(), 4u);
@@ -168,7 +168,7 @@ TEST(MapUpdaterAttackTest, AWaitWithAHookGoesOnAsLongAsTheHookLetsIt) {
     // Released once the update has waited a while.
     if (waited >= std::chrono::milliseconds(200)) lock.Release();
   };
-  TextureMaterialList rows;
+  TextureMaterials rows;
   rows.Append("a", "Metal");
   UpdateMapFlags(Env::Default(), map, rows, MetalAndWoodParms(), hooks);
   EXPECT_GE(longest, std::chrono::milliseconds(200));
@@ -194,7 +194,7 @@ TEST(MapUpdaterAttackTest, TheLastLookAtTheMapHoldsItsLockAndMayStopTheUpdate) {
     ::close(fd);
     throw Stopped{};
   };
-  TextureMaterialList rows;
+  TextureMaterials rows;
   rows.Append("a", "Metal");
   EXPECT_THROW(UpdateMapFlags(Env::Default(), map, rows, MetalAndWoodParms(), hooks), Stopped);
   EXPECT_TRUE(others_locked_out);

@@ -25,7 +25,9 @@ class DiskWork {
   // An exception of `work` is thrown here. `work` touches no widget and
   // nothing that the window's thread may change meanwhile; the window
   // starts no other action until it has ended. Called on the window's
-  // thread, never while another work runs.
+  // thread, never while another work runs. The window's thread makes no
+  // file-system call of its own while it waits, so the window's Env is used
+  // by one thread at a time.
   void Run(const std::function<void()>& work);
   bool Running() const { return running_; }
 

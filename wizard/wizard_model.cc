@@ -99,10 +99,8 @@ void WizardModel::UpdateLibrary(Env& env, const std::string& path) const {
 namespace {
 
 // The rows as they are now, for work that runs while the model may change.
-std::shared_ptr<const TextureMaterialList> RowsNow(const TextureRows& rows) {
-  auto copy = std::make_shared<TextureMaterialList>();
-  for (const TextureRow& row : rows.All()) copy->Append(row.texture, row.material);
-  return copy;
+std::shared_ptr<const TextureMaterials> RowsNow(const TextureMaterials& rows) {
+  return std::make_shared<const TextureMaterials>(rows);
 }
 
 }  // namespace

@@ -316,5 +316,38 @@ TEST(EnvWin32Test, APathOf400CharactersReachesItsFiles) {
   ASSERT_TRUE(SetCurrentDirectoryW(before.c_str()));
 }
 
+
+// A temporary file is hidden and goes with its last handle (also when the
+// program is killed) until it is kept; kept, it is visible and stays.
+TEST(EnvWin32Test, ATemporaryFileIsHiddenAndGoesAtCloseUntilKept) {
+  TempDir dir;
+  auto folder = Env::Default().OpenFolder(dir.path(), FolderLinks::kAny);
+  for (bool keep : {false, true}) {
+    SCOPED_TRACE(keep);
+    bool named = true;
+    std::unique_ptr<File> file = folder->CreateTemporary("t.tmp", named);
+    ASSERT_NE(file, nullptr);
+    EXPECT_FALSE(named);
+    WriteAll(*file, "data", 4);
+    if (keep) {
+      EXPECT_TRUE(file->Keep("t.tmp"));
+    } else {
+      const DWORD attributes = GetFileAttributesW(WideFromText(dir.File("t.tmp")).c_str());
+      if (attributes != INVALID_FILE_ATTRIBUTES) {
+        EXPECT_NE(attributes & FILE_ATTRIBUTE_HIDDEN, 0u);
+      }
+    }
+    file->Close();
+    const DWORD attributes = GetFileAttributesW(WideFromText(dir.File("t.tmp")).c_str());
+    if (keep) {
+      ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+      EXPECT_EQ(attributes & FILE_ATTRIBUTE_HIDDEN, 0u);
+      EXPECT_EQ(testing::ReadFile(dir.File("t.tmp")), "data");
+    } else {
+      EXPECT_EQ(attributes, INVALID_FILE_ATTRIBUTES);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tarvo

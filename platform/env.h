@@ -203,9 +203,9 @@ struct DirEntry {
 // number of threads may call it at once (the texture pictures are read on
 // worker threads through it). An EnvWrapper may be called from several
 // threads only when its target may and it changes no state of its own in
-// its calls; the test doubles FaultEnv and MemoryEnv count calls or hold
-// files without a lock and are for one thread at a time. A File or a
-// Folder is used by one thread at a time.
+// its calls, or keeps that state under a lock as the test double FaultEnv
+// does; MemoryEnv holds its files without a lock and is for one thread at
+// a time. A File or a Folder is used by one thread at a time.
 class Env {
  public:
   virtual ~Env() = default;

@@ -140,12 +140,13 @@ class FaultFolder : public FolderWrapper {
       : FolderWrapper(std::move(base)), env_(env) {}
 
   std::unique_ptr<File> Open(const std::string& name, OpenMode mode) override {
-    env_.Enter(FaultPoint::kOpen, path() + name);
+    env_.Enter(FaultPoint::kOpen, path() + name, mode);
     std::unique_ptr<File> file = FolderWrapper::Open(name, mode);
     env_.Leave(FaultPoint::kOpen);
     return file ? env_.Watch(std::move(file)) : nullptr;
   }
   std::unique_ptr<File> CreateTemporary(const std::string& name, bool& named) override {
+    env_.EnterCreate(path() + name);
     env_.Enter(FaultPoint::kOpen, path() + name);
     std::unique_ptr<File> file = FolderWrapper::CreateTemporary(name, named);
     env_.Leave(FaultPoint::kOpen);
@@ -157,7 +158,7 @@ class FaultFolder : public FolderWrapper {
     env_.Leave(FaultPoint::kRemove);
   }
   void Rename(const std::string& from, const std::string& to) override {
-    env_.Enter(FaultPoint::kRename, path() + to);
+    env_.Enter(FaultPoint::kRename, path() + to, std::nullopt);
     FolderWrapper::Rename(from, to);
     env_.Leave(FaultPoint::kRename);
   }
@@ -200,17 +201,28 @@ const char* FaultPointName(FaultPoint point) {
 }
 
 void FaultEnv::FailAt(FaultPoint point, int n, FaultKind kind) {
+  std::lock_guard<std::mutex> hold(lock_);
   faults_.push_back({point, n, kind});
 }
 
+void FaultEnv::FailPath(FaultPoint point, const std::string& path,
+                        std::optional<OpenMode> mode) {
+  std::lock_guard<std::mutex> hold(lock_);
+  path_faults_.push_back({point, path, mode});
+}
+
 void FaultEnv::Reset() {
+  std::lock_guard<std::mutex> hold(lock_);
   faults_.clear();
+  path_faults_.clear();
+  fail_create_ = false;
   calls_.fill(0);
   done_.fill(0);
   fired_ = 0;
 }
 
 bool FaultEnv::Enter(FaultPoint point, const std::string& path) {
+  std::lock_guard<std::mutex> hold(lock_);
   int call = ++calls_[Index(point)];
   for (const Fault& fault : faults_) {
     if (fault.point != point || fault.n != call) continue;
@@ -226,14 +238,35 @@ bool FaultEnv::Enter(FaultPoint point, const std::string& path) {
   return false;
 }
 
+bool FaultEnv::Enter(FaultPoint point, const std::string& path,
+                     std::optional<OpenMode> mode) {
+  const bool short_call = Enter(point, path);
+  std::lock_guard<std::mutex> hold(lock_);
+  for (const PathFault& fault : path_faults_) {
+    if (fault.point != point || fault.path != path) continue;
+    if (fault.mode && mode != fault.mode) continue;
+    ++fired_;
+    throw IoError(OperationOf(point), path, "Input/output error (injected fault on this path)");
+  }
+  return short_call;
+}
+
+void FaultEnv::EnterCreate(const std::string& path) {
+  std::lock_guard<std::mutex> hold(lock_);
+  if (!fail_create_) return;
+  ++fired_;
+  throw IoError("create", path, "Input/output error (injected fault on every new file)");
+}
+
 std::unique_ptr<File> FaultEnv::Open(const std::string& path, OpenMode mode) {
-  Enter(FaultPoint::kOpen, path);
+  Enter(FaultPoint::kOpen, path, mode);
   auto file = std::make_unique<FaultFile>(*this, EnvWrapper::Open(path, mode));
   Leave(FaultPoint::kOpen);
   return file;
 }
 
 std::unique_ptr<File> FaultEnv::CreateNew(const std::string& path) {
+  EnterCreate(path);
   Enter(FaultPoint::kOpen, path);
   std::unique_ptr<File> base = EnvWrapper::CreateNew(path);
   Leave(FaultPoint::kOpen);
@@ -248,7 +281,7 @@ void FaultEnv::Remove(const std::string& path) {
 }
 
 void FaultEnv::Rename(const std::string& from, const std::string& to) {
-  Enter(FaultPoint::kRename, to);
+  Enter(FaultPoint::kRename, to, std::nullopt);
   EnvWrapper::Rename(from, to);
   Leave(FaultPoint::kRename);
 }

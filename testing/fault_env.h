@@ -5,6 +5,8 @@
 
 #include <array>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,17 @@ class FaultEnv : public EnvWrapper {
   // Makes the `n`-th call (from 1, counted from the last Reset) of `point`
   // fail. Several faults may be armed at once.
   void FailAt(FaultPoint point, int n, FaultKind kind = FaultKind::kError);
+  // Makes every call of `point` on `path` fail with an IoError until the
+  // next Reset; for kOpen only the opens for `mode` when one is given. A
+  // rename counts on the name it gives.
+  void FailPath(FaultPoint point, const std::string& path,
+                std::optional<OpenMode> mode = std::nullopt);
+  // While `fail`, every file to be made new (CreateNew, and the temporary
+  // files of the folders the Env opens) fails with an IoError.
+  void FailCreate(bool fail) {
+    std::lock_guard<std::mutex> hold(lock_);
+    fail_create_ = fail;
+  }
   // Disarms every fault and sets every count back to 0.
   void Reset();
   // Where the base file system refuses to clone or to copy in the kernel,
@@ -61,11 +74,20 @@ class FaultEnv : public EnvWrapper {
   bool emulates_clone() const { return emulate_clone_; }
   bool emulates_kernel_copy() const { return emulate_kernel_copy_; }
   // Calls of `point` since the last Reset, the failed one included.
-  int Calls(FaultPoint point) const { return calls_[Index(point)]; }
+  int Calls(FaultPoint point) const {
+    std::lock_guard<std::mutex> hold(lock_);
+    return calls_[Index(point)];
+  }
   // Calls of `point` that went through to the base Env.
-  int Done(FaultPoint point) const { return done_[Index(point)]; }
+  int Done(FaultPoint point) const {
+    std::lock_guard<std::mutex> hold(lock_);
+    return done_[Index(point)];
+  }
   // How many armed faults have fired.
-  int Fired() const { return fired_; }
+  int Fired() const {
+    std::lock_guard<std::mutex> hold(lock_);
+    return fired_;
+  }
 
   // Open counts CreateNew as well.
   std::unique_ptr<File> Open(const std::string& path, OpenMode mode) override;
@@ -81,7 +103,15 @@ class FaultEnv : public EnvWrapper {
   // call of kind kError; true when the call is to be short. Leave counts
   // the call as done. Used by the files that the Env opens, too.
   bool Enter(FaultPoint point, const std::string& path);
-  void Leave(FaultPoint point) { ++done_[Index(point)]; }
+  // As Enter, then fails a call that a path fault (FailPath) names; `mode`
+  // is the mode of an open.
+  bool Enter(FaultPoint point, const std::string& path, std::optional<OpenMode> mode);
+  // Fails while FailCreate is on; `path` names the file to be made.
+  void EnterCreate(const std::string& path);
+  void Leave(FaultPoint point) {
+    std::lock_guard<std::mutex> hold(lock_);
+    ++done_[Index(point)];
+  }
 
  private:
   struct Fault {
@@ -92,7 +122,19 @@ class FaultEnv : public EnvWrapper {
 
   static std::size_t Index(FaultPoint point) { return static_cast<std::size_t>(point); }
 
+  struct PathFault {
+    FaultPoint point;
+    std::string path;
+    std::optional<OpenMode> mode;
+  };
+
+  // Several threads may call the Env when its base allows it (the texture
+  // pictures are read on worker threads): the faults and counts are kept
+  // under this lock.
+  mutable std::mutex lock_;
   std::vector<Fault> faults_;
+  std::vector<PathFault> path_faults_;
+  bool fail_create_ = false;
   std::array<int, kFaultPointCount> calls_{};
   std::array<int, kFaultPointCount> done_{};
   int fired_ = 0;

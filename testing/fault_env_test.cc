@@ -33,6 +33,34 @@ void Work(Env& env) {
   env.Remove("b");
 }
 
+TEST(FaultEnvTest, PathFaultsFailEveryCallOnTheirPathUntilReset) {
+  MemoryEnv base;
+  base.PutFile("a", "x");
+  base.PutFile("c", "y");
+  FaultEnv env(base);
+  env.FailPath(FaultPoint::kOpen, "a", OpenMode::kRead);
+  env.FailPath(FaultPoint::kRename, "b");
+  for (int i = 0; i < 2; ++i) EXPECT_THROW(env.Open("a", OpenMode::kRead), IoError);
+  // Another mode, another path: through.
+  env.Open("a", OpenMode::kReadWrite)->Close();
+  env.Open("c", OpenMode::kRead)->Close();
+  EXPECT_THROW(env.Rename("c", "b"), IoError);
+  EXPECT_THROW(env.OpenFolder("", FolderLinks::kAny)->Rename("c", "b"), IoError);
+  EXPECT_EQ(base.GetFile("c"), "y");
+  EXPECT_EQ(env.Fired(), 4);
+  // Every new file fails while asked, in the Env and in its folders.
+  env.FailCreate(true);
+  EXPECT_THROW(env.CreateNew("d"), IoError);
+  bool named = false;
+  EXPECT_THROW(env.OpenFolder("", FolderLinks::kAny)->CreateTemporary("d", named), IoError);
+  env.FailCreate(false);
+  EXPECT_NE(env.CreateNew("d"), nullptr);
+  env.Reset();
+  env.Open("a", OpenMode::kRead)->Close();
+  env.Rename("c", "b");
+  EXPECT_EQ(base.GetFile("b"), "y");
+}
+
 TEST(FaultEnvTest, CountsEveryCallAndPassesItOn) {
   MemoryEnv base;
   FaultEnv env(base);

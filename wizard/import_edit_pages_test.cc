@@ -409,8 +409,7 @@ TEST_F(EditPageTest, ReadingTheMapAndTheLibraryShowsTheWaitCursor) {
   for (const auto& [file, shape] : seen) EXPECT_EQ(shape, Qt::WaitCursor) << file;
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   // A failure ends the wait before the error box shows.
-  env.failing_paths.insert(Bin("tarvose.lib"));
-  env.fail_mode = OpenMode::kRead;
+  env.FailPath(FaultPoint::kOpen, Bin("tarvose.lib"), OpenMode::kRead);
   Click(Control<SpeedButton>("btnLoadFromLib"));
   EXPECT_EQ(dialogs.errors.size(), 1u);
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
@@ -420,8 +419,7 @@ TEST_F(EditPageTest, AnUnreadableLibraryIsReported) {
   Process(Map());
   Click(Control<SkinLabel>("ToStep2"));
   WriteFile(Bin("tarvose.lib"), "textures/b/wall = Wood\r\n");
-  env.failing_paths.insert(Bin("tarvose.lib"));
-  env.fail_mode = OpenMode::kRead;
+  env.FailPath(FaultPoint::kOpen, Bin("tarvose.lib"), OpenMode::kRead);
   const auto rows = Rows();
   Click(Control<SpeedButton>("btnLoadFromLib"));
   ASSERT_EQ(dialogs.errors.size(), 1u);

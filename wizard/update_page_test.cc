@@ -753,7 +753,7 @@ TEST_F(UpdatePageTest, TheGameStartsInEveryLayout) {
 TEST_F(UpdatePageTest, AFailedWriteLeavesTheMapAndTriesAgain) {
   StartWith({});
   EditAndGoToStep3();
-  env.fail_create = true;
+  env.FailCreate(true);
   Click(Control<QPushButton>("btnNext"));
   ASSERT_EQ(dialogs.errors.size(), 1u);
   EXPECT_TRUE(dialogs.errors[0].contains(QString::fromStdString(dir.File("game/tarvo/maps/"))));
@@ -762,7 +762,7 @@ TEST_F(UpdatePageTest, AFailedWriteLeavesTheMapAndTriesAgain) {
   EXPECT_TRUE(Control<SkinLabel>("EndStep3")->isHidden());
   EXPECT_TRUE(form->Model().progress().list_changed);
   EXPECT_TRUE(LogFrom("  Done.").empty());
-  env.fail_create = false;
+  env.FailCreate(false);
   Click(Control<QPushButton>("btnNext"));
   EXPECT_EQ(ReadFile(map), Written());
   EXPECT_FALSE(Control<SkinLabel>("EndStep3")->isHidden());
@@ -772,7 +772,7 @@ TEST_F(UpdatePageTest, AFailedWriteLeavesTheMapAndTriesAgain) {
 TEST_F(UpdatePageTest, AFailedRenameLeavesTheMap) {
   StartWith({});
   EditAndGoToStep3();
-  env.failing_paths.insert(map);
+  env.FailPath(FaultPoint::kRename, map);
   Click(Control<QPushButton>("btnNext"));
   ASSERT_EQ(dialogs.errors.size(), 1u);
   EXPECT_EQ(ReadFile(map), MapBytes(0, kMetal | 1, kWood));

@@ -169,8 +169,8 @@ TEST_F(WizardTest, WindowIsCutToItsOutline) {
 
 TEST_F(WizardTest, UnreadableFilesAtStartAreReportedAndTheStartGoesOn) {
   InstallGame();
-  env.fail_mode = OpenMode::kRead;
-  env.failing_paths = {Bin("tarvose2.ini"), dir.File("game/tarvo/description.txt")};
+  env.FailPath(FaultPoint::kOpen, Bin("tarvose2.ini"), OpenMode::kRead);
+  env.FailPath(FaultPoint::kOpen, dir.File("game/tarvo/description.txt"), OpenMode::kRead);
   Start();
   ASSERT_EQ(dialogs.errors.size(), 1u);
   EXPECT_TRUE(dialogs.errors[0].contains(QString::fromStdString(Bin("tarvose2.ini"))));
@@ -179,7 +179,8 @@ TEST_F(WizardTest, UnreadableFilesAtStartAreReportedAndTheStartGoesOn) {
   EXPECT_EQ(ShownPage(), Page::kMisc);
   form.reset();
   dialogs.errors.clear();
-  env.failing_paths = {dir.File("game/tarvo/description.txt")};
+  env.Reset();
+  env.FailPath(FaultPoint::kOpen, dir.File("game/tarvo/description.txt"), OpenMode::kRead);
   WizardWindow& g = Start();
   ASSERT_EQ(dialogs.errors.size(), 1u);
   EXPECT_TRUE(dialogs.errors[0].contains("description.txt"));
@@ -194,8 +195,7 @@ TEST_F(WizardTest, UnreadableFilesAtStartAreReportedAndTheStartGoesOn) {
 TEST_F(WizardTest, AnUnreadableSettingsFileIsKeptAtClose) {
   InstallGame();
   const std::string before = ReadFile(Bin("tarvose2.ini"));
-  env.fail_mode = OpenMode::kRead;
-  env.failing_paths = {Bin("tarvose2.ini")};
+  env.FailPath(FaultPoint::kOpen, Bin("tarvose2.ini"), OpenMode::kRead);
   Start();
   ASSERT_EQ(dialogs.errors.size(), 1u);
   EXPECT_TRUE(CloseWindow());

@@ -102,9 +102,6 @@ int FakeLauncher::Start(const std::string& program,
 
 std::unique_ptr<File> TestEnv::Open(const std::string& path, OpenMode mode) {
   if (on_open) on_open(path, mode);
-  if (fail_mode == mode && failing_paths.count(path) != 0) {
-    throw IoError("open", path, "injected failure");
-  }
   if (imagined_files.count(path) != 0 && !EnvWrapper::FileExists(path)) {
     // An empty program anyone may run.
     std::string folder = FolderPart(path);
@@ -113,47 +110,31 @@ std::unique_ptr<File> TestEnv::Open(const std::string& path, OpenMode mode) {
     if (!imagined_env_.FileExists(path)) imagined_env_.PutFile(path, "", 0755);
     return imagined_env_.Open(path, mode);
   }
-  return EnvWrapper::Open(path, mode);
+  return FaultEnv::Open(path, mode);
 }
 
 bool TestEnv::FileExists(const std::string& path) {
-  return imagined_files.count(path) != 0 || EnvWrapper::FileExists(path);
-}
-
-std::unique_ptr<File> TestEnv::CreateNew(const std::string& path) {
-  if (fail_create) throw IoError("create", path, "injected failure");
-  return EnvWrapper::CreateNew(path);
+  return imagined_files.count(path) != 0 || FaultEnv::FileExists(path);
 }
 
 void TestEnv::Rename(const std::string& from, const std::string& to) {
-  if (failing_paths.count(to) != 0) throw IoError("rename", to, "injected failure");
   if (on_rename) on_rename(from, to);
-  EnvWrapper::Rename(from, to);
+  FaultEnv::Rename(from, to);
 }
 
 namespace {
 
+// A folder of the fault Env that tells the test of its opens and renames.
 class TestFolder : public FolderWrapper {
  public:
   TestFolder(TestEnv& env, std::unique_ptr<Folder> base)
       : FolderWrapper(std::move(base)), env_(env) {}
 
   std::unique_ptr<File> Open(const std::string& name, OpenMode mode) override {
-    const std::string full = path() + name;
-    if (env_.on_open) env_.on_open(full, mode);
-    if (env_.fail_mode == mode && env_.failing_paths.count(full) != 0) {
-      throw IoError("open", full, "injected failure");
-    }
+    if (env_.on_open) env_.on_open(path() + name, mode);
     return FolderWrapper::Open(name, mode);
   }
-  std::unique_ptr<File> CreateTemporary(const std::string& name, bool& named) override {
-    if (env_.fail_create) throw IoError("create", path() + name, "injected failure");
-    return FolderWrapper::CreateTemporary(name, named);
-  }
   void Rename(const std::string& from, const std::string& to) override {
-    if (env_.failing_paths.count(path() + to) != 0) {
-      throw IoError("rename", path() + to, "injected failure");
-    }
     if (env_.on_rename) env_.on_rename(path() + from, path() + to);
     FolderWrapper::Rename(from, to);
   }
@@ -165,7 +146,7 @@ class TestFolder : public FolderWrapper {
 }  // namespace
 
 std::unique_ptr<Folder> TestEnv::OpenFolder(const std::string& path, FolderLinks links) {
-  return std::make_unique<TestFolder>(*this, EnvWrapper::OpenFolder(path, links));
+  return std::make_unique<TestFolder>(*this, FaultEnv::OpenFolder(path, links));
 }
 
 std::string MakeGameInstallation(const std::string& folder) {

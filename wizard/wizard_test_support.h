@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/env.h"
+#include "testing/fault_env.h"
 #include "testing/memory_env.h"
 #include "testing/temp_dir.h"
 #include "wizard/dialogs.h"
@@ -85,37 +86,30 @@ class FakeLauncher : public ProgramLauncher {
   std::vector<std::string> addresses;
 };
 
-// The real file system, with two additions for tests: paths that count as
-// existing files although they are not on disk, and a fault that makes
-// opening (or renaming onto) chosen paths, or creating new files, fail with
-// an IoError.
-class TestEnv : public EnvWrapper {
+// The real file system, with the faults of FaultEnv (paths whose opening or
+// renaming fails, files that cannot be made) and two additions for tests:
+// paths that count as existing files although they are not on disk, and a
+// current folder of its own.
+class TestEnv : public FaultEnv {
  public:
-  TestEnv() : EnvWrapper(Env::Default()) {}
+  TestEnv() : FaultEnv(Env::Default()) {}
 
   std::unique_ptr<File> Open(const std::string& path, OpenMode mode) override;
   bool FileExists(const std::string& path) override;
-  std::unique_ptr<File> CreateNew(const std::string& path) override;
   void Rename(const std::string& from, const std::string& to) override;
-  // Its folders' calls meet the same hooks, with the names' paths.
   std::unique_ptr<Folder> OpenFolder(const std::string& path, FolderLinks links) override;
   std::string CurrentFolder() override {
-    return current_folder.empty() ? EnvWrapper::CurrentFolder() : current_folder;
+    return current_folder.empty() ? FaultEnv::CurrentFolder() : current_folder;
   }
 
   // The process's current folder as the window sees it; empty for the
   // real one.
   std::string current_folder;
-  // Files that exist only for the window: each opens as an empty program
-  // anyone may run.
   std::set<std::string> imagined_files;
-  // Told about every file opened, before it is, and every rename.
+  // Told about every file opened, before it is, and every rename, before
+  // it is tried.
   std::function<void(const std::string& path, OpenMode mode)> on_open;
   std::function<void(const std::string& from, const std::string& to)> on_rename;
-  // Paths whose opening for `fail_mode` (and any rename onto them) fails.
-  std::set<std::string> failing_paths;
-  std::optional<OpenMode> fail_mode;
-  bool fail_create = false;
 
  private:
   MemoryEnv imagined_env_;

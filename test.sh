@@ -14,8 +14,10 @@ fi
 jobs=$(nproc 2>/dev/null || echo 2)
 # The default install prefix (/usr/local, also in a tree configured
 # otherwise before): the package test checks that the package still
-# installs under /usr.
+# installs under /usr. Optimised as a release, with line tables only: full
+# debug information costs a third of the build and no test reads it.
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVOSE_WERROR=ON \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
   -DBUILD_TESTING=ON -UCMAKE_INSTALL_PREFIX >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"

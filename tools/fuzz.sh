@@ -17,7 +17,9 @@ seconds=${1:-60}
 min_runs=${FUZZ_MIN_RUNS:-500}
 jobs=$(nproc 2>/dev/null || echo 2)
 
+# Line tables are all a fault's report needs.
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
   -DTARVOSE_FUZZ=ON -DBUILD_TESTING=OFF -DTARVOSE_WERROR=ON >/dev/null
 cmake --build build-fuzz -j"$jobs" --target fuzzers
 

@@ -529,6 +529,16 @@ int OpenFolderWalking(const std::string& path, FolderLinks links) {
   return fd;
 }
 
+// Makes the folder `path` with `mode` less the umask; a folder already
+// there is no error.
+void MakeFolder(const std::string& path, mode_t mode) {
+  if (::mkdir(path.c_str(), mode) == 0) return;
+  const int err = errno;
+  struct stat st;
+  if (err == EEXIST && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return;
+  ThrowSystemError("create folder", path, err);
+}
+
 class PosixEnv : public Env {
  public:
   std::unique_ptr<File> Open(const std::string& path, OpenMode mode) override {
@@ -634,12 +644,10 @@ class PosixEnv : public Env {
     }
   }
 
-  void CreateFolder(const std::string& path) override {
-    if (::mkdir(path.c_str(), 0700) == 0) return;
-    const int err = errno;
-    if (err == EEXIST && DirectoryExists(path)) return;
-    ThrowSystemError("create folder", path, err);
-  }
+  void CreateFolder(const std::string& path) override { MakeFolder(path, 0700); }
+
+  // The umask takes from 0777 what the user keeps from others.
+  void CreateSharedFolder(const std::string& path) override { MakeFolder(path, 0777); }
 
   std::vector<DirEntry> Find(const std::string& pattern) override {
     std::vector<DirEntry> found;

@@ -617,6 +617,9 @@ class Win32Env : public Env {
     ThrowWin32Error("create folder", path, code);
   }
 
+  // The folder above decides who may read it here as well.
+  void CreateSharedFolder(const std::string& path) override { CreateFolder(path); }
+
   std::vector<DirEntry> Find(const std::string& pattern) override {
     std::vector<DirEntry> found;
     std::string folder, name;

@@ -36,7 +36,7 @@ void WriteAll(File& file, const char* data, std::size_t n) {
   }
 }
 
-void CreateFolders(Env& env, const std::string& folder) {
+void CreateFolders(Env& env, const std::string& folder, FolderAccess access) {
   std::vector<std::string> missing;
   for (std::string at = FolderOf(WithFinalSeparator(folder)); !at.empty() &&
                                                              !env.DirectoryExists(at);) {
@@ -45,7 +45,13 @@ void CreateFolders(Env& env, const std::string& folder) {
     if (above == at) break;
     at = above;
   }
-  for (auto it = missing.rbegin(); it != missing.rend(); ++it) env.CreateFolder(*it);
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    if (access == FolderAccess::kUsual) {
+      env.CreateSharedFolder(*it);
+    } else {
+      env.CreateFolder(*it);
+    }
+  }
 }
 
 }  // namespace tarvo

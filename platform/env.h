@@ -241,6 +241,11 @@ class Env {
   // Makes the folder `path`, open to its owner only; the folder above it
   // must exist. A folder already there is no error.
   virtual void CreateFolder(const std::string& path) = 0;
+  // Makes the folder `path` as CreateFolder does, but with the permissions
+  // the user gives new folders (what the umask leaves), for a folder that
+  // other users' programs read: a game's maps folder, loaded by a server
+  // that runs under another user.
+  virtual void CreateSharedFolder(const std::string& path) = 0;
   // Entries matching `pattern`: a path whose last component may hold the
   // wildcards "*" and "?" ("*.*" matches every name). "." and ".." are
   // never returned. Order as the system lists them.
@@ -287,6 +292,7 @@ class EnvWrapper : public Env {
   }
   void SyncFolder(const std::string& folder) override { target_.SyncFolder(folder); }
   void CreateFolder(const std::string& path) override { target_.CreateFolder(path); }
+  void CreateSharedFolder(const std::string& path) override { target_.CreateSharedFolder(path); }
   std::vector<DirEntry> Find(const std::string& pattern) override {
     return target_.Find(pattern);
   }
@@ -379,10 +385,17 @@ void ReadExactly(File& file, char* data, std::size_t n);
 // Writes all `n` bytes or throws an IoError ("disk full").
 void WriteAll(File& file, const char* data, std::size_t n);
 
+// Who may read a folder that CreateFolders makes.
+enum class FolderAccess {
+  kOwnerOnly,  // the user alone (Env::CreateFolder)
+  kUsual,      // as the umask leaves it (Env::CreateSharedFolder)
+};
+
 // Makes the folder `folder` and the folders above it that are missing,
-// from the first one that exists down; nothing when `folder` is empty or
-// exists. An IoError when one cannot be made.
-void CreateFolders(Env& env, const std::string& folder);
+// from the first one that exists down, with `access`; nothing when
+// `folder` is empty or exists. An IoError when one cannot be made.
+void CreateFolders(Env& env, const std::string& folder,
+                   FolderAccess access = FolderAccess::kOwnerOnly);
 
 }  // namespace tarvo
 

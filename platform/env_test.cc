@@ -93,6 +93,41 @@ TEST(EnvTest, CreateFoldersMakesTheMissingOnesFromTheTopDown) {
   EXPECT_TRUE(env.FileExists(dir.File("f")));
 }
 
+// A shared folder gets what the umask leaves of 0777, whatever the umask;
+// like CreateFolder it takes a folder already there and refuses the rest.
+TEST(EnvTest, CreateSharedFolderGivesTheUsersUsualMode) {
+  TempDir dir;
+  Env& env = Env::Default();
+#ifndef _WIN32
+  const mode_t saved = ::umask(022);
+  const mode_t masks[] = {022, 027, 002, 077};
+  for (mode_t mask : masks) {
+    SCOPED_TRACE(mask);
+    ::umask(mask);
+    const std::string folder = dir.File("shared" + std::to_string(static_cast<unsigned>(mask)));
+    env.CreateSharedFolder(folder);
+    struct stat st;
+    ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0777u & ~mask);
+    // CreateFolders makes each missing folder so when asked to.
+    const std::string below = folder + "/a/b";
+    CreateFolders(env, below, FolderAccess::kUsual);
+    for (const std::string& made : {folder + "/a", below}) {
+      ASSERT_EQ(::stat(made.c_str(), &st), 0) << made;
+      EXPECT_EQ(st.st_mode & 0777, 0777u & ~mask) << made;
+    }
+  }
+  ::umask(saved);
+#endif
+  const std::string folder = dir.File("maps");
+  env.CreateSharedFolder(folder);
+  EXPECT_TRUE(env.DirectoryExists(folder));
+  env.CreateSharedFolder(folder);  // already there
+  EXPECT_THROW(env.CreateSharedFolder(dir.File("missing/maps")), IoError);
+  testing::WriteFile(dir.File("f"), "x");
+  EXPECT_THROW(env.CreateSharedFolder(dir.File("f")), IoError);
+}
+
 TEST(EnvTest, RenameReplacesAndKeepsIdentity) {
   TempDir dir;
   Env& env = Env::Default();

@@ -327,6 +327,14 @@ void MemoryEnv::CreateFolder(const std::string& path) {
   folders_.insert(name);
 }
 
+void MemoryEnv::CreateSharedFolder(const std::string& path) {
+  std::string name = path;
+  while (name.size() > 1 && name.back() == '/') name.pop_back();
+  if (HasFolder(name)) return;
+  CreateFolder(name);
+  shared_folders_.insert(name);
+}
+
 std::vector<DirEntry> MemoryEnv::Find(const std::string& pattern) {
   std::vector<DirEntry> found;
   const std::string name = FileNamePart(pattern);

@@ -56,6 +56,10 @@ class MemoryEnv : public Env {
   void Rename(const std::string& from, const std::string& to) override;
   void SyncFolder(const std::string& folder) override;
   void CreateFolder(const std::string& path) override;
+  // A folder made so is marked as shared (see SharedFolder).
+  void CreateSharedFolder(const std::string& path) override;
+  // The folder `path` was made by CreateSharedFolder.
+  bool SharedFolder(const std::string& path) const { return shared_folders_.count(path) != 0; }
   std::vector<DirEntry> Find(const std::string& pattern) override;
   std::string ExecutablePath() override { return executable_; }
   std::string CurrentFolder() override { return current_; }
@@ -69,6 +73,7 @@ class MemoryEnv : public Env {
 
   std::map<std::string, std::shared_ptr<Node>> files_;
   std::set<std::string> folders_;
+  std::set<std::string> shared_folders_;
   std::uint64_t next_inode_ = 1;
   std::string executable_ = "/memory/bin/program";
   std::string current_ = "/memory/work";

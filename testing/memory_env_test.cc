@@ -76,6 +76,14 @@ TEST(MemoryEnvTest, RefusesWhatTheRealFileSystemRefuses) {
   EXPECT_TRUE(env.DirectoryExists("/maps/new"));
   env.PutFile("/maps/new/f", "y");
   EXPECT_EQ(env.GetFile("/maps/new/f"), "y");
+  // A shared folder is marked so; one already there keeps what it was.
+  env.CreateSharedFolder("/maps/shared/");
+  EXPECT_TRUE(env.DirectoryExists("/maps/shared"));
+  EXPECT_TRUE(env.SharedFolder("/maps/shared"));
+  env.CreateSharedFolder("/maps/new");
+  EXPECT_FALSE(env.SharedFolder("/maps/new"));
+  EXPECT_THROW(env.CreateSharedFolder("/nofolder/new"), IoError);
+  EXPECT_FALSE(env.SharedFolder("/nofolder/new"));
 }
 
 TEST(MemoryEnvTest, CreateNewMakesOnlyNewNamesAndKeepsAttributes) {

@@ -40,6 +40,10 @@ class WriteWatchingEnv : public EnvWrapper {
     writes.push_back("create folder " + path);
     EnvWrapper::CreateFolder(path);
   }
+  void CreateSharedFolder(const std::string& path) override {
+    writes.push_back("create shared folder " + path);
+    EnvWrapper::CreateSharedFolder(path);
+  }
 
   // One line for each such call, in order.
   std::vector<std::string> writes;

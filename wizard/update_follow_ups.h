@@ -35,7 +35,9 @@ struct FollowUpTools {
 };
 
 // Carries out the model's next launch (WizardModel::NextLaunch) and marks
-// it done in the model.
+// it done in the model. A bot file is built for the map the game will
+// load: when the game is to start after it, the copy of the map is offered
+// first and the bot file built beside the copy.
 FollowUpOutcome CarryOutNextLaunch(WizardModel& model, const FollowUpTools& tools);
 
 // Starts the game on the map in the chosen mod. A map the game would not
@@ -47,11 +49,20 @@ void StartGame(WizardModel& model, const FollowUpTools& tools);
 // when it can.
 std::string NameProblem(const std::string& folder, const std::string& map_name);
 
+// The copy of the map that the game will load in the chosen mod: a map
+// the game would not find there is offered to be copied where it looks
+// first, once for each mod (OfferToPlaceMap). Empty when the game loads the
+// map itself, is not to be given it, or the copy was declined.
+std::string MapForGame(WizardModel& model, const FollowUpTools& tools, bool rebuild_aas);
+
 // Asks whether to copy `map` into the maps folder of the mod `folder`
 // where the game looks first, and copies it there (making the folders that
-// are missing) on Yes.
-void OfferToPlaceMap(WizardModel& model, const FollowUpTools& tools, const std::string& folder,
-                     const std::string& map);
+// are missing, with the user's usual permissions) on Yes, together with
+// its bot file (the .aas beside it) when it has one, unless `rebuild_aas`:
+// then the bot file is to be built for the copy. Returns the copy's path;
+// empty on No.
+std::string OfferToPlaceMap(WizardModel& model, const FollowUpTools& tools,
+                            const std::string& folder, const std::string& map, bool rebuild_aas);
 
 // Starts the program of `command` and logs the result; an unsafe command
 // is refused instead, and logged as such.

@@ -123,6 +123,132 @@ TEST_F(UpdateFollowUpsTest, AMapElsewhereIsCopiedWhereTheGameLooksOnYesOnly) {
   }
 }
 
+// The copy of a map the game would not find, with and without a bot file
+// beside it, with and without the bot file's rebuild, on Yes and on No.
+struct CopyCase {
+  const char* name;
+  bool aas_beside;   // /work/m1.aas exists
+  bool update_aas;   // the bot file is rebuilt
+  bool yes;
+  const char* copy_line;      // the question's second line
+  bool aas_copied;            // the old bot file lies beside the copy
+  const char* compiled_map;   // the map the compiler is given; empty: not started
+};
+
+void PrintTo(const CopyCase& c, std::ostream* out) { *out << c.name; }
+
+class MapCopyTest : public UpdateFollowUpsTest, public ::testing::WithParamInterface<CopyCase> {};
+
+TEST_P(MapCopyTest, TheBotFileGoesWithTheMapOrIsBuiltForTheCopy) {
+  const CopyCase& c = GetParam();
+  const std::string folder = "/home/mapper/.q3a/baseq3/maps";
+  const std::string target = folder + "/m1.bsp";
+  if (c.update_aas) model.Toggle(&WizardSettings::UpdateAAS);
+  model.StartLog(true);
+  WriteMap("/work/m1.bsp");
+  if (c.aas_beside) env.PutFile("/work/m1.aas", "EAAS old");
+  dialogs.confirm_answers.push_back(c.yes);
+  FollowUpOutcome outcome = FollowUpOutcome::kDone;
+  for (int press = 0; press < 4 && outcome == FollowUpOutcome::kDone; ++press) outcome = Next();
+  EXPECT_EQ(outcome, FollowUpOutcome::kAllDone);
+  // One question, asked before the first start.
+  ASSERT_EQ(dialogs.questions.size(), 1u);
+  EXPECT_EQ(dialogs.questions[0].toStdString(),
+            "The game looks for the map m1 only in the maps folder of the mod: "
+            "/home/mapper/.q3a/baseq3/maps or /opt/quake3/baseq3/maps.\r" +
+                std::string(c.copy_line));
+  std::vector<std::string> programs;
+  for (const auto& start : launcher.starts) programs.push_back(start.program);
+  if (std::string(c.compiled_map).empty()) {
+    EXPECT_THAT(programs, ElementsAre("/opt/quake3/ioquake3.x86_64"));
+  } else {
+    EXPECT_THAT(programs, ElementsAre("/tools/bspc", "/opt/quake3/ioquake3.x86_64"));
+    EXPECT_EQ(launcher.starts[0].arguments.back(), c.compiled_map);
+  }
+  EXPECT_EQ(env.GetFile(target).has_value(), c.yes);
+  if (c.yes) {
+    EXPECT_EQ(env.GetFile(target), env.GetFile("/work/m1.bsp"));
+    // Every folder made for the copy is readable as the user's own
+    // folders are.
+    for (const char* made : {"/home/mapper/.q3a", "/home/mapper/.q3a/baseq3", folder.c_str()}) {
+      EXPECT_TRUE(env.SharedFolder(made)) << made;
+    }
+  }
+  EXPECT_EQ(env.GetFile(folder + "/m1.aas"),
+            c.aas_copied ? std::optional<std::string>("EAAS old") : std::nullopt);
+  // The log names each file copied.
+  std::vector<std::string> copies;
+  for (const std::string& line : model.log().lines) {
+    if (line.rfind("> Copying ", 0) == 0) copies.push_back(line);
+  }
+  std::vector<std::string> expected;
+  if (c.yes) expected.push_back("> Copying /work/m1.bsp to " + target + "...");
+  if (c.aas_copied) expected.push_back("> Copying /work/m1.aas to " + folder + "/m1.aas...");
+  EXPECT_EQ(copies, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MapCopyTest,
+    ::testing::Values(
+        CopyCase{"BotFileTakenAlong", true, false, true,
+                 "Copy m1.bsp and its bot file m1.aas into /home/mapper/.q3a/baseq3/maps before "
+                 "the game starts?\rNo starts the game without copying.",
+                 true, ""},
+        CopyCase{"NoBotFile", false, false, true,
+                 "Copy m1.bsp into /home/mapper/.q3a/baseq3/maps before the game starts?\rNo "
+                 "starts the game without copying.",
+                 false, ""},
+        CopyCase{"BotFileDeclined", true, false, false,
+                 "Copy m1.bsp and its bot file m1.aas into /home/mapper/.q3a/baseq3/maps before "
+                 "the game starts?\rNo starts the game without copying.",
+                 false, ""},
+        CopyCase{"RebuiltForTheCopy", true, true, true,
+                 "Copy m1.bsp into /home/mapper/.q3a/baseq3/maps and build its bot file m1.aas "
+                 "there before the game starts?\rNo starts the game without copying, its bot "
+                 "file built beside m1.bsp.",
+                 false, "/home/mapper/.q3a/baseq3/maps/m1.bsp"},
+        CopyCase{"RebuiltBesideTheMapOnNo", false, true, false,
+                 "Copy m1.bsp into /home/mapper/.q3a/baseq3/maps and build its bot file m1.aas "
+                 "there before the game starts?\rNo starts the game without copying, its bot "
+                 "file built beside m1.bsp.",
+                 false, "/work/m1.bsp"}),
+    [](const ::testing::TestParamInfo<CopyCase>& info) { return std::string(info.param.name); });
+
+// Files already in the maps folder are named in the question, and replaced.
+TEST_F(UpdateFollowUpsTest, TheCopyNamesWhatItReplaces) {
+  const std::string folder = "/home/mapper/.q3a/baseq3/maps";
+  struct Case {
+    bool map_there, aas_there;
+    const char* replacing;  // empty: nothing named
+  } cases[] = {
+      {false, false, ""},
+      {true, false, " (replacing the map there)"},
+      {false, true, " (replacing the bot file there)"},
+      {true, true, " (replacing the ones there)"},
+  };
+  env.AddFolder(folder);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.replacing);
+    for (const char* name : {"/m1.bsp", "/m1.aas"}) {
+      if (env.FileExists(folder + name)) env.Remove(folder + name);
+    }
+    if (c.map_there) env.PutFile(folder + "/m1.bsp", "old map");
+    if (c.aas_there) env.PutFile(folder + "/m1.aas", "old aas");
+    env.PutFile("/work/m1.aas", "EAAS new");
+    WriteMap("/work/m1.bsp");
+    dialogs.questions.clear();
+    dialogs.confirm_answers.push_back(true);
+    EXPECT_EQ(Next(), FollowUpOutcome::kDone);
+    ASSERT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_TRUE(dialogs.questions[0].contains(
+        QString::fromStdString("bot file m1.aas into " + folder + c.replacing + " before")))
+        << dialogs.questions[0].toStdString();
+    EXPECT_EQ(env.GetFile(folder + "/m1.bsp"), env.GetFile("/work/m1.bsp"));
+    EXPECT_EQ(env.GetFile(folder + "/m1.aas"), "EAAS new");
+    launcher.starts.clear();
+  }
+}
+
 TEST_F(UpdateFollowUpsTest, ARefusedCommandIsLoggedAsAnErrorWithoutAStart) {
   model.StartLog(true);
   Launch(model, launcher, GameCommand("/opt/quake3/ioquake3.x86_64", "baseq3", "m1"), false);

@@ -639,6 +639,58 @@ TEST_F(UpdatePageTest, AMapTheGameWouldNotFindIsCopiedWhereItLooksOnlyOnYes) {
   EXPECT_EQ(ReadFile(Home() + "/.q3a/baseq3/maps/m1.bsp"), ReadFile(map));
 }
 
+// Yes to the copy through the window: the bot file beside the map goes
+// with it, or is built for the copy when it is to be rebuilt; the folders
+// made for it have the user's usual permissions.
+TEST_F(UpdatePageTest, TheCopiedMapTakesItsBotFileOrHasItBuiltThere) {
+  struct Case {
+    const char* name;
+    bool update_aas;
+    mode_t umask;
+  } cases[] = {{"taken along", false, 022}, {"built for the copy", true, 027}};
+  const mode_t saved = ::umask(022);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(Home());
+    std::filesystem::create_directories(Home());
+    ::umask(c.umask);
+    launcher.starts.clear();
+    dialogs.questions.clear();
+    dialogs.confirm_answers = {true};
+    StartWith({.update_aas = c.update_aas, .map_folder = "work/maps/"});
+    const std::string aas = dir.File("work/maps/m1.aas");
+    WriteFile(aas, "EAAS");
+    for (int i = 0; i < (c.update_aas ? 5 : 4); ++i) Click(Control<QPushButton>("btnNext"));
+    ::umask(saved);
+    const std::string maps = Home() + "/.q3a/baseq3/maps";
+    ASSERT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_THAT(dialogs.questions[0].toStdString(),
+                HasSubstr(c.update_aas ? "Copy m1.bsp into " + maps + " and build its bot file "
+                                         "m1.aas there before the game starts?"
+                                       : "Copy m1.bsp and its bot file m1.aas into " + maps +
+                                             " before the game starts?"));
+    EXPECT_EQ(ReadFile(maps + "/m1.bsp"), ReadFile(map));
+    for (const std::string& made : {Home() + "/.q3a", Home() + "/.q3a/baseq3", maps}) {
+      struct stat st;
+      ASSERT_EQ(::stat(made.c_str(), &st), 0) << made;
+      EXPECT_EQ(st.st_mode & 0777, 0777u & ~c.umask) << made;
+    }
+    if (c.update_aas) {
+      // The compiler writes the bot file beside the copy the game loads;
+      // the old one is not copied.
+      ASSERT_EQ(launcher.starts.size(), 2u);
+      EXPECT_EQ(launcher.starts[0].program, compiler);
+      EXPECT_EQ(launcher.starts[0].arguments.back(), maps + "/m1.bsp");
+      EXPECT_FALSE(std::filesystem::exists(maps + "/m1.aas"));
+    } else {
+      ASSERT_EQ(launcher.starts.size(), 1u);
+      EXPECT_EQ(ReadFile(maps + "/m1.aas"), "EAAS");
+    }
+    EXPECT_EQ(launcher.starts.back().arguments.back(), "m1");
+    EXPECT_TRUE(dialogs.errors.empty());
+  }
+}
+
 TEST_F(UpdatePageTest, AMapWhereTheGameLooksIsStartedWithoutAQuestion) {
   StartWith({});
   for (int i = 0; i < 4; ++i) Click(Control<QPushButton>("btnNext"));

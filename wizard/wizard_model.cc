@@ -135,6 +135,7 @@ std::function<void()> WizardModel::MapWrite(Env& env, const MapWriteHooks& hooks
 
 void WizardModel::MarkProcessed() {
   progress_ = Progress{};
+  copy_offer_ = CopyOffer{};
   progress_.map = MapProgress::kProcessed;
 }
 

@@ -56,6 +56,16 @@ struct Progress {
 constexpr int kTextureColumn = 0;
 constexpr int kMaterialColumn = 1;
 
+// The copy of the map into a mod's maps folder, offered on Step 3 since
+// the map was last processed: the mod folder it was offered for (none:
+// not offered), and the copy made there on Yes (empty on No).
+struct CopyOffer {
+  std::optional<std::string> mod_folder;
+  std::string copy;
+
+  bool operator==(const CopyOffer&) const = default;
+};
+
 // The sort of the texture list: its column and the direction each column
 // had when it was last sorted by (+1 ascending, -1 descending).
 struct SortOrder {
@@ -234,6 +244,12 @@ class WizardModel {
   // The follow-ups were started: the map compiler, the game.
   void MarkCompilerStarted() { progress_.aas_built = true; }
   void MarkGameStarted() { progress_.game_started = true; }
+  // A copy of the map into the maps folder of the mod `mod_folder` was
+  // offered, and made at `copy` (empty when it was declined).
+  void MarkCopyOffered(const std::string& mod_folder, const std::string& copy) {
+    copy_offer_ = {mod_folder, copy};
+  }
+  const CopyOffer& copy_offer() const { return copy_offer_; }
 
  private:
   void MarkProcessed();
@@ -252,6 +268,7 @@ class WizardModel {
   SortOrder sort_;
   Progress progress_;
   std::optional<MapFingerprint> processed_map_;
+  CopyOffer copy_offer_;
   bool game_offered_ = true;
   RunLog log_;
   bool settings_unreadable_ = false;

@@ -251,8 +251,15 @@ void EditPage::UpdateLibrary() {
                            "     (This will overwrite existing settings)")) {
     return;
   }
+  const std::string library = host_.LibraryPath();
   BusyCursor busy;
-  model_.UpdateLibrary(host_.Files(), host_.LibraryPath());
+  // The flush and the rename run off the window's thread.
+  host_.SetStatus("Writing the library to disk...");
+  struct ClearStatus {
+    PageHost& host;
+    ~ClearStatus() { host.SetStatus(""); }
+  } clear{host_};
+  host_.Work().Run(model_.LibraryUpdate(host_.Files(), library));
 }
 
 std::vector<QWidget*> EditPage::FocusOrder() const {

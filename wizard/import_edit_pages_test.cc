@@ -360,6 +360,38 @@ TEST_F(EditPageTest, ALibraryWithoutUsableEntriesChangesNothing) {
   EXPECT_FALSE(form->Model().progress().list_changed);
 }
 
+// The library is merged, flushed and renamed off the window's thread: the
+// window answers meanwhile, says the library is being written to disk, and
+// starts nothing else.
+TEST_F(EditPageTest, TheWindowAnswersWhileTheLibraryIsWrittenToDisk) {
+  Process(Map());
+  Click(Control<SkinLabel>("ToStep2"));
+  WriteFile(Bin("tarvose.lib"), "zz/old = Stone\r\n");
+  const std::string library = Bin("tarvose.lib");
+  WriteGate gate;
+  env.on_rename = [&](const std::string&, const std::string& to) {
+    if (to == library) gate.Reached();
+  };
+  gate.WhenReached([&] {
+    EXPECT_EQ(Control<SkinLabel>("StatusBar")->text(), "Writing the library to disk...");
+    const std::size_t beeps = dialogs.beeps.size();
+    Click(Control<SpeedButton>("btnUpdateLib"));
+    Click(Control<SpeedButton>("btnLoadFromLib"));
+    AltKey(Qt::Key_1);
+    EXPECT_EQ(dialogs.beeps.size(), beeps + 3);
+    EXPECT_EQ(ShownPage(), Page::kEdit);
+    // Not yet in place.
+    EXPECT_EQ(ReadFile(library), "zz/old = Stone\r\n");
+  });
+  dialogs.confirm_answers.push_back(true);
+  Click(Control<SpeedButton>("btnUpdateLib"));
+  ASSERT_TRUE(gate.looked);
+  EXPECT_EQ(dialogs.questions.size(), 1u);
+  EXPECT_THAT(ReadFile(library), ::testing::HasSubstr("zz/old = Stone\r\n"));
+  EXPECT_THAT(ReadFile(library), ::testing::HasSubstr("textures/a/floor = Metal\r\n"));
+  EXPECT_EQ(Control<SkinLabel>("StatusBar")->text(), "");
+}
+
 TEST_F(EditPageTest, UpdatingTheLibraryAsksFirst) {
   Process(Map());
   Click(Control<SkinLabel>("ToStep2"));

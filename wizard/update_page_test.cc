@@ -56,51 +56,6 @@ const char kNoneText[] =
 
 QString GameText(const char* mod) { return QString(kGameText).replace("%s", mod); }
 
-// Holds the write's thread at one point (a call of the file system it
-// makes) until the window's thread has looked at the window and acted on
-// it: what the window does while it waits for the disk.
-class WriteGate {
- public:
-  ~WriteGate() { Open(); }
-
-  // On the write's thread: waits until the gate opens.
-  void Reached() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    reached_ = true;
-    opened_.wait(lock, [this] { return open_; });
-  }
-  // Runs `look` on the window's thread once the write waits at the gate,
-  // with what the write posted before shown, then opens the gate.
-  void WhenReached(std::function<void()> look) {
-    QObject::connect(&poll_, &QTimer::timeout, [this, look = std::move(look)] {
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (!reached_) return;
-      }
-      poll_.stop();
-      QCoreApplication::sendPostedEvents();
-      look();
-      looked = true;
-      Open();
-    });
-    poll_.start(1);
-  }
-  void Open() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    open_ = true;
-    opened_.notify_all();
-  }
-
-  bool looked = false;
-
- private:
-  std::mutex mutex_;
-  std::condition_variable opened_;
-  bool reached_ = false;
-  bool open_ = false;
-  QTimer poll_;
-};
-
 // A descriptor of `path` opened for reading only, holding the lock that
 // any reader of the file may take (a game holding the map open may).
 class ReadersLock {

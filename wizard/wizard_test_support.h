@@ -7,13 +7,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QPoint>
 #include <QString>
 #include <QTimer>
 #include <array>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -135,6 +138,51 @@ std::string WriteMapFile(const std::string& path, const std::string& bytes);
 std::string SettingsText(const std::string& game, const std::string& compiler,
                          const std::string& map, bool update_aas = false,
                          bool load_map = true);
+
+// Holds the write's thread at one point (a call of the file system it
+// makes) until the window's thread has looked at the window and acted on
+// it: what the window does while it waits for the disk.
+class WriteGate {
+ public:
+  ~WriteGate() { Open(); }
+
+  // On the write's thread: waits until the gate opens.
+  void Reached() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    reached_ = true;
+    opened_.wait(lock, [this] { return open_; });
+  }
+  // Runs `look` on the window's thread once the write waits at the gate,
+  // with what the write posted before shown, then opens the gate.
+  void WhenReached(std::function<void()> look) {
+    QObject::connect(&poll_, &QTimer::timeout, [this, look = std::move(look)] {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!reached_) return;
+      }
+      poll_.stop();
+      QCoreApplication::sendPostedEvents();
+      look();
+      looked = true;
+      Open();
+    });
+    poll_.start(1);
+  }
+  void Open() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    open_ = true;
+    opened_.notify_all();
+  }
+
+  bool looked = false;
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable opened_;
+  bool reached_ = false;
+  bool open_ = false;
+  QTimer poll_;
+};
 
 // The control of `window` named `name` (its objectName); a test that asks
 // for a control the window does not have fails.

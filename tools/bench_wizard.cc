@@ -8,18 +8,30 @@
 // map texture and 40,000 others), then times, each with the events it
 // leaves behind (layout and painting): Process on Step 1, the sorts of
 // both columns on Step 2, "From library", "Update library" and the map
-// write on Step 3.
+// write on Step 3, each with the longest time the window's event loop went
+// without a turn. Then writes a 256 MiB map a few times against a durable
+// replace of it: the stall the window would see if the flush and the
+// rename ran on its thread.
+//
+// On a real X server: xvfb-run -a env QT_QPA_PLATFORM=xcb bench_wizard
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <time.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QTimer>
 #include <QTreeView>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <algorithm>
 #include <functional>
+#include <memory>
+#include <vector>
 #include <string>
 
 #include "platform/paths.h"
@@ -43,8 +55,10 @@ const char* const kMaterials[] = {"Undefined", "Metal", "Wood", "Stone", "Glass"
 class YesDialogs : public Dialogs {
  public:
   std::optional<std::string> OpenFile(QWidget*, const OpenFileRequest&) override {
-    return std::nullopt;
+    return next_file;
   }
+  // What the file dialog chooses; none cancels it.
+  std::optional<std::string> next_file;
   bool Confirm(QWidget*, const QString&) override { return true; }
   int Choose(QWidget*, const QString& text, const std::vector<QString>& answers) override {
     std::printf("question: %s\n", text.toLocal8Bit().constData());
@@ -96,6 +110,10 @@ void WriteFixtures(const std::string& folder, const std::string& map) {
 struct Timing {
   double seconds = 0;      // on the clock
   double cpu_seconds = 0;  // of the processor; the rest is waiting, mostly for the disk
+  // The longest time between two turns of the window's event loop, the
+  // start and the end of the action counting as turns: how long the window
+  // could neither repaint nor answer a key.
+  double longest_gap = 0;
 };
 
 double CpuSeconds() {
@@ -104,14 +122,67 @@ double CpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// Runs `action` and the events it leaves.
+// Runs `action` and the events it leaves, a timer of the window's thread
+// timing the turns of its event loop meanwhile.
 Timing Time(const std::function<void()>& action) {
-  const auto start = std::chrono::steady_clock::now();
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point last_turn = Clock::now();
+  double longest_gap = 0;
+  auto turn = [&] {
+    const Clock::time_point now = Clock::now();
+    longest_gap = std::max(longest_gap, std::chrono::duration<double>(now - last_turn).count());
+    last_turn = now;
+  };
+  QTimer turns;
+  turns.setInterval(1);
+  QObject::connect(&turns, &QTimer::timeout, turn);
+  turns.start();
+  const auto start = Clock::now();
   const double cpu_start = CpuSeconds();
+  last_turn = start;
   action();
   QApplication::processEvents();
-  return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-          CpuSeconds() - cpu_start};
+  turn();
+  turns.stop();
+  return {std::chrono::duration<double>(Clock::now() - start).count(),
+          CpuSeconds() - cpu_start, longest_gap};
+}
+
+// A 1 MiB buffer on a page boundary: a copy through one that is not is
+// several times slower.
+struct AlignedBuffer {
+  explicit AlignedBuffer(std::size_t n) : size(n) {
+    if (::posix_memalign(&data, 4096, n) != 0) data = nullptr;
+  }
+  ~AlignedBuffer() { std::free(data); }
+  void* data = nullptr;
+  std::size_t size;
+};
+
+// Copies the map beside it through a page-aligned buffer, flushes the
+// copy, renames it over the map and flushes the folder: the least any
+// write that never rewrites the map in place costs, and what the window
+// would stall for if it all ran on the window's thread.
+void DurableReplace(const std::string& map, const std::string& folder) {
+  const std::string temp = folder + "replace.tmp";
+  const int in = ::open(map.c_str(), O_RDONLY);
+  const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  AlignedBuffer buffer(std::size_t{1} << 20);
+  for (ssize_t n; (n = ::read(in, buffer.data, buffer.size)) > 0;) {
+    if (::write(out, buffer.data, static_cast<std::size_t>(n)) != n) break;
+  }
+  ::fsync(out);
+  ::close(out);
+  ::close(in);
+  ::rename(temp.c_str(), map.c_str());
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  ::fsync(dir);
+  ::close(dir);
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
 }
 
 template <typename T>
@@ -125,8 +196,8 @@ T* Control(const QWidget& window, const char* name) {
 }
 
 void Report(const char* what, Timing t) {
-  std::printf("  %-32s %7.1f ms  (processor %5.1f ms)\n", what, t.seconds * 1000,
-              t.cpu_seconds * 1000);
+  std::printf("  %-32s %7.1f ms  (processor %5.1f ms, longest gap %5.1f ms)\n", what,
+              t.seconds * 1000, t.cpu_seconds * 1000, t.longest_gap * 1000);
 }
 
 }  // namespace
@@ -155,7 +226,9 @@ int main(int argc, char** argv) {
   auto click = [&](const char* name) { Control<QAbstractButton>(window, name)->click(); };
   auto sort = [&](int column) { emit list->header()->sectionClicked(column); };
 
-  std::printf("wizard, %d-texture map, %d-entry library\n", kTextures, kLibraryEntries);
+  std::printf("wizard on \"%s\", %d-texture map, %d-entry library\n",
+              QGuiApplication::platformName().toLocal8Bit().constData(), kTextures,
+              kLibraryEntries);
   Report("Process", Time([&] { click("btnProcess"); }));
   Time([&] { click("btnNext"); });  // to Step 2
   if (list->model()->rowCount() != kTextures) {
@@ -171,6 +244,44 @@ int main(int argc, char** argv) {
   Time([&] { click("btnNext"); });  // to Step 3
   Report("map write (Next on Step 3)", Time([&] { click("btnNext"); }));
   std::printf("  goal: each under 100 ms\n");
+
+  // The 256 MiB map: the same textures with 256 MiB of other lumps.
+  const std::string huge = folder + "huge.bsp";
+  {
+    testing::MapBuilder builder;
+    for (int i = 0; i < kTextures; ++i) builder.Texture(testing::TextureName(i), 0, 1);
+    builder.Gap(std::size_t{256} << 20);
+    testing::WriteFile(huge, builder.Build());
+  }
+  click("btnNext");  // nothing to start: back to Step 1
+  dialogs.next_file = huge;
+  click("btnLocateBSP");
+  std::vector<double> writes, gaps, replaces;
+  constexpr int kRounds = 5;
+  for (int round = 0; round < kRounds; ++round) {
+    // Taking turns, so that neither has the page cache to itself.
+    replaces.push_back(Time([&] { DurableReplace(huge, folder); }).seconds);
+    click("btnProcess");
+    click("btnNext");  // to Step 2
+    click("btnNext");  // to Step 3
+    const Timing write = Time([&] { click("btnNext"); });
+    if (window.Model().progress().map != MapProgress::kWritten) {
+      std::printf("the 256 MiB map was not written\n");
+      return 1;
+    }
+    writes.push_back(write.seconds);
+    gaps.push_back(write.longest_gap);
+    click("btnNext");  // back to Step 1
+  }
+  std::printf("256 MiB map write on Step 3 (median of %d, taking turns)\n", kRounds);
+  std::printf("  durable replace (copy, flush, rename, flush folder): %7.1f ms\n",
+              Median(replaces) * 1000);
+  std::printf("  the wizard's write:                                  %7.1f ms  (%.2f times)\n",
+              Median(writes) * 1000, Median(writes) / Median(replaces));
+  std::printf("  longest gap between two event-loop turns:            %7.1f ms"
+              "  (longest of the %d rounds %.1f ms; goal: under 50 ms)\n",
+              Median(gaps) * 1000, kRounds, *std::max_element(gaps.begin(), gaps.end()) * 1000);
+  std::printf("  (a write on the window's thread would stall it for the whole replace)\n");
   std::filesystem::remove_all(folder);
   return 0;
 }

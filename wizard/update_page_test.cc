@@ -895,13 +895,17 @@ TEST_F(UpdatePageTest, AMapChangedByAnotherProgramSinceItWasProcessedIsWrittenOn
 
 // A program holding the map open and locked keeps the write waiting: the
 // window says so and answers meanwhile, and the wait ends when the user
-// stops it (Cancel, or Esc) or when the program lets go.
+// stops it (Cancel, or Esc), when the program lets go, or when the window
+// is closed (which then asks its close question).
 TEST_F(UpdatePageTest, TheWaitForAMapAnotherProgramHoldsCanBeStoppedOrWaitedOut) {
-  enum class End { kCancelButton, kEscape, kLetGo };
+  enum class End { kCancelButton, kEscape, kLetGo, kClose };
   struct Case {
     const char* what;
     End end;
-  } cases[] = {{"Cancel", End::kCancelButton}, {"Esc", End::kEscape}, {"let go", End::kLetGo}};
+  } cases[] = {{"Cancel", End::kCancelButton},
+               {"Esc", End::kEscape},
+               {"let go", End::kLetGo},
+               {"close", End::kClose}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     StartWith({});
@@ -931,10 +935,26 @@ TEST_F(UpdatePageTest, TheWaitForAMapAnotherProgramHoldsCanBeStoppedOrWaitedOut)
         case End::kLetGo:
           lock->Release();
           break;
+        case End::kClose:
+          EXPECT_FALSE(form->close());
+          break;
       }
     });
     Click(Control<QPushButton>("btnNext"));
     ASSERT_TRUE(looked);
+    if (c.end == End::kClose) {
+      // The close follows the stopped wait: the list is still unsaved, so it
+      // asks first; the answer No closes the window, the map unchanged.
+      EXPECT_TRUE(form->isVisible());
+      QApplication::processEvents();
+      EXPECT_FALSE(form->isVisible());
+      ASSERT_EQ(dialogs.questions.size(), 1u);
+      EXPECT_TRUE(dialogs.questions[0].startsWith("Texture list for m1.bsp has changed"));
+      EXPECT_EQ(ReadFile(map), before);
+      form.reset();
+      dialogs = FakeDialogs();
+      continue;
+    }
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(Control<SkinLabel>("WaitNote")->isHidden());
     EXPECT_TRUE(Control<QPushButton>("btnCancelWait")->isHidden());

@@ -36,14 +36,16 @@ void SetCaption(QWidget* control, const QString& text) {
 void SetFontColor(QWidget* widget, Color color) {
   if (widget == nullptr) return;
   QPalette palette = widget->palette();
-  palette.setColor(QPalette::WindowText, ToQColor(color));
-  palette.setColor(QPalette::ButtonText, ToQColor(color));
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText}) {
+    palette.setColor(role, ToQColor(color));
+    palette.setColor(QPalette::Disabled, role, ToQColor(kDisabledCaption));
+  }
   widget->setPalette(palette);
 }
 
 Color FontColor(const QWidget* widget) {
   if (widget == nullptr) return kBlack;
-  return FromQColor(widget->palette().color(QPalette::WindowText));
+  return FromQColor(widget->palette().color(QPalette::Active, QPalette::WindowText));
 }
 
 QColor ToQColor(Color color) {

@@ -50,9 +50,13 @@ int ScreenColorDepth();
 // a panel being a framed label); any other widget is left alone.
 void SetCaption(QWidget* control, const QString& text);
 
+// The grey a caption is drawn in while its control is disabled, whatever
+// its colour.
+inline constexpr Color kDisabledCaption = 0x808080;
+
 // The text colour of `widget`: its palette's WindowText (captions) and
-// ButtonText (buttons), set together. A null widget is left alone (and
-// reads as black).
+// ButtonText (buttons), set together, while it is enabled; disabled, it
+// shows kDisabledCaption. A null widget is left alone (and reads as black).
 void SetFontColor(QWidget* widget, Color color);
 Color FontColor(const QWidget* widget);
 

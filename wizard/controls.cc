@@ -4,6 +4,8 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 #include <algorithm>
 
 #include "wizard/skin.h"
@@ -166,7 +168,15 @@ void SpeedButton::paintEvent(QPaintEvent*) {
     text_x = glyph_x - spacing - text_w;
   }
   if (!glyph_.isNull()) {
-    p.drawPixmap(glyph_x + shift, (height() - glyph_.height()) / 2 + shift, glyph_);
+    // A disabled button shows its glyph greyed, as the desktop's own
+    // buttons show their icons.
+    QPixmap shown = glyph_;
+    if (!isEnabled()) {
+      QStyleOption option;
+      option.initFrom(this);
+      shown = style()->generatedIconPixmap(QIcon::Disabled, glyph_, &option);
+    }
+    p.drawPixmap(glyph_x + shift, (height() - shown.height()) / 2 + shift, shown);
   }
   if (hasFocus()) {
     // The focus mark: a dotted frame just inside the edge.

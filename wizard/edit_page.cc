@@ -1,5 +1,6 @@
 #include "wizard/edit_page.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QHeaderView>
 #include <QMenu>
@@ -127,6 +128,18 @@ EditPage::EditPage(PageHost& host, WizardModel& model)
   pal.setColor(QPalette::Window, QApplication::palette().color(QPalette::Button));
   list->setPalette(pal);
   list->setContextMenuPolicy(Qt::CustomContextMenu);
+  // Shift+F10 opens the menu as the Menu key does, at the current row:
+  // the desktops outside Windows leave that key to the program.
+  auto* menu_key = new QAction(list);
+  menu_key->setObjectName("MenuKey");
+  menu_key->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10));
+  menu_key->setShortcutContext(Qt::WidgetShortcut);
+  list->addAction(menu_key);
+  connect(menu_key, &QAction::triggered, this, [this] {
+    host_.RunAction([this] {
+      ShowMenu(texture_list_->visualRect(texture_list_->currentIndex()).center());
+    });
+  });
   connect(list, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { host_.RunAction([this, at] { ShowMenu(at); }); });
   connect(list->header(), &QHeaderView::sectionClicked, this, [this](int column) {

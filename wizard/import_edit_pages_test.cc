@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QTreeView>
 #include <filesystem>
+#include <functional>
 
 #include "testing/map_builder.h"
 #include "wizard/texture_list_view.h"
@@ -110,6 +111,36 @@ TEST_F(EditPageTest, ProcessWithoutAMapOpensTheDialog) {
   EXPECT_EQ(r.proposed_name, "");
   EXPECT_EQ(Control<QLineEdit>("txtMapName")->text(), "[Click Browse...]");
   EXPECT_TRUE(Control<SkinLabel>("EndStep1")->isHidden());
+}
+
+// A map path longer than its field shows the file name's end, however the
+// path came there: chosen, read from the settings at start, or shown again
+// on the way back from Step 2.
+TEST_F(EditPageTest, ALongMapPathShowsTheFileNamesEnd) {
+  const std::string folder = dir.File("maps/" + std::string(80, 'f') + "/more folders");
+  std::filesystem::create_directories(folder);
+  const std::string map = WriteSampleMap(folder + "/the_map.bsp");
+  auto shows_the_end = [this, &map](const char* road) {
+    SCOPED_TRACE(road);
+    QLineEdit* field = Control<QLineEdit>("txtMapName");
+    ASSERT_EQ(field->text().toStdString(), map);
+    ASSERT_GT(field->fontMetrics().horizontalAdvance(field->text()), field->width());
+    EXPECT_EQ(field->cursorPosition(), field->text().size());
+    // As drawn, the end of the text, where the cursor stands, lies inside
+    // the field.
+    field->grab();
+    const QRect cursor = field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    EXPECT_TRUE(field->contentsRect().contains(cursor.center()))
+        << cursor.center().x() << " of " << field->width();
+  };
+  ProcessMap(map);
+  shows_the_end("chosen");
+  Click(Control<SkinLabel>("ToStep2"));
+  Click(Control<SkinLabel>("ToStep1"));
+  shows_the_end("back from Step 2");
+  ASSERT_TRUE(CloseWindow());
+  Start();
+  shows_the_end("at start");
 }
 
 TEST_F(EditPageTest, TheDialogOpensInTheFolderOfTheMap) {
@@ -310,6 +341,44 @@ TEST_F(EditPageTest, TheMenuMarksTheRowsMaterialAndSetsIt) {
   EXPECT_THAT(CheckedItems(), ElementsAre("Wood"));
   QTest::keyClick(Control<QMenu>("MatMenu"), Qt::Key_Escape);
   EXPECT_EQ(Rows()[2].second, "Wood");
+}
+
+// Each road to the material menu opens it for the selected row, marked at
+// its material: the right button, the Menu key, Shift+F10.
+TEST_F(EditPageTest, TheMenuOpensByMouseByTheMenuKeyAndByShiftF10) {
+  struct Road {
+    const char* name;
+    std::function<void(QPoint)> open;
+  } roads[] = {
+      {"right button", [this](QPoint at) { RightClick(at); }},
+      {"Menu key",
+       [this](QPoint) {
+         // What the system sends the focused control for the Menu key.
+         QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(4, 4),
+                                TextureList()->viewport()->mapToGlobal(QPoint(4, 4)));
+         QApplication::sendEvent(TextureList()->viewport(), &menu);
+       }},
+      {"Shift+F10",
+       [this](QPoint) { QTest::keyClick(TextureList(), Qt::Key_F10, Qt::ShiftModifier); }},
+  };
+  Process(Map());
+  Click(Control<SkinLabel>("ToStep2"));
+  QMenu* menu = Control<QMenu>("MatMenu");
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    for (int row : {2, 0}) {
+      ClickAt(TextureList()->viewport(), RowPoint(row));
+      ASSERT_FALSE(menu->isVisible());
+      road.open(RowPoint(row));
+      ASSERT_TRUE(menu->isVisible());
+      EXPECT_THAT(CheckedItems(), ElementsAre(Rows()[static_cast<std::size_t>(row)].second));
+      QTest::keyClick(menu, Qt::Key_Escape);
+      EXPECT_FALSE(menu->isVisible());
+    }
+  }
+  // F10 alone opens nothing.
+  QTest::keyClick(TextureList(), Qt::Key_F10);
+  EXPECT_FALSE(menu->isVisible());
 }
 
 TEST_F(EditPageTest, DismissingTheMenuStillCountsAsAChange) {

@@ -101,7 +101,7 @@ void ShowPath(QLineEdit* edit, const std::string& path) {
   const QString text = PathToQt(path);
   if (edit->text() == text) return;
   edit->setText(text);
-  edit->setCursorPosition(0);
+  edit->setCursorPosition(static_cast<int>(text.size()));
 }
 
 }  // namespace tarvo

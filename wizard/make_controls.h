@@ -52,8 +52,8 @@ QComboBox* MakeDropDown(QWidget* parent, const char* name, const QRect& place,
 // A page's background, laid out small; the window gives it its picture.
 QLabel* MakePageBackground(QWidget* page, const char* name);
 
-// The text of a path field as a path, and a path into it (shown from its
-// start).
+// The text of a path field as a path, and a path into it, shown to its
+// end: a path too long for the field shows its file name.
 std::string PathIn(const QLineEdit* edit);
 void ShowPath(QLineEdit* edit, const std::string& path);
 

@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace tarvo {
 
@@ -22,13 +23,15 @@ class Grain {
   std::uint32_t state_ = 20250611u;
 };
 
-QColor Shade(int grey, int offset) {
+QRgb Shade(int grey, int offset) {
   int v = std::clamp(grey + offset, 0, 255);
   // A faint blue cast keeps the greys from looking brown.
-  return QColor(v, v, std::min(255, v + 4));
+  return qRgb(v, v, std::min(255, v + 4));
 }
 
-// Fills `rect` with a vertical grey gradient roughened by grain.
+// Fills `rect` of the 32-bit `image` with a vertical grey gradient
+// roughened by grain. The pixels are written straight into the lines: the
+// window paints this picture before it first shows.
 void FillGrainy(QImage& image, const QRect& rect, int top_grey, int bottom_grey,
                 int grain, Grain& random) {
   const QRect r = rect.intersected(image.rect());
@@ -37,8 +40,9 @@ void FillGrainy(QImage& image, const QRect& rect, int top_grey, int bottom_grey,
     int grey = top_grey + (bottom_grey - top_grey) * (y - rect.top()) / span;
     // Brushed look: every third line a shade darker.
     int brush = (y % 3 == 0) ? -2 : 0;
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
     for (int x = r.left(); x <= r.right(); ++x) {
-      image.setPixel(x, y, Shade(grey, brush + random.Next(grain)).rgb());
+      line[x] = Shade(grey, brush + random.Next(grain));
     }
   }
 }
@@ -92,35 +96,49 @@ void PaintTabs(QImage& image, const QRegion& outline, const SkinLayout& layout,
 void PaintOuterBevel(QImage& image, const QRegion& outline) {
   const int w = image.width();
   const int h = image.height();
-  QImage mask(image.size(), QImage::Format_Grayscale8);
-  mask.fill(0);
+  // Whether each pixel lies inside the outline, with a margin of two
+  // pixels outside the picture on every side, which count as outside.
+  constexpr int kMargin = 2;
+  const int stride = w + 2 * kMargin;
+  std::vector<std::uint8_t> inside_map(static_cast<std::size_t>(stride * (h + 2 * kMargin)), 0);
   {
-    QPainter p(&mask);
-    p.setClipRegion(outline);
-    p.fillRect(mask.rect(), Qt::white);
+    QImage mask(image.size(), QImage::Format_Grayscale8);
+    mask.fill(0);
+    {
+      QPainter p(&mask);
+      p.setClipRegion(outline);
+      p.fillRect(mask.rect(), Qt::white);
+    }
+    for (int y = 0; y < h; ++y) {
+      const uchar* line = mask.constScanLine(y);
+      std::uint8_t* row = &inside_map[static_cast<std::size_t>((y + kMargin) * stride + kMargin)];
+      for (int x = 0; x < w; ++x) row[x] = line[x] != 0 ? 1 : 0;
+    }
   }
   auto inside = [&](int x, int y) {
-    return x >= 0 && y >= 0 && x < w && y < h && mask.constScanLine(y)[x] != 0;
+    return inside_map[static_cast<std::size_t>((y + kMargin) * stride + x + kMargin)] != 0;
   };
   QImage out = image.copy();
   for (int y = 0; y < h; ++y) {
+    const auto* in_line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    auto* out_line = reinterpret_cast<QRgb*>(out.scanLine(y));
     for (int x = 0; x < w; ++x) {
       if (!inside(x, y)) {
         // Whatever a painting step left outside the outline goes.
-        out.setPixel(x, y, qRgba(0, 0, 0, 0));
+        out_line[x] = qRgba(0, 0, 0, 0);
         continue;
       }
       for (int d = 1; d <= 2; ++d) {
         bool lit = !inside(x - d, y) || !inside(x, y - d) || !inside(x - d, y - d);
         bool dark = !inside(x + d, y) || !inside(x, y + d) || !inside(x + d, y + d);
         if (!lit && !dark) continue;
-        QColor c = image.pixelColor(x, y);
+        QColor c = QColor::fromRgba(in_line[x]);
         if (dark) {
           c = d == 1 ? QColor(4, 4, 5) : c.darker(190);
         } else {
           c = d == 1 ? QColor(196, 200, 206) : c.lighter(150);
         }
-        out.setPixelColor(x, y, c);
+        out_line[x] = c.rgba();
         break;
       }
     }

@@ -40,6 +40,8 @@ class WizardWindow : public QWidget, private PageHost {
   // Set when start-up found no definitions file: the program is to end as
   // soon as its event loop runs.
   bool TerminateRequested() const { return terminate_requested_; }
+  // The start-up is done, the game installation read among it.
+  bool Started() const { return started_; }
   const WizardModel& Model() const { return model_; }
   // The fades of the tabs and the end-of-step captions.
   const Fader& Fades() const { return fader_; }
@@ -129,6 +131,7 @@ class WizardWindow : public QWidget, private PageHost {
   // The window was asked to close while file work ran: it closes (or asks
   // its close question) once the work has ended.
   bool close_after_work_ = false;
+  bool started_ = true;
 };
 
 }  // namespace tarvo

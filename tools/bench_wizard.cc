@@ -220,6 +220,8 @@ int main(int argc, char** argv) {
                         {},             folder,                 {}};
   WizardWindow window(context);
   window.show();
+  // The start-up ends once the window is on the screen: the game is read then.
+  while (!window.Started()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
   QApplication::processEvents();
 
   auto* list = Control<QTreeView>(window, "TexList");

@@ -46,6 +46,7 @@ class LaunchEndToEndTest : public WizardTest {
                           [] { return 32; }, Home(), user_folders};
     form = std::make_unique<WizardWindow>(context);
     form->show();
+    WaitForStart(*form);
   }
 
   // The line the started program wrote: its folder and its arguments.

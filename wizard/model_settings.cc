@@ -62,6 +62,13 @@ void LoadGame(Env& env, WizardModel& model) {
   model.UseGame(env, model.FindGame(env, program));
 }
 
+void MarkGameUnread(Env& env, WizardModel& model) {
+  GameInstallation unread;
+  unread.program = model.settings().PathToQuake3;
+  unread.refusal = "not read yet";
+  model.UseGame(env, std::move(unread));
+}
+
 std::string StartFolder(Env& env) {
   try {
     return WithFinalSeparator(env.CurrentFolder());

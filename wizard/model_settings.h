@@ -36,6 +36,10 @@ void LoadSettings(Env& env, const std::string& settings_path,
 // A program whose reading fails is a game that cannot be used.
 void LoadGame(Env& env, WizardModel& model);
 
+// The game until LoadGame reads it: the settings' game program as a game
+// that cannot be used yet, without mods.
+void MarkGameUnread(Env& env, WizardModel& model);
+
 // The process's current folder ending with a separator; empty when it no
 // longer exists.
 std::string StartFolder(Env& env);

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTreeView>
+#include <QWindow>
 #include <filesystem>
 #include <stdexcept>
 
@@ -381,6 +382,115 @@ TEST_F(WizardTest, EveryControlSitsAtItsPlace) {
   EXPECT_EQ(Control<SpeedButton>("btnClose")->toolTip(), "Close (Alt+F4)");
   EXPECT_EQ(Control<SkinLabel>("GotoTarvo")->toolTip(), "https://tarvo.example.org");
   EXPECT_EQ(Control<SkinLabel>("Label5")->toolTip(), "surface-editor@tarvo.example.org");
+}
+
+// The game program, its mods and the picture index wait until the window
+// is on the screen: what the window shows meanwhile, and that the page,
+// the status line and the messages come out as they did when the game
+// was read before the window showed.
+struct LaterGameCase {
+  const char* name;
+  // The program in the settings; empty: the generated installation.
+  const char* program;
+  bool unreadable;
+  Page page;
+  const char* status;
+  const char* focused;
+  std::size_t errors;
+};
+
+class LaterGameTest : public WizardTest, public ::testing::WithParamInterface<LaterGameCase> {};
+
+TEST_P(LaterGameTest, TheWindowShowsBeforeTheGameIsRead) {
+  const LaterGameCase& c = GetParam();
+  std::string game = InstallGame();
+  if (c.program != nullptr) {
+    game = c.program;
+    WriteFile(Bin("tarvose2.ini"),
+              SettingsText(game, "[Click Browse...]", "[Click Browse...]"));
+  }
+  struct Seen {
+    bool exposed, started;
+    Page page;
+    QString status;
+    std::size_t mods, errors;
+  };
+  std::vector<Seen> seen;
+  env.on_open = [&](const std::string& path, OpenMode) {
+    if (path != game) return;
+    // The window exists only once its constructor has returned.
+    ASSERT_NE(form, nullptr) << "the game was read before the window was made";
+    seen.push_back({form->windowHandle() != nullptr && form->windowHandle()->isExposed(),
+                    form->Started(), ShownPage(), Control<SkinLabel>("StatusBar")->text(),
+                    form->Model().mods().size(), dialogs.errors.size()});
+    if (c.unreadable) throw std::length_error("the script's values grow too long");
+  };
+  WizardWindow& f = Start();
+  ASSERT_FALSE(seen.empty());
+  // Meanwhile: on the screen, Step 1, no message, no mods, no error box.
+  EXPECT_TRUE(seen[0].exposed);
+  EXPECT_FALSE(seen[0].started);
+  EXPECT_EQ(seen[0].page, Page::kImport);
+  EXPECT_EQ(seen[0].status, "");
+  EXPECT_EQ(seen[0].mods, 0u);
+  EXPECT_EQ(seen[0].errors, 0u);
+  // Once read: the page, the message, the fading tab and the focus of the
+  // start as it always was.
+  EXPECT_TRUE(f.Started());
+  EXPECT_EQ(ShownPage(), c.page);
+  EXPECT_EQ(Control<SkinLabel>("StatusBar")->text(), c.status);
+  EXPECT_EQ(form->Fades().Slot(2).control,
+            Tabs()[static_cast<std::size_t>(IndexOf(c.page))]);
+  EXPECT_EQ(QApplication::focusWidget(), Control(c.focused));
+  EXPECT_EQ(dialogs.errors.size(), c.errors);
+  EXPECT_EQ(f.Model().game().usable(), c.page == Page::kImport);
+  EXPECT_EQ(f.Model().mods().empty(), c.page != Page::kImport);
+  EXPECT_FALSE(Control<QPushButton>("btnBack")->isEnabled());
+  EXPECT_TRUE(Control<QPushButton>("btnNext")->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LaterGameTest,
+    ::testing::Values(
+        LaterGameCase{"Usable", nullptr, false, Page::kImport, "", "txtMapName", 0},
+        LaterGameCase{"NotTheGame", "/usr/bin/env", false, Page::kMisc, "Invalid quake3 path",
+                      "btnToggleFading", 0},
+        LaterGameCase{"Unreadable", nullptr, true, Page::kMisc, "Invalid quake3 path",
+                      "btnToggleFading", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A game program that does not exist has nothing to read: the window is
+// on the Misc page, its start-up done, before it is ever shown.
+TEST_F(WizardTest, AGameProgramThatDoesNotExistIsKnownBeforeTheWindowShows) {
+  WriteFile(Bin("tarvose2.ini"),
+            SettingsText(dir.File("no-game"), "[Click Browse...]", "[Click Browse...]"));
+  WizardContext context{env,     Bin("tarvose2"), arguments,
+                        dialogs, launcher,        [] { return 32; },
+                        Home(),  user_folders};
+  WizardWindow f(context);
+  EXPECT_TRUE(f.Started());
+  EXPECT_EQ(Find<QStackedWidget>(&f, "Note1")->currentIndex(), IndexOf(Page::kMisc));
+  EXPECT_EQ(Find<SkinLabel>(&f, "StatusBar")->text(), "Invalid quake3 path");
+  EXPECT_FALSE(f.Model().game().usable());
+}
+
+// A window that is never shown never reads its game, and its close keeps
+// the settings it read.
+TEST_F(WizardTest, AWindowClosedBeforeItShowsKeepsItsSettings) {
+  const std::string game = InstallGame();
+  bool game_read = false;
+  env.on_open = [&](const std::string& path, OpenMode) { game_read |= path == game; };
+  WizardContext context{env,     Bin("tarvose2"), arguments,
+                        dialogs, launcher,        [] { return 32; },
+                        Home(),  user_folders};
+  {
+    WizardWindow f(context);
+    EXPECT_FALSE(f.Started());
+    ASSERT_TRUE(f.close());
+  }
+  EXPECT_FALSE(game_read);
+  EXPECT_THAT(ReadFile(Bin("tarvose2.ini")), ::testing::HasSubstr("PathToQuake3=" + game + "\r\n"));
+  EXPECT_TRUE(dialogs.errors.empty());
 }
 
 TEST_F(WizardTest, TheListIsAReportWithTwoColumns) {

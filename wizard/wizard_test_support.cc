@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QMouseEvent>
 #include <QStackedWidget>
 #include <QTimer>
@@ -194,7 +195,16 @@ WizardWindow& WizardTest::Start() {
   form->show();
   // The window has the keyboard, as a window the user just opened.
   QApplication::setActiveWindow(form.get());
+  WaitForStart(*form);
   return *form;
+}
+
+void WaitForStart(WizardWindow& window) {
+  QDeadlineTimer deadline(10000);
+  while (!window.Started() && !deadline.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  if (!window.Started()) ADD_FAILURE() << "the window's start-up did not end";
 }
 
 bool WizardTest::CloseWindow() { return form->close(); }

@@ -193,6 +193,11 @@ T* Find(const QObject* window, const char* name) {
   return control;
 }
 
+// Runs the event loop until the window's start-up is done (the game is
+// read once its first frame is on the screen); a window that does not get
+// there within seconds fails the test.
+void WaitForStart(WizardWindow& window);
+
 // One tick of a fade timer, as if its interval had passed.
 void Tick(QTimer* timer);
 
@@ -202,7 +207,7 @@ class WizardTest : public ::testing::Test {
  protected:
   WizardTest();
 
-  // Creates and shows the window.
+  // Creates and shows the window and waits until its start-up is done.
   WizardWindow& Start();
   // The window closes when the close question allows it.
   bool CloseWindow();

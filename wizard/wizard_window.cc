@@ -286,24 +286,87 @@ void WizardWindow::Start() {
 
   if (std::optional<QRegion> region = WindowRegion()) setMask(*region);
 
-  // The command line and the settings, then the mods of the game.
+  // The command line and the settings.
   RunAction([this] {
     LoadSettings(env_, files_.Settings(),
                  StartCommand{arguments_, StartFolder(env_), LongTimeText()}, model_);
   });
-  // A game program that cannot be read (a wrapper script among them) is
-  // reported like any other failure, and the start goes on without it.
-  RunAction([this] { LoadGame(env_, model_); });
+  // The game program, a wrapper script among them, its mods and with them
+  // the picture index wait until the window is on the screen (FinishStart);
+  // until then the game is one not read yet, and the window shows Step 1.
+  // A program that does not exist has nothing to read: the window opens on
+  // the Misc page at once.
+  bool read_game_later = false;
+  RunAction([this, &read_game_later] {
+    read_game_later = env_.FileExists(model_.settings().PathToQuake3);
+    if (read_game_later) {
+      MarkGameUnread(env_, model_);
+    } else {
+      LoadGame(env_, model_);
+    }
+  });
 
   ShowModel();
   for (WizardPage* page : pages_) page->Start();
 
   // The first page, set directly: the buttons keep their states.
-  const Page first = model_.game().usable() ? Page::kImport : Page::kMisc;
+  const Page first = read_game_later ? Page::kImport : FirstPage();
   page_stack_->setCurrentIndex(IndexOf(first));
   HighlightTab(first, true, false);
   if (first == Page::kMisc) SetStatus("Invalid quake3 path");
   FocusFirstControl();
+  if (read_game_later) {
+    AfterFirstFrame([this] { FinishStart(); });
+  } else {
+    started_ = true;
+  }
+}
+
+void WizardWindow::FinishStart() {
+  // A game program that cannot be read is reported like any other
+  // failure, and the start goes on without it.
+  RunAction([this] { LoadGame(env_, model_); });
+  started_ = true;
+  // The page the game asks for, unless the user has left Step 1 already.
+  const Page first = FirstPage();
+  if (first != Page::kImport && CurrentPage() == Page::kImport) {
+    page_stack_->setCurrentIndex(IndexOf(first));
+    HighlightTab(first, true, false);
+    HighlightTab(Page::kImport, false, true);
+    SetStatus("Invalid quake3 path");
+    FocusFirstControl();
+  }
+}
+
+Page WizardWindow::FirstPage() const {
+  return model_.game().usable() ? Page::kImport : Page::kMisc;
+}
+
+void WizardWindow::AfterFirstFrame(std::function<void()> work) {
+  if (first_frame_shown_) {
+    QTimer::singleShot(0, this, std::move(work));
+    return;
+  }
+  after_first_frame_.push_back(std::move(work));
+}
+
+void WizardWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // The window's first expose paints it and puts it on the screen; what
+  // waits for that runs right after.
+  if (!first_frame_shown_ && windowHandle() != nullptr) windowHandle()->installEventFilter(this);
+}
+
+void WizardWindow::ExposeSeen() {
+  if (first_frame_shown_ || !windowHandle()->isExposed()) return;
+  first_frame_shown_ = true;
+  windowHandle()->removeEventFilter(this);
+  // Queued behind the expose, which paints the window before it returns.
+  QTimer::singleShot(0, this, [this] {
+    std::vector<std::function<void()>> work;
+    work.swap(after_first_frame_);
+    for (const std::function<void()>& step : work) step();
+  });
 }
 
 void WizardWindow::ShowModel() {
@@ -524,6 +587,10 @@ bool WizardWindow::PreviewKey(QObject* watched, QEvent* event) {
 }
 
 bool WizardWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Expose && watched == windowHandle()) {
+    ExposeSeen();
+    return false;
+  }
   // The controls that drag the window.
   switch (event->type()) {
     case QEvent::MouseButtonPress: {

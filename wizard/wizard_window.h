@@ -40,8 +40,13 @@ class WizardWindow : public QWidget, private PageHost {
   // Set when start-up found no definitions file: the program is to end as
   // soon as its event loop runs.
   bool TerminateRequested() const { return terminate_requested_; }
-  // The start-up is done, the game installation read among it.
+  // The start-up is done: the game program and its mods are read (which
+  // waits until the window's first frame is on the screen).
   bool Started() const { return started_; }
+  // Runs `work` once the window's first frame is on the screen (at once,
+  // through the event loop, when it is already): work the first frame does
+  // not need waits for it.
+  void AfterFirstFrame(std::function<void()> work);
   const WizardModel& Model() const { return model_; }
   // The fades of the tabs and the end-of-step captions.
   const Fader& Fades() const { return fader_; }
@@ -56,6 +61,7 @@ class WizardWindow : public QWidget, private PageHost {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   // PageHost
@@ -84,6 +90,14 @@ class WizardWindow : public QWidget, private PageHost {
   void CreateFrame();
   void CreatePages();
   void Start();
+  // The rest of the start once the window shows: the game program and its
+  // mods, then the page the game asks for.
+  void FinishStart();
+  // The page the start opens on: Step 1 when the game can be used, the
+  // Misc page otherwise.
+  Page FirstPage() const;
+  // The window's first expose: what waits for the first frame follows it.
+  void ExposeSeen();
   void Next();
   // The focus goes to the first control of the page shown that takes it,
   // unless the page has given it to one of its controls.
@@ -131,7 +145,9 @@ class WizardWindow : public QWidget, private PageHost {
   // The window was asked to close while file work ran: it closes (or asks
   // its close question) once the work has ended.
   bool close_after_work_ = false;
-  bool started_ = true;
+  bool started_ = false;
+  bool first_frame_shown_ = false;
+  std::vector<std::function<void()>> after_first_frame_;
 };
 
 }  // namespace tarvo

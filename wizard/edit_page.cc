@@ -9,6 +9,7 @@
 #include <QStyleOptionMenuItem>
 #include <QStyledItemDelegate>
 #include <QTreeView>
+#include <algorithm>
 
 #include "platform/text_compare.h"
 #include "game/search_folders.h"
@@ -100,7 +101,7 @@ EditPage::EditPage(PageHost& host, WizardModel& model)
   Wire(update_library_button_, &QAbstractButton::clicked, [this] { UpdateLibrary(); });
 
   texture_table_ = new TextureTable(model_, this);
-  texture_list_ = new QTreeView(this);
+  texture_list_ = new TextureListView(this);
   QTreeView* list = texture_list_;
   list->setObjectName("TexList");
   list->setAccessibleName("Textures and their materials");
@@ -109,7 +110,9 @@ EditPage::EditPage(PageHost& host, WizardModel& model)
   list->setRootIsDecorated(false);
   list->setItemsExpandable(false);
   list->setUniformRowHeights(true);
-  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  // Shift and Ctrl select several rows, which the box and the menu then
+  // set at once.
+  list->setSelectionMode(QAbstractItemView::ExtendedSelection);
   list->setSelectionBehavior(QAbstractItemView::SelectRows);
   list->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list->setMouseTracking(true);
@@ -160,6 +163,21 @@ EditPage::EditPage(PageHost& host, WizardModel& model)
   material_menu_->setStyle(menu_style);
   Wire(material_menu_, &QMenu::aboutToShow, [this] { MarkMenu(); });
 
+  // Undo and redo of the materials, wherever the focus is on the page.
+  auto* undo = new QAction(this);
+  undo->setObjectName("UndoMaterials");
+  undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  auto* redo = new QAction(this);
+  redo->setObjectName("RedoMaterials");
+  redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                      QKeySequence(Qt::CTRL | Qt::Key_Y)});
+  for (QAction* action : {undo, redo}) {
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(action);
+  }
+  Wire(undo, &QAction::triggered, [this] { model_.UndoMaterials(); });
+  Wire(redo, &QAction::triggered, [this] { model_.RedoMaterials(); });
+
   // Between the two library buttons, right of the list.
   preview_ = new TexturePreview(this, {400, 64, 73, 73}, list, host_.Files());
   preview_->SetLog([this](const std::string& line) { model_.Log(line); });
@@ -186,22 +204,52 @@ void EditPage::Opened() {
 void EditPage::ShowModel() {
   FollowGame();
   texture_table_->ShowModel();
+  ShowSelection();
 }
 
-int EditPage::SelectedRow() const {
-  const QModelIndexList selected = texture_list_->selectionModel()->selectedRows();
-  if (selected.size() != 1) return -1;
-  const int row = selected.first().row();
-  return row >= 0 && static_cast<std::size_t>(row) < model_.rows().Count() ? row : -1;
+std::vector<std::size_t> EditPage::SelectedRows() const {
+  std::vector<std::size_t> rows;
+  for (const QModelIndex& index : texture_list_->selectionModel()->selectedRows()) {
+    if (index.row() >= 0 && static_cast<std::size_t>(index.row()) < model_.rows().Count()) {
+      rows.push_back(static_cast<std::size_t>(index.row()));
+    }
+  }
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+std::optional<std::string> EditPage::SharedMaterial(const std::vector<std::size_t>& rows) const {
+  if (rows.empty()) return std::nullopt;
+  const std::string& first = model_.rows().Material(rows.front());
+  for (std::size_t row : rows) {
+    if (!SameTextAnsi(model_.rows().Material(row), first)) return std::nullopt;
+  }
+  return first;
+}
+
+bool EditPage::ShowSelection() {
+  const std::vector<std::size_t> rows = SelectedRows();
+  if (rows.empty()) return false;
+  const std::optional<std::string> shared = SharedMaterial(rows);
+  material_box_->setCurrentIndex(shared ? FindEntry(material_box_, *shared) : -1);
+  if (rows.size() == 1) {
+    texture_name_label_->setText(AnsiToQt(model_.rows().Texture(rows.front())));
+  } else {
+    texture_name_label_->setText(QString("%1 textures selected").arg(rows.size()));
+  }
+  return true;
 }
 
 void EditPage::FollowSelection() {
-  const int row = SelectedRow();
-  if (row < 0) return;
-  const TextureMaterial& shown = model_.rows()[static_cast<std::size_t>(row)];
-  material_box_->setCurrentIndex(FindEntry(material_box_, shown.material));
-  texture_name_label_->setText(AnsiToQt(shown.texture));
-  preview_->ShowTexture(shown.texture);
+  if (!ShowSelection()) return;
+  // The picture is the one of the row the user came to last.
+  const QModelIndex current = texture_list_->currentIndex();
+  const std::vector<std::size_t> rows = SelectedRows();
+  std::size_t shown = rows.front();
+  if (current.isValid() && texture_list_->selectionModel()->isRowSelected(current.row())) {
+    shown = static_cast<std::size_t>(current.row());
+  }
+  preview_->ShowTexture(model_.rows().Texture(shown));
 }
 
 void EditPage::FollowGame() {
@@ -212,8 +260,8 @@ void EditPage::FollowGame() {
   preview_->UseFolders(SearchFolders(model_.game(), model_.ModFolderAt(model_.ModForMap())));
 }
 
-void EditPage::SetSelectedRowMaterial(const QString& material) {
-  model_.SetMaterial(static_cast<std::size_t>(SelectedRow()), QtToAnsi(material));
+void EditPage::SetSelectedRowsMaterial(const QString& material) {
+  model_.SetMaterials(SelectedRows(), QtToAnsi(material));
 }
 
 void EditPage::SortByColumn(int column) {
@@ -222,35 +270,36 @@ void EditPage::SortByColumn(int column) {
 }
 
 void EditPage::PickFromBox() {
-  if (material_box_->currentIndex() < 0 || SelectedRow() < 0) return;
-  SetSelectedRowMaterial(material_box_->currentText());
+  if (material_box_->currentIndex() < 0 || SelectedRows().empty()) return;
+  SetSelectedRowsMaterial(material_box_->currentText());
 }
 
 void EditPage::ShowMenu(const QPoint& at) {
   // The right button gives the row under the mouse the focus, as any click
-  // does; the menu then shows for it when it is the one selected row.
+  // does, and keeps the selection it lies in; the menu then shows for the
+  // selected rows.
   FollowSelection();
-  if (SelectedRow() < 0) return;
+  if (SelectedRows().empty()) return;
   material_menu_->popup(texture_list_->viewport()->mapToGlobal(at));
 }
 
 void EditPage::MarkMenu() {
-  const int row = SelectedRow();
+  // Marked when every selected row has the same material.
+  const std::optional<std::string> shared = SharedMaterial(SelectedRows());
   const QList<QAction*> items = material_menu_->actions();
-  if (row < 0) {
+  const int position = shared ? FindEntry(material_box_, *shared) : -1;
+  if (position < 0 || position >= items.size()) {
     for (QAction* item : items) item->setChecked(false);
     return;
   }
-  const int position =
-      FindEntry(material_box_, model_.rows()[static_cast<std::size_t>(row)].material);
-  if (position >= 0 && position < items.size()) PickFromMenu(items[position]);
+  PickFromMenu(items[position]);
 }
 
 void EditPage::PickFromMenu(QAction* clicked) {
   for (QAction* item : material_menu_->actions()) item->setChecked(item == clicked);
   material_box_->setCurrentIndex(FindEntry(material_box_, QtToAnsi(clicked->text())));
-  if (SelectedRow() < 0) return;
-  SetSelectedRowMaterial(material_box_->currentText());
+  if (SelectedRows().empty()) return;
+  SetSelectedRowsMaterial(material_box_->currentText());
 }
 
 void EditPage::LoadFromLibrary() {

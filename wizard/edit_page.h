@@ -5,6 +5,11 @@
 #ifndef TARVOSE_WIZARD_EDIT_PAGE_H_
 #define TARVOSE_WIZARD_EDIT_PAGE_H_
 
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "wizard/wizard_page.h"
 
 class QAction;
@@ -33,15 +38,21 @@ class EditPage : public WizardPage {
   std::vector<QWidget*> FocusOrder() const override;
 
  private:
-  // The position of the list's only selected row; -1 unless exactly one
-  // row is selected.
-  int SelectedRow() const;
-  // The box, the label and the picture follow the selected row.
+  // The positions of the list's selected rows, in order.
+  std::vector<std::size_t> SelectedRows() const;
+  // The material all of `rows` have; none when they differ or there are
+  // no rows.
+  std::optional<std::string> SharedMaterial(const std::vector<std::size_t>& rows) const;
+  // The box shows the selected rows' material (blank when they differ),
+  // the label the texture or how many are selected; false when no row is
+  // selected, which leaves both as they were.
+  bool ShowSelection();
+  // The box, the label and the picture follow the selection.
   void FollowSelection();
   // The picture looks in the folders of the game installation for the
   // map's mod.
   void FollowGame();
-  void SetSelectedRowMaterial(const QString& material);
+  void SetSelectedRowsMaterial(const QString& material);
   void SortByColumn(int column);
   void PickFromBox();
   void ShowMenu(const QPoint& at);

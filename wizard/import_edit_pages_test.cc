@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -90,6 +91,18 @@ class EditPageTest : public WizardTest {
     QContextMenuEvent menu(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
     QApplication::sendEvent(viewport, &menu);
     QTest::mouseRelease(viewport, Qt::RightButton, Qt::NoModifier, at);
+  }
+
+  // A click on row `row` with `keys` held (Shift, Ctrl or none).
+  void ClickRow(int row, Qt::KeyboardModifiers keys = Qt::NoModifier) {
+    QTest::mouseClick(TextureList()->viewport(), Qt::LeftButton, keys, RowPoint(row));
+  }
+
+  // The entry at `index` chosen in the box's list, as a pick there does.
+  void PickInBox(int index) {
+    QComboBox* box = Control<QComboBox>("MatCombo");
+    box->setCurrentIndex(index);
+    emit box->activated(index);
   }
 
   std::vector<std::string> CheckedItems() const {
@@ -379,6 +392,166 @@ TEST_F(EditPageTest, TheMenuOpensByMouseByTheMenuKeyAndByShiftF10) {
   // F10 alone opens nothing.
   QTest::keyClick(TextureList(), Qt::Key_F10);
   EXPECT_FALSE(menu->isVisible());
+}
+
+// Several rows selected with Shift or Ctrl get a material at once, through
+// the box, the menu item or the menu opened by the right button; the rows
+// left out keep theirs.
+TEST_F(EditPageTest, SeveralSelectedRowsGetAMaterialAtOnce) {
+  struct Selection {
+    const char* name;
+    std::vector<int> clicks_with;  // the rows clicked after row 0
+    Qt::KeyboardModifier key;
+    std::vector<int> selected;
+  } selections[] = {
+      {"Shift", {2}, Qt::ShiftModifier, {0, 1, 2}},
+      {"Ctrl", {2, 4}, Qt::ControlModifier, {0, 2, 4}},
+  };
+  struct Road {
+    const char* name;
+    std::function<void(int material)> pick;
+  } roads[] = {
+      {"box", [this](int material) { PickInBox(material); }},
+      {"menu",
+       [this](int material) {
+         RightClick(RowPoint(0));
+         ASSERT_TRUE(Control<QMenu>("MatMenu")->isVisible());
+         Control<QMenu>("MatMenu")->actions()[material]->trigger();
+         Control<QMenu>("MatMenu")->hide();
+       }},
+  };
+  Process(Map());
+  Click(Control<SkinLabel>("ToStep2"));
+  const auto original = Rows();
+  for (const Selection& selection : selections) {
+    for (const Road& road : roads) {
+      SCOPED_TRACE(std::string(selection.name) + " and the " + road.name);
+      ClickRow(0);
+      for (int row : selection.clicks_with) ClickRow(row, selection.key);
+      std::vector<int> selected;
+      for (const QModelIndex& index : TextureList()->selectionModel()->selectedRows()) {
+        selected.push_back(index.row());
+      }
+      std::sort(selected.begin(), selected.end());
+      ASSERT_EQ(selected, selection.selected);
+      EXPECT_EQ(Control<SkinLabel>("DisplayTexName")->text().toStdString(),
+                std::to_string(selected.size()) + " textures selected");
+      // The rows' materials differ: the box shows none, the menu marks none.
+      EXPECT_EQ(Control<QComboBox>("MatCombo")->currentIndex(), -1);
+      RightClick(RowPoint(selection.selected.back()));
+      ASSERT_TRUE(Control<QMenu>("MatMenu")->isVisible());
+      EXPECT_THAT(CheckedItems(), ElementsAre());
+      QTest::keyClick(Control<QMenu>("MatMenu"), Qt::Key_Escape);
+      road.pick(2);  // Wood
+      const auto rows = Rows();
+      for (int row = 0; row < ListRows(); ++row) {
+        const bool chosen = std::count(selected.begin(), selected.end(), row) != 0;
+        EXPECT_EQ(rows[static_cast<std::size_t>(row)].second,
+                  chosen ? "Wood" : original[static_cast<std::size_t>(row)].second)
+            << row;
+      }
+      // Now they share one: the box and the menu show it.
+      EXPECT_EQ(Control<QComboBox>("MatCombo")->currentText(), "Wood");
+      RightClick(RowPoint(selection.selected.front()));
+      EXPECT_THAT(CheckedItems(), ElementsAre("Wood"));
+      QTest::keyClick(Control<QMenu>("MatMenu"), Qt::Key_Escape);
+      // Back to the map's materials for the next case.
+      while (form->Model().CanUndoMaterials()) QTest::keyClick(TextureList(), Qt::Key_Z, Qt::ControlModifier);
+      ASSERT_EQ(Rows(), original);
+    }
+  }
+}
+
+// Ctrl+Z takes back the material changes one action at a time, the box's,
+// the menu's and the library's, whatever the sort since; Ctrl+Shift+Z and
+// Ctrl+Y make them again. Back at the map's materials the list is
+// unchanged: closing asks nothing.
+TEST_F(EditPageTest, MaterialChangesAreUndoneAndRedone) {
+  Process(Map());
+  Click(Control<SkinLabel>("ToStep2"));
+  WriteFile(Bin("tarvose.lib"), "textures/a/floor = Glass\r\ntextures/e/odd = Stone\r\n");
+  const auto original = Rows();
+  // floor, glass, wall, Crate, odd: Metal, Glass, Stone, Wood, Undefined.
+  ClickRow(1);
+  ClickRow(3, Qt::ControlModifier);
+  PickInBox(1);  // glass and Crate: Metal
+  const auto after_box = Rows();
+  ClickRow(2);
+  RightClick(RowPoint(2));
+  Control<QMenu>("MatMenu")->actions()[2]->trigger();  // wall: Wood
+  Control<QMenu>("MatMenu")->hide();
+  const auto after_menu = Rows();
+  Click(Control<SpeedButton>("btnLoadFromLib"));  // floor: Glass, odd: Stone
+  const auto after_library = Rows();
+  ASSERT_NE(after_library, after_menu);
+  ASSERT_TRUE(form->Model().progress().list_changed);
+  // Sorted by material and back again between the changes and their undo.
+  ClickHeader(kMaterialColumn);
+  ClickHeader(kTextureColumn);
+  ASSERT_EQ(Rows(), after_library);
+  struct Key {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers with;
+    std::vector<std::pair<std::string, std::string>> rows;
+  } keys[] = {
+      {"undo the library", Qt::Key_Z, Qt::ControlModifier, after_menu},
+      {"undo the menu", Qt::Key_Z, Qt::ControlModifier, after_box},
+      {"redo the menu by Ctrl+Y", Qt::Key_Y, Qt::ControlModifier, after_menu},
+      {"undo the menu again", Qt::Key_Z, Qt::ControlModifier, after_box},
+      {"undo the box", Qt::Key_Z, Qt::ControlModifier, original},
+      {"nothing more to undo", Qt::Key_Z, Qt::ControlModifier, original},
+      {"redo the box by Ctrl+Shift+Z", Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier,
+       after_box},
+      {"undo the box again", Qt::Key_Z, Qt::ControlModifier, original},
+  };
+  for (const Key& key : keys) {
+    SCOPED_TRACE(key.name);
+    QTest::keyClick(TextureList(), key.key, key.with);
+    EXPECT_EQ(Rows(), key.rows);
+    EXPECT_EQ(form->Model().progress().list_changed, key.rows != original);
+  }
+  // The box follows the undone row; the keys work from the box as well.
+  ClickRow(2);
+  QTest::keyClick(Control<QComboBox>("MatCombo"), Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(Rows(), after_box);
+  QTest::keyClick(Control<QComboBox>("MatCombo"), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Rows(), original);
+  EXPECT_EQ(Control<QComboBox>("MatCombo")->currentText(), "Stone");
+  EXPECT_FALSE(form->Model().progress().list_changed);
+  EXPECT_TRUE(CloseWindow());
+  EXPECT_TRUE(dialogs.questions.empty());
+}
+
+// Typing a texture name's beginning selects the next row whose texture
+// starts with it, whatever the sort and whichever column was clicked.
+TEST_F(EditPageTest, TypingATexturesBeginningSelectsItsRow) {
+  Process(Map());
+  Click(Control<SkinLabel>("ToStep2"));
+  struct Case {
+    const char* name;
+    int sort_clicks;   // clicks on the material caption first
+    bool material_cell;  // the material cell of the first row clicked
+  } cases[] = {{"by texture", 0, false}, {"by material", 1, true}, {"reversed", 2, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int i = 0; i < c.sort_clicks; ++i) ClickHeader(kMaterialColumn);
+    const QModelIndex first = TextureList()->model()->index(0, c.material_cell ? 1 : 0);
+    QTest::mouseClick(TextureList()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      TextureList()->visualRect(first).center());
+    QTest::keyClicks(TextureList(), "textures/b");
+    const QModelIndexList selected = TextureList()->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(RowTexture(TextureList(), selected[0].row()), "textures/b/wall");
+    EXPECT_EQ(Control<SkinLabel>("DisplayTexName")->text(), "textures/b/wall");
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    // A name's start in another case finds it too.
+    QTest::keyClicks(TextureList(), "TEXTURES/D");
+    ASSERT_EQ(TextureList()->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(RowTexture(TextureList(), TextureList()->selectionModel()->selectedRows()[0].row()),
+              "Textures/D/Crate");
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+  }
 }
 
 TEST_F(EditPageTest, DismissingTheMenuStillCountsAsAChange) {

@@ -145,6 +145,15 @@ void TextureTable::SortBy(int column) {
   emit headerDataChanged(Qt::Horizontal, kTextureColumn, kMaterialColumn);
 }
 
+void TextureListView::keyboardSearch(const QString& search) {
+  const QModelIndex current = currentIndex();
+  if (current.isValid() && current.column() != kTextureColumn) {
+    selectionModel()->setCurrentIndex(current.siblingAtColumn(kTextureColumn),
+                                      QItemSelectionModel::NoUpdate);
+  }
+  QTreeView::keyboardSearch(search);
+}
+
 std::string RowTexture(const QAbstractItemView* view, int row) {
   return CellBytes(view, row, kTextureColumn);
 }

@@ -6,6 +6,7 @@
 
 #include <QAbstractItemView>
 #include <QAbstractTableModel>
+#include <QTreeView>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -59,6 +60,16 @@ class TextureTable : public QAbstractTableModel {
   // The rows the views were told of: their count and generation.
   int shown_rows_ = 0;
   std::uint64_t shown_generation_ = 0;
+};
+
+// The list view of the table. Typing a name's beginning finds the next row
+// whose texture starts with it (the view's own search, in any case), on the
+// texture column whichever cell the user clicked last.
+class TextureListView : public QTreeView {
+ public:
+  using QTreeView::QTreeView;
+
+  void keyboardSearch(const QString& search) override;
 };
 
 // The texture and the material that row `row` of `view` shows, as byte

@@ -501,7 +501,7 @@ TEST_F(WizardTest, TheListIsAReportWithTwoColumns) {
   EXPECT_EQ(TextureList()->columnWidth(0), 256);
   EXPECT_EQ(TextureList()->columnWidth(1), 100);
   EXPECT_FALSE(TextureList()->rootIsDecorated());
-  EXPECT_EQ(TextureList()->selectionMode(), QAbstractItemView::SingleSelection);
+  EXPECT_EQ(TextureList()->selectionMode(), QAbstractItemView::ExtendedSelection);
   EXPECT_EQ(TextureList()->editTriggers(), QAbstractItemView::NoEditTriggers);
   EXPECT_EQ(Control<QStackedWidget>("Note1")->count(), 4);
   const char* pages[] = {"Step1", "Step2", "Step3", "Options"};

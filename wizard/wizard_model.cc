@@ -66,6 +66,7 @@ void WizardModel::ProcessMap(Env& env) {
     ListMapTextures(env, settings_.LastMap, parms_, bsp_, rows_, &fingerprint);
   } catch (...) {
     ++rows_generation_;
+    history_.Clear();
     throw;
   }
   if (bsp_.BspStatus != kBspLoaded) return;
@@ -78,18 +79,51 @@ void WizardModel::ProcessMap(Env& env) {
 
 void WizardModel::ClearRows() {
   rows_.Clear();
+  history_.Clear();
   ++rows_generation_;
 }
 
-void WizardModel::SetMaterial(std::size_t row, const std::string& material) {
-  rows_.SetMaterial(row, material);
+void WizardModel::SetMaterials(const std::vector<std::size_t>& rows,
+                               const std::string& material) {
+  MaterialEdit edit;
+  for (std::size_t row : rows) {
+    if (rows_.Material(row) == material) continue;
+    edit.push_back({row, rows_.Material(row), material});
+    rows_.SetMaterial(row, material);
+  }
+  history_.Record(std::move(edit));
   progress_.list_changed = true;
 }
 
 void WizardModel::OverlayLibrary(Env& env, const std::string& path) {
-  if (LoadFromLibrary(env, path, rows_, settings_.LoadUndefinedFromLib, parms_)) {
-    progress_.list_changed = true;
+  std::vector<std::string> before;
+  before.reserve(rows_.Count());
+  for (const TextureMaterial& row : rows_.All()) before.push_back(row.material);
+  const bool found = LoadFromLibrary(env, path, rows_, settings_.LoadUndefinedFromLib, parms_);
+  MaterialEdit edit;
+  for (std::size_t row = 0; row < before.size() && row < rows_.Count(); ++row) {
+    if (rows_.Material(row) != before[row]) {
+      edit.push_back({row, std::move(before[row]), rows_.Material(row)});
+    }
   }
+  history_.Record(std::move(edit));
+  if (found) progress_.list_changed = true;
+}
+
+bool WizardModel::UndoMaterials() {
+  const MaterialEdit* edit = history_.Undo();
+  if (edit == nullptr) return false;
+  for (const MaterialChange& change : *edit) rows_.SetMaterial(change.row, change.before);
+  progress_.list_changed = !history_.AtSaved();
+  return true;
+}
+
+bool WizardModel::RedoMaterials() {
+  const MaterialEdit* edit = history_.Redo();
+  if (edit == nullptr) return false;
+  for (const MaterialChange& change : *edit) rows_.SetMaterial(change.row, change.after);
+  progress_.list_changed = !history_.AtSaved();
+  return true;
 }
 
 void WizardModel::UpdateLibrary(Env& env, const std::string& path) const {
@@ -136,12 +170,14 @@ std::function<void()> WizardModel::MapWrite(Env& env, const MapWriteHooks& hooks
 void WizardModel::MarkProcessed() {
   progress_ = Progress{};
   copy_offer_ = CopyOffer{};
+  history_.Clear();
   progress_.map = MapProgress::kProcessed;
 }
 
 void WizardModel::MarkWritten() {
   progress_.map = MapProgress::kWritten;
   progress_.list_changed = false;
+  history_.MarkSaved();
 }
 
 std::vector<std::size_t> WizardModel::SortBy(int column, bool reverse) {
@@ -159,10 +195,12 @@ std::vector<std::size_t> WizardModel::SortBy(int column, bool reverse) {
   texts.reserve(rows_.Count());
   for (const TextureMaterial& row : rows_.All()) texts.push_back(by_texture ? row.texture : row.material);
   const std::vector<std::size_t> rank = ranking_(texts);
-  if (direction > 0) {
-    return rows_.Sort([&rank](std::size_t a, std::size_t b) { return rank[a] < rank[b]; });
-  }
-  return rows_.Sort([&rank](std::size_t a, std::size_t b) { return rank[b] < rank[a]; });
+  std::vector<std::size_t> new_position =
+      direction > 0
+          ? rows_.Sort([&rank](std::size_t a, std::size_t b) { return rank[a] < rank[b]; })
+          : rows_.Sort([&rank](std::size_t a, std::size_t b) { return rank[b] < rank[a]; });
+  history_.Renumber(new_position);
+  return new_position;
 }
 
 std::vector<std::size_t> RanksByComparison(const std::vector<std::string_view>& texts,

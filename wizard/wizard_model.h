@@ -19,6 +19,7 @@
 #include "mapedit/map_fingerprint.h"
 #include "mapedit/map_updater.h"
 #include "surface/surface_parms.h"
+#include "wizard/material_history.h"
 #include "wizard/pending_action.h"
 #include "wizard/settings.h"
 #include "platform/env.h"
@@ -183,10 +184,22 @@ class WizardModel {
   // follow-ups again; the load's result is bsp().BspStatus either way.
   void ProcessMap(Env& env);
   // Row `row` gets `material`: the list has changed.
-  void SetMaterial(std::size_t row, const std::string& material);
-  // The library at `path` gives the rows its materials; the list has
-  // changed when one did.
+  void SetMaterial(std::size_t row, const std::string& material) {
+    SetMaterials({row}, material);
+  }
+  // Each of `rows` gets `material`, as one edit to undo: the list has
+  // changed (also when every row had it already).
+  void SetMaterials(const std::vector<std::size_t>& rows, const std::string& material);
+  // The library at `path` gives the rows its materials, as one edit to
+  // undo; the list has changed when one row had an entry there.
   void OverlayLibrary(Env& env, const std::string& path);
+  // Takes back the last edit of the materials since the map was processed,
+  // or makes the last one taken back again; false when there is none. The
+  // list has changed unless the rows are back as the map has them.
+  bool UndoMaterials();
+  bool RedoMaterials();
+  bool CanUndoMaterials() const { return history_.CanUndo(); }
+  bool CanRedoMaterials() const { return history_.CanRedo(); }
   // Stores the rows' materials in the library at `path`.
   void UpdateLibrary(Env& env, const std::string& path) const;
   // Writes the rows' materials into the chosen map: then it is written.
@@ -269,6 +282,7 @@ class WizardModel {
   Progress progress_;
   std::optional<MapFingerprint> processed_map_;
   CopyOffer copy_offer_;
+  MaterialHistory history_;
   bool game_offered_ = true;
   RunLog log_;
   bool settings_unreadable_ = false;

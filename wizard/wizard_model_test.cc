@@ -124,6 +124,43 @@ TEST(WizardModelTest, TheLibraryChangesTheListOnlyWhenItGivesAMaterial) {
   EXPECT_EQ(fixture.env.GetFile("/lib"), "t1 = Metal\r\nt2 = Stone\r\n");
 }
 
+// Undo and redo follow the rows through a sort; the list is changed
+// exactly while the rows differ from the map as last processed or written,
+// by the edits; an edit after an undo drops what could have been redone.
+TEST(WizardModelTest, MaterialEditsAreUndoneAndRedoneAndTheListFollows) {
+  ModelWithMap fixture({{"t1", 1}, {"t2", 2}, {"t3", 4}});
+  WizardModel& model = fixture.Processed();
+  ASSERT_THAT(Column(model, kMaterialColumn), ElementsAre("Metal", "Wood", "Stone"));
+  EXPECT_FALSE(model.UndoMaterials());
+  model.SetMaterials({0, 2}, "Wood");
+  EXPECT_TRUE(model.progress().list_changed);
+  // t3, t2, t1 after the sort: the undo still finds t1 and t3.
+  model.SortBy(kTextureColumn, true);
+  ASSERT_THAT(Column(model, kTextureColumn), ElementsAre("t3", "t2", "t1"));
+  EXPECT_TRUE(model.UndoMaterials());
+  EXPECT_THAT(Column(model, kMaterialColumn), ElementsAre("Stone", "Wood", "Metal"));
+  EXPECT_FALSE(model.progress().list_changed);
+  EXPECT_TRUE(model.CanRedoMaterials());
+  EXPECT_TRUE(model.RedoMaterials());
+  EXPECT_THAT(Column(model, kMaterialColumn), ElementsAre("Wood", "Wood", "Wood"));
+  EXPECT_TRUE(model.progress().list_changed);
+  // A write makes this the saved state.
+  model.WriteMap(fixture.env, {});
+  EXPECT_FALSE(model.progress().list_changed);
+  EXPECT_TRUE(model.UndoMaterials());
+  EXPECT_TRUE(model.progress().list_changed);
+  // A new edit after the undo: the written state cannot come back by the
+  // edits, and what was undone cannot be redone.
+  model.SetMaterials({1}, "Stone");
+  EXPECT_FALSE(model.CanRedoMaterials());
+  EXPECT_TRUE(model.UndoMaterials());
+  EXPECT_TRUE(model.progress().list_changed);
+  // Processing anew forgets the edits.
+  model.ProcessMap(fixture.env);
+  EXPECT_FALSE(model.CanUndoMaterials());
+  EXPECT_FALSE(model.progress().list_changed);
+}
+
 TEST(WizardModelTest, ChoosingAMapLeavesAWrittenMapWritten) {
   for (MapProgress before : {MapProgress::kFresh, MapProgress::kProcessed,
                              MapProgress::kWritten}) {

@@ -8,6 +8,11 @@
 #include <QObject>
 #include <atomic>
 #include <functional>
+#include <mutex>
+#include <vector>
+
+class QAbstractEventDispatcher;
+class QEventLoop;
 
 namespace tarvo {
 
@@ -43,6 +48,21 @@ class DiskWork {
  private:
   // Lives on the window's thread: what is posted runs there.
   QObject receiver_;
+  // Hands `update` (none: only that the work has `finished`) to the
+  // window's thread; called on the work's thread.
+  void Hand(std::function<void()> update, bool finished);
+  // On the window's thread: runs what was handed over, and ends the wait
+  // once the work has finished.
+  void RunHanded();
+
+  // What the work handed over, under a lock of our own, so that what it
+  // did before is seen by the window's thread (also by tools that cannot
+  // see the locks inside Qt's event queue).
+  std::mutex mutex_;
+  std::vector<std::function<void()>> handed_;
+  bool finished_ = false;
+  QEventLoop* waiting_ = nullptr;  // the loop Run waits in
+  QAbstractEventDispatcher* dispatcher_ = nullptr;  // the window's thread's
   std::atomic<bool> running_ = false;
   std::atomic<bool> cancel_ = false;
 };

@@ -161,7 +161,8 @@ class WriteGate {
         if (!reached_) return;
       }
       poll_.stop();
-      QCoreApplication::sendPostedEvents();
+      // A turn of the event loop runs what the write handed over before.
+      QCoreApplication::processEvents();
       look();
       looked = true;
       Open();

@@ -195,11 +195,17 @@ if [ -n "$wizard" ]; then
     wait "$pid" || fail "the wizard ended with $?: $(cat "$work/wizard.out")"
   }
   # As installed; from a theme that holds only the installed 48-pixel
-  # icon; from a theme without it.
+  # icon; from a theme without it. Each theme folder has the hicolor theme's
+  # index and nothing of the system's own folders, so that a copy of the
+  # package installed on this machine is never what the window shows.
+  for theme in theme empty-theme; do
+    mkdir -p "$work/$theme/icons/hicolor"
+    cp /usr/share/icons/hicolor/index.theme "$work/$theme/icons/hicolor/"
+  done
   mkdir -p "$work/theme/icons/hicolor/48x48/apps"
   cp "$share/icons/hicolor/48x48/apps/org.example.tarvo.tarvose2.png" "$work/theme/icons/hicolor/48x48/apps"
-  for case in "$share:/usr/share|" "$work/theme:/usr/share|48x48 " \
-              "/usr/share|16x16 32x32 48x48 64x64 128x128 256x256 "; do
+  for case in "$share:$work/empty-theme|" "$work/theme|48x48 " \
+              "$work/empty-theme|16x16 32x32 48x48 64x64 128x128 256x256 "; do
     window=$(XDG_DATA_DIRS=${case%%|*} window_of_wizard)
     grep -qF "\"$wm_class\"" <<<"$window" || fail "WM_CLASS is not $wm_class: $window"
     icons=$(sed -n 2p <<<"$window")

@@ -23,6 +23,8 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <qguiapplication_platform.h>
 #include <QExposeEvent>
 #include <QTimer>
 #include <QWidget>
@@ -43,12 +45,16 @@
 #include "wizard/wizard_program.h"
 #include "wizard/wizard_window.h"
 
+#if defined(TARVOSE_BENCH_XCB) && QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+#endif
+
 extern char** environ;
 
 namespace tarvo {
 namespace {
 
-constexpr int kRounds = 15;
+constexpr int kRounds = 21;
 
 long long Now() {
   timespec t{};
@@ -84,7 +90,7 @@ class FrameWatch : public QObject {
     QCoreApplication::sendEvent(watched, event);
     resent_ = false;
     if (!painted_) return true;
-    QGuiApplication::sync();
+    ReachDisplayServer();
     frame_ = Now();
     std::printf("frame %lld\n", frame_);
     WaitForStart();
@@ -92,6 +98,19 @@ class FrameWatch : public QObject {
   }
 
  private:
+  // A round trip to the X server, which has then drawn every request sent
+  // before it (QGuiApplication::sync would run the event loop as well, and
+  // with it what waits for the first frame).
+  static void ReachDisplayServer() {
+#if defined(TARVOSE_BENCH_XCB) && QT_CONFIG(xcb)
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    if (connection == nullptr) return;
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+#endif
+  }
+
   void WaitForStart() {
     if (started_()) {
       std::printf("started %lld\n", Now());
@@ -226,26 +245,31 @@ struct Subject {
 
 void RunAll(std::vector<Subject>& subjects, const std::string& platform,
             const std::string& runtime_folder) {
-  std::printf("%s platform, %d rounds taking turns (median, lowest to highest)\n",
+  std::printf("%s platform, %d rounds taking turns (median, lowest to highest; times the bare\n"
+              "  window: the median of each round's ratio)\n",
               platform.c_str(), kRounds);
   for (int round = 0; round < kRounds; ++round) {
     for (Subject& s : subjects) {
       if (!RunChild(s.program, s.mode, platform, s.home, runtime_folder, s.times)) std::exit(1);
     }
   }
-  const double bare = SpreadOf(subjects.front().times.frame_ms).median;
+  // Each run against the bare window's run of the same round: other work
+  // on the machine shifts both alike.
+  const std::vector<double>& bare = subjects.front().times.frame_ms;
   for (Subject& s : subjects) {
     const Spread frame = SpreadOf(s.times.frame_ms);
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < bare.size(); ++i) ratios.push_back(s.times.frame_ms[i] / bare[i]);
     std::printf("  %-38s first frame %6.1f ms (%5.1f to %5.1f, %4.2f times)", s.name.c_str(),
-                frame.median, frame.low, frame.high, frame.median / bare);
+                frame.median, frame.low, frame.high, SpreadOf(ratios).median);
     if (std::strcmp(s.mode, "--wizard") == 0) {
       const Spread started = SpreadOf(s.times.started_ms);
       std::printf(", started %6.1f ms (%5.1f to %5.1f)", started.median, started.low,
                   started.high);
     }
     std::printf("\n");
-    s.times = {};
   }
+  for (Subject& s : subjects) s.times = {};
   std::printf("  goal: the wizard's first frame within 1.5 times the bare window's\n");
 }
 

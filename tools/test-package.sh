@@ -187,6 +187,11 @@ if [ -n "$wizard" ]; then
       sleep 0.1
     done
     [ -n "$found" ] || fail "no window of the wizard: $(cat "$work/wizard.out")"
+    # The icon follows the window's first frame.
+    for try in $(seq 300); do
+      xprop -id "$found" _NET_WM_ICON 2>/dev/null | grep -q '=' && break
+      sleep 0.1
+    done
     xprop -id "$found" WM_CLASS
     xprop -id "$found" -notype 32c _NET_WM_ICON | sed 's/^[^=]*=//' | tr -d ',' |
       awk '{ for (i = 1; i + 1 <= NF; i += 2 + $i * $(i + 1)) printf "%sx%s ", $i, $(i + 1) }'

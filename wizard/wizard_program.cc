@@ -36,13 +36,9 @@ int RunWizard(int argc, char** argv, const std::function<void(WizardWindow&)>& s
   // StartupWMClass; on Wayland the name is the window's app id). The icon
   // comes from the icon theme as installed, or from the copy built into the
   // program where the theme has none (the build tree, a portable folder).
+  // The name goes with the window as it is made; the icon, a look-up in the
+  // icon theme and the decoding of its sizes, follows the first frame.
   QGuiApplication::setDesktopFileName(QStringLiteral("org.example.tarvo.tarvose2"));
-  QIcon bundled_icon;
-  for (int size : {16, 32, 48, 64, 128, 256}) {
-    bundled_icon.addFile(QStringLiteral(":/icons/tarvose2-%1.png").arg(size), QSize(size, size));
-  }
-  QApplication::setWindowIcon(
-      QIcon::fromTheme(QStringLiteral("org.example.tarvo.tarvose2"), bundled_icon));
 
   const std::vector<std::string> arguments(argv + 1, argv + argc);
 
@@ -54,6 +50,15 @@ int RunWizard(int argc, char** argv, const std::function<void(WizardWindow&)>& s
                         {},      UserFoldersOfProcess()};
   WizardWindow form(context);
   form.show();
+  form.AfterFirstFrame([] {
+    QIcon bundled_icon;
+    for (int size : {16, 32, 48, 64, 128, 256}) {
+      bundled_icon.addFile(QStringLiteral(":/icons/tarvose2-%1.png").arg(size),
+                           QSize(size, size));
+    }
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral("org.example.tarvo.tarvose2"), bundled_icon));
+  });
   // The system asks the program to end (logout, shutdown, kill, Ctrl+C):
   // the same close as the Quit button, which writes the settings.
   // A close the user declines (unsaved changes) keeps the program running.

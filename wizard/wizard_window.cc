@@ -135,10 +135,11 @@ void WizardWindow::CreateFrame() {
   background_image_ = new QLabel(this);
   background_image_->setObjectName("MainBackImg");
   background_image_->move(0, 0);
+  // The picture is painted on a thread of its own while the controls are
+  // made (Start takes it): it is the longest step before the first frame.
   const QRegion shape = WindowRegion().value_or(
       QRegion(0, 0, kBackgroundWidth, kBackgroundHeight));
-  background_image_->setPixmap(QPixmap::fromImage(PaintBackground(shape)));
-  background_image_->resize(background_image_->pixmap().size());
+  background_ = std::async(std::launch::async, [shape] { return PaintBackground(shape); });
 
   struct Tab {
     const char* name;
@@ -268,6 +269,8 @@ void WizardWindow::Start() {
   setAutoFillBackground(true);
 
   // The window takes the size of its picture, in the middle of the screen.
+  background_image_->setPixmap(QPixmap::fromImage(background_.get()));
+  background_image_->resize(background_image_->pixmap().size());
   background_image_->move(0, 0);
   resize(background_image_->size());
   setFixedSize(background_image_->size());

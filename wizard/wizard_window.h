@@ -9,10 +9,12 @@
 #ifndef TARVOSE_WIZARD_WIZARD_WINDOW_H_
 #define TARVOSE_WIZARD_WIZARD_WINDOW_H_
 
+#include <QImage>
 #include <QPoint>
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -119,6 +121,8 @@ class WizardWindow : public QWidget, private PageHost {
   DiskWork disk_work_;
 
   QLabel* background_image_;
+  // The background picture while it is being painted.
+  std::future<QImage> background_;
   std::array<SkinLabel*, kPageCount> tabs_{};
   SpeedButton* minimize_button_;
   SpeedButton* close_button_;

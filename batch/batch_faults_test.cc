@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -254,23 +256,28 @@ TEST_F(BatchFaultsTest, AKilledUpdateLeavesTheOldMapOrTheNewOne) {
   std::printf("killed runs: %d before the update, %d during it, %d after the rename\n",
               before, during, after);
   // A copy left behind by a killed run is no obstacle to the next one,
-  // which leaves it alone.
+  // which removes it; a temporary name of another map stays.
   testing::WriteFile(dir_.File("maps/.m1.bsp.0123456789.tmp"), "stale");
+  testing::WriteFile(dir_.File("maps/.m2.bsp.0123456789.tmp"), "another map's");
   testing::WriteFile(Map(), map.original);
   r = Run();
   EXPECT_EQ(r.exit_code, 0) << r.output;
   EXPECT_TRUE(ReadMap() == map.updated);
-  EXPECT_EQ(Leftovers(), std::vector<std::string>{".m1.bsp.0123456789.tmp"});
+  EXPECT_EQ(Leftovers(), std::vector<std::string>{".m2.bsp.0123456789.tmp"});
 }
 
 #ifndef _WIN32
 // The copy has no name until it is complete, so a run killed at any moment
 // leaves the map alone in its folder, old or new. The one exception is a
 // kill in the moment between the naming of the complete copy and the
-// rename (two system calls): that copy stays, complete. A few-MiB map
-// keeps the hundred runs to a few seconds.
+// rename (two system calls, which nothing can make one: the kernel cannot
+// put a file without a name over an existing one): that copy stays,
+// complete, until the next run removes it. A few-MiB map keeps the hundred
+// runs to a few seconds.
 // Kills `tarvose_mini` at random moments of 100 updates of `map`, a
-// few-MiB map in `folder`; returns how many left a complete copy behind.
+// few-MiB map in `folder`, then runs it once more, which must leave the new
+// map and nothing else; returns how many kills left a complete copy behind
+// until the next run.
 int KillHundredUpdates(const std::string& program, const std::string& cwd,
                        const std::string& folder) {
   const TestMap map = MakeMap(4 << 20);
@@ -288,8 +295,18 @@ int KillHundredUpdates(const std::string& program, const std::string& cwd,
   std::mt19937 random(seed);
   std::uniform_int_distribution<long long> delay_us(
       0, std::chrono::duration_cast<std::chrono::microseconds>(duration).count() * 5 / 4);
-  int old_map = 0, new_map = 0, named_copies = 0;
+  auto others = [&] {
+    std::vector<std::string> left;
+    for (const std::string& name : testing::NamesIn(folder)) {
+      if (name != "m1.bsp") left.push_back(name);
+    }
+    std::sort(left.begin(), left.end());
+    return left;
+  };
+  int old_map = 0, new_map = 0, named_copies = 0, removed = 0;
   for (int round = 0; round < 100; ++round) {
+    // What earlier rounds left stays, for the next runs to remove.
+    const std::vector<std::string> earlier = others();
     testing::WriteFile(path, map.original);
     testing::ChildProcess child(program, {path}, options);
     std::this_thread::sleep_for(std::chrono::microseconds(delay_us(random)));
@@ -300,25 +317,33 @@ int KillHundredUpdates(const std::string& program, const std::string& cwd,
     EXPECT_TRUE(now == map.original || now == map.updated)
         << "round " << round << ": a map of " << now.size() << " bytes that is neither";
     (now == map.updated ? new_map : old_map) += 1;
-    std::vector<std::string> left;
-    for (const std::string& name : testing::NamesIn(folder)) {
-      if (name != "m1.bsp") left.push_back(name);
-    }
-    EXPECT_LE(left.size(), 1u) << "round " << round;
-    for (const std::string& leftover : left) {
+    const std::vector<std::string> left = others();
+    std::vector<std::string> added;
+    std::set_difference(left.begin(), left.end(), earlier.begin(), earlier.end(),
+                        std::back_inserter(added));
+    removed += static_cast<int>(earlier.size() + added.size() - left.size());
+    EXPECT_LE(added.size(), 1u) << "round " << round;
+    for (const std::string& leftover : added) {
       EXPECT_TRUE(testing::ReadFile(folder + leftover) == map.updated)
           << "round " << round << ": " << leftover << " is no complete copy";
-      std::filesystem::remove(folder + leftover);
       ++named_copies;
     }
   }
-  std::printf("100 killed runs: %d left the old map, %d the new one, %d a complete copy\n",
-              old_map, new_map, named_copies);
+  // The next run, not killed, removes what the kills left.
+  testing::WriteFile(path, map.original);
+  testing::ProcessResult r = testing::RunProcess(program, {path}, options);
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_TRUE(testing::ReadFile(path) == map.updated);
+  EXPECT_EQ(others(), std::vector<std::string>{});
+  std::printf("100 killed runs: %d left the old map, %d the new one, %d a complete copy, of "
+              "which the next runs removed %d (the last run the rest)\n",
+              old_map, new_map, named_copies, removed);
   return named_copies;
 }
 
 TEST_F(BatchFaultsTest, AHundredKilledUpdatesLeaveNoFileButTheMap) {
-  // Measured here: about 4 in 1000 kills land in that moment.
+  // Measured here: about 4 in 1000 kills land in that moment; the copy
+  // lasts only until the next run.
   EXPECT_LE(KillHundredUpdates(Program(), dir_.path(), dir_.File("maps/")), 5);
 }
 

@@ -212,7 +212,8 @@ TEST_F(BatchWin32Test, AMapDeeperThan400CharactersIsUpdated) {
 // Two moments remain that no call closes: a kill between the creation and
 // the mark leaves an empty hidden file, one inside the rename call a
 // complete copy of the new map. Under Wine, whose calls are slow, each is
-// hit about once in 150 to 300 kills. tools/test-windows.sh kills as many
+// hit about once in 150 to 300 kills; the next run removes such a file, so
+// that after the kills one more run leaves the map and the lock alone. tools/test-windows.sh kills as many
 // runs with SIGKILL from Linux (batch_wine_kill_test).
 TEST_F(BatchWin32Test, KilledRunsLeaveNothingButTheMapAndTheLock) {
   // A map whose copy takes a while: 16 MiB around its one texture.

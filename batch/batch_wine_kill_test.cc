@@ -2,8 +2,9 @@
 // random moments (a crash, a closed terminal, the system's own end of the
 // program): like the runs that BatchWin32Test kills with TerminateProcess,
 // each leaves the map, old or new, and the folder's lock file, nothing
-// else (a kill inside the rename call aside, which leaves a complete
-// copy). Run by tools/test-windows.sh, which has the Windows build and a
+// else (a kill inside the rename call aside, which leaves a complete copy
+// until the next run removes it; after the kills one more run must leave
+// the map and the lock alone). Run by tools/test-windows.sh, which has the Windows build and a
 // Wine server running:
 //   TARVOSE_WINDOWS_MINI=<tarvose_mini.exe> TARVOSE_WINE_RUN=tools/wine-run.sh
 //   TARVOSE_WINE_PREFIX=<prefix> batch_wine_kill_test

@@ -257,6 +257,10 @@ std::int32_t RewriteMap(Env& env, const std::string& map_path,
   FileLocation location = LocateFile(env, map_path);
   Folder& folder = *location.folder;
   std::unique_ptr<File> lock = LockMap(folder, location.name, hooks.lock_wait);
+  // What killed updates of this map left: with the lock held no other
+  // update of it is between naming its copy and the rename, and any other
+  // writer holds its copy until its rename is over, so that only orphans go.
+  RemoveLeftoverTemporaries(folder, location.name);
   std::unique_ptr<File> map = folder.Open(location.name, OpenMode::kReadBeforeReplace);
   if (!map) ThrowSystemError("open", folder.path() + location.name, ENOENT);
   if (hooks.check_map) hooks.check_map(*map);

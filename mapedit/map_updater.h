@@ -23,7 +23,9 @@ namespace tarvo {
 // it, at most 5 seconds, then fails with an IoError saying that a program
 // holding the map open blocks it. Concurrent
 // updates of one map, by either form in any program, thus apply one after
-// the other. A failure leaves the map as it was. The copy is filled the
+// the other. A failure leaves the map as it was. Holding the lock, an
+// update first removes the copies that killed runs left beside the map
+// (RemoveLeftoverTemporaries). The copy is filled the
 // fastest way the file system offers (FillByFileSystem: a clone of the open,
 // locked map, else a copy in the kernel), after which only the flags words
 // that change are written into it; else it is read and written. The result

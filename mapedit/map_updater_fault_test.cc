@@ -233,15 +233,14 @@ TEST(MapUpdaterFaultTest, AFailedCleanUpHidesNeitherTheFailureNorTheMap) {
     }
     EXPECT_EQ(env.Fired(), 2);
     EXPECT_TRUE(testing::ReadFile(map) == test_map.original) << form.name;
-    // The copy stays behind, and does not stop the next run.
+    // The copy stays behind, does not stop the next run, and that run
+    // removes it.
     std::vector<std::string> names = Names(Env::Default(), dir.path());
     ASSERT_EQ(names.size(), 2u) << form.name;
     form.run(Env::Default(), map, MetalAndWoodParms());
     EXPECT_TRUE(testing::ReadFile(map) == test_map.updated) << form.name;
-    EXPECT_EQ(Names(Env::Default(), dir.path()), names);
-    for (const std::string& name : names) {
-      if (name != "m.bsp") std::filesystem::remove(dir.File(name));
-    }
+    EXPECT_EQ(Names(Env::Default(), dir.path()), std::vector<std::string>{"m.bsp"})
+        << form.name;
   }
 }
 

@@ -121,15 +121,52 @@ void ClearNonBlocking(int fd, const std::string& path) {
   }
 }
 
+// A descriptor that closes itself.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd = -1) : fd_(fd) {}
+  ~Descriptor() { Reset(-1); }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  void Reset(int fd) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+  }
+  int Release() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+
+ private:
+  int fd_;
+};
+
+// Takes the flock lock that marks a temporary file as held (Folder::
+// RemoveOrphan passes it over); false when somebody else holds it. A file
+// system without flock locks leaves the file unheld, and RemoveOrphan
+// there removes nothing.
+bool HoldTemporary(int fd, const std::string& path) {
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK) return false;
+    if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) return true;
+    if (errno != EINTR) ThrowSystemError("lock", path, errno);
+  }
+  return true;
+}
+
 class PosixFile : public File {
  public:
-  // `unnamed_in`, when not negative, is the folder of a file made without
-  // a name (O_TMPFILE), which Keep links into it; the folder is held by
-  // its Folder, which outlives the file until then.
-  PosixFile(std::string path, int fd, int unnamed_in = -1)
-      : File(std::move(path)), fd_(fd), unnamed_in_(unnamed_in) {}
+  // `temporary`: made by Folder::CreateTemporary and held by its flock
+  // lock. `unnamed_in`, when not negative, is the folder of a file made
+  // without a name (O_TMPFILE), which Keep links into it; the folder is
+  // held by its Folder, which outlives the file until then.
+  PosixFile(std::string path, int fd, bool temporary = false, int unnamed_in = -1)
+      : File(std::move(path)), fd_(fd), temporary_(temporary), unnamed_in_(unnamed_in) {}
   ~PosixFile() override {
     if (fd_ >= 0) ::close(fd_);
+    if (hold_ >= 0) ::close(hold_);
   }
 
   std::size_t Read(char* data, std::size_t n) override {
@@ -253,7 +290,17 @@ class PosixFile : public File {
   }
 
   bool Keep(const std::string& name) override {
-    if (unnamed_in_ < 0) return true;
+    if (!temporary_) return true;
+    // A second descriptor of the same open file keeps its lock after
+    // Close, through the rename that follows, until the file is destroyed.
+    if (hold_ < 0) {
+      hold_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+      if (hold_ < 0) ThrowSystemError("keep", path(), errno);
+    }
+    if (unnamed_in_ < 0) {
+      temporary_ = false;
+      return true;
+    }
     // With the right to search every folder (root) the file links by its
     // descriptor; otherwise through its entry in /proc.
     int rc = ::linkat(fd_, "", unnamed_in_, name.c_str(), AT_EMPTY_PATH);
@@ -266,6 +313,7 @@ class PosixFile : public File {
       ThrowSystemError("give a name to", path(), errno);
     }
     unnamed_in_ = -1;
+    temporary_ = false;
     return true;
   }
 
@@ -329,7 +377,9 @@ class PosixFile : public File {
   }
 
   int fd_;
+  bool temporary_;
   int unnamed_in_;
+  int hold_ = -1;  // holds the lock of a kept temporary file after Close
 };
 
 [[noreturn]] void ThrowLink(const std::string& path) {
@@ -387,7 +437,10 @@ class PosixFolder : public Folder {
     } while (fd < 0 && errno == EINTR);
     if (fd >= 0) {
       named = false;
-      return std::make_unique<PosixFile>(full, fd, fd_);
+      auto file = std::make_unique<PosixFile>(full, fd, true, fd_);
+      // Nobody else can have a file without a name.
+      if (!HoldTemporary(fd, full)) ThrowSystemError("lock", full, EWOULDBLOCK);
+      return file;
     }
     // A file system or kernel without nameless files: an exclusive name.
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT) {
@@ -400,8 +453,12 @@ class PosixFolder : public Folder {
       if (errno == EEXIST) return nullptr;
       ThrowSystemError("create", full, errno);
     }
+    auto file = std::make_unique<PosixFile>(full, fd, true);
+    // A program removing leftovers that opened the new file first takes
+    // it for one: the name counts as taken.
+    if (!HoldTemporary(fd, full)) return nullptr;
     named = true;
-    return std::make_unique<PosixFile>(full, fd);
+    return file;
   }
 
   std::unique_ptr<File> OpenLockOf(const std::string& name) override {
@@ -437,7 +494,59 @@ class PosixFolder : public Folder {
     }
   }
 
+  std::vector<std::string> Names() override {
+    const std::string shown = path().empty() ? "." : path();
+    const int fd = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) ThrowSystemError("list folder", shown, errno);
+    DIR* dir = ::fdopendir(fd);
+    if (dir == nullptr) {
+      const int err = errno;
+      ::close(fd);
+      ThrowSystemError("list folder", shown, err);
+    }
+    std::vector<std::string> names;
+    while (const struct dirent* entry = ::readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    ::closedir(dir);
+    return names;
+  }
+
+  bool RemoveOrphan(const std::string& name) override {
+    // Looked at by its entry first, so that nothing but a regular file is
+    // ever opened (opening a device may act on it).
+    struct stat entry;
+    if (::fstatat(fd_, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    if (!IsOwnOrphanCandidate(entry)) return false;
+    Descriptor file(::openat(fd_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (file.get() < 0) return false;
+    struct stat opened;
+    if (::fstat(file.get(), &opened) != 0 || !IsOwnOrphanCandidate(opened) ||
+        opened.st_dev != entry.st_dev || opened.st_ino != entry.st_ino) {
+      return false;
+    }
+    // Held by a program still writing or renaming it.
+    if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) return false;
+    // The name must still be the file locked.
+    struct stat now;
+    if (::fstatat(fd_, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
+        now.st_dev != opened.st_dev || now.st_ino != opened.st_ino) {
+      return false;
+    }
+    if (::unlinkat(fd_, name.c_str(), 0) != 0) {
+      if (errno == ENOENT) return false;
+      ThrowSystemError("delete", path() + name, errno);
+    }
+    return true;
+  }
+
  private:
+  // A regular file of the running user with one name.
+  static bool IsOwnOrphanCandidate(const struct stat& st) {
+    return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1;
+  }
+
   int fd_;
 };
 
@@ -455,27 +564,6 @@ std::vector<std::string> Components(const std::string& path) {
   return parts;
 }
 
-// A descriptor that closes itself.
-class Descriptor {
- public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  ~Descriptor() { Reset(-1); }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  void Reset(int fd) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = fd;
-  }
-  int Release() {
-    int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
-
- private:
-  int fd_;
-};
 
 // Opens the folder `path` one component at a time, each relative to the
 // folder before it, so that no name is looked up twice: a link is read

@@ -5,8 +5,10 @@
 // file can be renamed over the map while the lock on it is still held, as
 // on POSIX.
 #include <windows.h>
+#include <aclapi.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/env.h"
 #include "platform/io_error.h"
@@ -104,12 +106,13 @@ bool MarkForDeletion(HANDLE handle, bool deleted) {
 class Win32File : public File {
  public:
   // `temporary`: made by Folder::CreateTemporary, hidden and marked for
-  // deletion until Keep.
-  Win32File(std::string path, HANDLE handle, bool temporary = false)
-      : File(std::move(path)), handle_(handle), temporary_(temporary) {}
+  // deletion until Keep; `held`: made by it at all, marked or not.
+  Win32File(std::string path, HANDLE handle, bool temporary = false, bool held = false)
+      : File(std::move(path)), handle_(handle), temporary_(temporary), held_(held) {}
   HANDLE handle() const { return handle_; }
   ~Win32File() override {
     if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+    if (hold_ != INVALID_HANDLE_VALUE) CloseHandle(hold_);
   }
 
   std::size_t Read(char* data, std::size_t n) override {
@@ -243,20 +246,32 @@ class Win32File : public File {
   // attribute and then the mark for deletion, last, so that a kill before
   // the rename that follows still takes the file with it.
   bool Keep(const std::string&) override {
-    if (!temporary_) return true;
-    FILE_BASIC_INFO info;
-    if (!GetFileInformationByHandleEx(handle_, FileBasicInfo, &info, sizeof info)) {
-      ThrowWin32Error("keep", path(), GetLastError());
+    if (temporary_) {
+      FILE_BASIC_INFO info;
+      if (!GetFileInformationByHandleEx(handle_, FileBasicInfo, &info, sizeof info)) {
+        ThrowWin32Error("keep", path(), GetLastError());
+      }
+      DWORD attributes = info.FileAttributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN);
+      if (attributes == 0) attributes = FILE_ATTRIBUTE_NORMAL;
+      FILE_BASIC_INFO change{};  // zero times: leave them as they are
+      change.FileAttributes = attributes;
+      if (!SetFileInformationByHandle(handle_, FileBasicInfo, &change, sizeof change)) {
+        ThrowWin32Error("keep", path(), GetLastError());
+      }
+      if (!MarkForDeletion(handle_, false)) ThrowWin32Error("keep", path(), GetLastError());
+      temporary_ = false;
     }
-    DWORD attributes = info.FileAttributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN);
-    if (attributes == 0) attributes = FILE_ATTRIBUTE_NORMAL;
-    FILE_BASIC_INFO change{};  // zero times: leave them as they are
-    change.FileAttributes = attributes;
-    if (!SetFileInformationByHandle(handle_, FileBasicInfo, &change, sizeof change)) {
-      ThrowWin32Error("keep", path(), GetLastError());
+    // A second handle of the file (opened once the file is no longer to
+    // be deleted, which no new handle may be) keeps it open after Close,
+    // through the rename that follows (it shares deletion, which the
+    // rename needs), until the file is destroyed, so that a program
+    // removing leftovers, which opens without sharing, passes it over. It
+    // only reads, so that it keeps out no one who shares reading, as every
+    // reader does.
+    if (held_ && hold_ == INVALID_HANDLE_VALUE) {
+      hold_ = ReOpenFile(handle_, GENERIC_READ, kShareAll, 0);
+      if (hold_ == INVALID_HANDLE_VALUE) ThrowWin32Error("keep", path(), GetLastError());
     }
-    if (!MarkForDeletion(handle_, false)) ThrowWin32Error("keep", path(), GetLastError());
-    temporary_ = false;
     return true;
   }
 
@@ -271,6 +286,8 @@ class Win32File : public File {
  private:
   HANDLE handle_;
   bool temporary_;
+  bool held_;
+  HANDLE hold_ = INVALID_HANDLE_VALUE;  // holds a kept temporary file after Close
 };
 
 // The lock of one map in its folder's lock file (Env::OpenLockOf): named
@@ -373,6 +390,42 @@ std::optional<FileIdentity> EntryIdentity(const std::string& path) {
   return identity;
 }
 
+// One SID of the process's token: its user (TokenUser) or the owner it
+// gives the files it makes (TokenOwner: the Administrators group for an
+// elevated program); empty when it cannot be read.
+std::vector<char> TokenSid(HANDLE token, TOKEN_INFORMATION_CLASS which) {
+  DWORD size = 0;
+  GetTokenInformation(token, which, nullptr, 0, &size);
+  std::vector<char> info(size);
+  if (size == 0 || !GetTokenInformation(token, which, info.data(), size, &size)) return {};
+  return info;
+}
+
+// True when the file open at `handle` belongs to the user this process
+// runs as (or to the owner its new files get); false when it cannot be
+// told.
+bool OwnedByThisUser(HANDLE handle) {
+  PSID owner = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (GetSecurityInfo(handle, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr,
+                      nullptr, nullptr, &descriptor) != ERROR_SUCCESS) {
+    return false;
+  }
+  bool same = false;
+  HANDLE token = nullptr;
+  if (owner != nullptr && OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
+    const std::vector<char> user = TokenSid(token, TokenUser);
+    const std::vector<char> maker = TokenSid(token, TokenOwner);
+    same = (!user.empty() &&
+            EqualSid(reinterpret_cast<const TOKEN_USER*>(user.data())->User.Sid, owner)) ||
+           (!maker.empty() &&
+            EqualSid(reinterpret_cast<const TOKEN_OWNER*>(maker.data())->Owner, owner));
+    CloseHandle(token);
+  }
+  LocalFree(descriptor);
+  return same;
+}
+
 // A folder held by a handle that does not share deletion: while it is
 // held, the folder cannot be renamed or removed, so its path keeps naming
 // it and the names in it are joined to the path.
@@ -433,7 +486,7 @@ class Win32Folder : public Folder {
     // named (and hidden) from the start.
     const bool marked = MarkForDeletion(handle, true);
     named = !marked;
-    return std::make_unique<Win32File>(full, handle, marked);
+    return std::make_unique<Win32File>(full, handle, marked, true);
   }
 
   // The lock of a map cannot be the map itself: a file held open cannot be
@@ -476,6 +529,55 @@ class Win32Folder : public Folder {
   // Windows cannot flush a folder; the rename's write-through has already
   // put the folder's new entry on the disk.
   void Sync() override {}
+
+  std::vector<std::string> Names() override {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW data;
+    HANDLE search = FindFirstFileExW(SystemPath(path() + "*").c_str(), FindExInfoBasic, &data,
+                                     FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE) {
+      const DWORD code = GetLastError();
+      if (code == ERROR_FILE_NOT_FOUND) return names;
+      ThrowWin32Error("list folder", path().empty() ? "." : path(), code);
+    }
+    do {
+      std::string entry = Utf8FromWide(data.cFileName);
+      if (entry != "." && entry != "..") names.push_back(std::move(entry));
+    } while (FindNextFileW(search, &data));
+    FindClose(search);
+    return names;
+  }
+
+  // Opened without sharing, which fails while any program holds the file
+  // open (the one writing a temporary file holds it until its rename is
+  // over); deleted through that handle, never by its name again.
+  bool RemoveOrphan(const std::string& name) override {
+    const std::string full = path() + name;
+    HANDLE handle = CreateFileW(SystemPath(full).c_str(), DELETE | READ_CONTROL |
+                                FILE_READ_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    FILE_STANDARD_INFO standard;
+    FILE_BASIC_INFO basic;
+    const bool orphan =
+        GetFileType(handle) == FILE_TYPE_DISK &&
+        GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic) &&
+        !(basic.FileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY |
+                                  FILE_ATTRIBUTE_READONLY)) &&
+        GetFileInformationByHandleEx(handle, FileStandardInfo, &standard, sizeof standard) &&
+        standard.NumberOfLinks == 1 && !standard.Directory && OwnedByThisUser(handle);
+    if (!orphan) {
+      CloseHandle(handle);
+      return false;
+    }
+    if (!MarkForDeletion(handle, true)) {
+      const DWORD code = GetLastError();
+      CloseHandle(handle);
+      ThrowWin32Error("delete", full, code);
+    }
+    if (!CloseHandle(handle)) ThrowWin32Error("delete", full, GetLastError());
+    return true;
+  }
 
  private:
   HANDLE handle_;

@@ -92,6 +92,8 @@ class File {
   // Gives a file made by Folder::CreateTemporary its lasting name `name` in
   // that folder (the name it was made with, where it got one then). Until
   // then the system removes it when it is closed or the program ends.
+  // From then on the file stays held (Folder::RemoveOrphan passes it over)
+  // after Close, until it is destroyed: its rename comes after Close.
   // False when a file made without a name finds `name` taken: nothing has
   // changed, and another name may be tried. Any other file keeps its name.
   virtual bool Keep(const std::string& name) {
@@ -154,8 +156,9 @@ class Folder {
   // file system cannot make such a file, it is created as `name`, which
   // nothing may have yet (as Env::CreateNew; null when taken), and on
   // Windows it is hidden and deleted when closed until kept. `named` tells
-  // whether the file has a name now. The folder must outlive the file
-  // until the file is kept or closed.
+  // whether the file has a name now. It is held (RemoveOrphan passes it
+  // over) from its creation until it is destroyed. The folder must outlive
+  // the file until the file is kept or closed.
   virtual std::unique_ptr<File> CreateTemporary(const std::string& name, bool& named) = 0;
   // A handle whose exclusive lock (File::TryLockExclusive) is the lock of
   // the existing file `name`, the same for every program that asks. While
@@ -176,6 +179,18 @@ class Folder {
   virtual void Rename(const std::string& from, const std::string& to) = 0;
   // Puts the folder's entries on the disk.
   virtual void Sync() = 0;
+  // The names of the entries of this folder, "." and ".." left out, in the
+  // order the system lists them.
+  virtual std::vector<std::string> Names() = 0;
+  // Removes `name` when it is a file left over by a program that ended:
+  // a regular file (never a link, which is not followed, a folder, a FIFO
+  // or a device), of the running user, with no other name, that no program
+  // holds. A temporary file is held by the program writing it from its
+  // creation until its rename is over (POSIX: the file's own flock lock;
+  // Windows: an open handle, so that a handle opened without sharing is
+  // refused). False, with nothing changed, for anything else or when the
+  // name went meanwhile; an IoError only when the removal itself fails.
+  virtual bool RemoveOrphan(const std::string& name) = 0;
 
  private:
   std::string path_;
@@ -370,6 +385,8 @@ class FolderWrapper : public Folder {
     target_->Rename(from, to);
   }
   void Sync() override { target_->Sync(); }
+  std::vector<std::string> Names() override { return target_->Names(); }
+  bool RemoveOrphan(const std::string& name) override { return target_->RemoveOrphan(name); }
 
  private:
   std::unique_ptr<Folder> target_;

@@ -349,5 +349,44 @@ TEST(EnvWin32Test, ATemporaryFileIsHiddenAndGoesAtCloseUntilKept) {
   }
 }
 
+// A leftover goes only when nobody holds it open: the writer of a kept
+// temporary file holds it until the file is destroyed, after its rename.
+TEST(EnvWin32Test, AnOrphanIsAFileOfOursThatNobodyHoldsOpen) {
+  TempDir dir;
+  auto folder = Env::Default().OpenFolder(dir.path(), FolderLinks::kAny);
+  testing::WriteFile(dir.File("closed"), "left");
+  testing::WriteFile(dir.File("held"), "in use");
+  testing::WriteFile(dir.File("read-only"), "kept");
+  SetFileAttributesW(WideFromText(dir.File("read-only")).c_str(), FILE_ATTRIBUTE_READONLY);
+  std::filesystem::create_directory(dir.File("folder"));
+  Holder holder(dir.File("held"), FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+  ASSERT_TRUE(holder.held());
+  bool named = true;
+  std::unique_ptr<File> copy = folder->CreateTemporary("copy", named);
+  ASSERT_NE(copy, nullptr);
+  WriteAll(*copy, "new", 3);
+  EXPECT_FALSE(folder->RemoveOrphan("copy"));  // being written
+  ASSERT_TRUE(copy->Keep("copy"));
+  copy->Close();
+  EXPECT_FALSE(folder->RemoveOrphan("copy"));  // between its close and its rename
+
+  EXPECT_TRUE(folder->RemoveOrphan("closed"));
+  EXPECT_FALSE(folder->RemoveOrphan("held"));
+  EXPECT_FALSE(folder->RemoveOrphan("read-only"));
+  EXPECT_FALSE(folder->RemoveOrphan("folder"));
+  EXPECT_FALSE(folder->RemoveOrphan("missing"));
+  std::vector<std::string> names = folder->Names();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"copy", "folder", "held", "read-only"}));
+  copy.reset();
+  holder.Release();
+  EXPECT_TRUE(folder->RemoveOrphan("copy"));
+  EXPECT_TRUE(folder->RemoveOrphan("held"));
+  SetFileAttributesW(WideFromText(dir.File("read-only")).c_str(), FILE_ATTRIBUTE_NORMAL);
+  names = folder->Names();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"folder", "read-only"}));
+}
+
 }  // namespace
 }  // namespace tarvo

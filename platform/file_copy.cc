@@ -23,6 +23,9 @@ void CopyFileWhole(Env& env, const std::string& from, const std::string& to) {
   std::unique_ptr<Folder> folder = env.OpenFolder(FolderPart(to), FolderLinks::kOwnOrRoot);
   // Folder::Open refuses a link at the name.
   std::unique_ptr<File> existing = folder->Open(name, OpenMode::kRead);
+  // What killed copies left: a live writer holds its copy until its rename
+  // is over, so that only orphans go.
+  RemoveLeftoverTemporaries(*folder, name);
   FileReplacement copy(env, *folder, name, existing.get());
   if (existing) existing->Close();
   if (FillByFileSystem(*source, copy.file(), source->Size()) == CopyWay::kStream) {

@@ -4,6 +4,7 @@
 
 #include "platform/paths.h"
 #include "platform/io_error.h"
+#include "platform/text_compare.h"
 
 namespace tarvo {
 namespace {
@@ -26,21 +27,71 @@ std::mt19937_64& NameRandom() {
   return random;
 }
 
+constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t kRandomLength = 10;
+constexpr std::string_view kTemporaryEnd = ".tmp";
+
 // ".<name>.<random>.tmp": hidden, never the name of the file or of a map,
 // and a new random part for each try: ten letters or digits from one
 // 64-bit draw.
 std::string TemporaryName(const std::string& target_name) {
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   constexpr std::uint64_t kLetterCount = sizeof kLetters - 1;
   std::string name = ".";
   name += target_name.substr(0, kNamePartLength);
   name += ".";
   std::uint64_t draw = NameRandom()();
-  for (int i = 0; i < 10; ++i, draw /= kLetterCount) name += kLetters[draw % kLetterCount];
-  return name + ".tmp";
+  for (std::size_t i = 0; i < kRandomLength; ++i, draw /= kLetterCount) {
+    name += kLetters[draw % kLetterCount];
+  }
+  return name + std::string(kTemporaryEnd);
+}
+
+// The names of files are compared as the system compares them: on Windows
+// without regard to the case of ASCII letters (another case of any other
+// letter is taken for another name, so that such a file is left alone).
+bool SameFileName(std::string_view a, std::string_view b) {
+#ifdef _WIN32
+  return SameTextAscii(a, b);
+#else
+  return a == b;
+#endif
 }
 
 }  // namespace
+
+bool IsTemporaryNameOf(std::string_view candidate, const std::string& target_name) {
+  // A name cut to fit is shared by every name that starts alike: none of
+  // those is told apart from another's.
+  if (target_name.size() > kNamePartLength) return false;
+  const std::size_t size = 1 + target_name.size() + 1 + kRandomLength + kTemporaryEnd.size();
+  if (candidate.size() != size || candidate[0] != '.' ||
+      !SameFileName(candidate.substr(1, target_name.size()), target_name) ||
+      candidate[1 + target_name.size()] != '.' ||
+      candidate.substr(size - kTemporaryEnd.size()) != kTemporaryEnd) {
+    return false;
+  }
+  const std::string_view random = candidate.substr(2 + target_name.size(), kRandomLength);
+  return random.find_first_not_of(std::string_view(kLetters, sizeof kLetters - 1)) ==
+         std::string_view::npos;
+}
+
+int RemoveLeftoverTemporaries(Folder& folder, const std::string& name) {
+  int removed = 0;
+  // The clean-up is no part of the replacement's work: a failure of it
+  // (a folder that cannot be listed, a file that cannot be removed) leaves
+  // the leftover for the next time and does not stop the update.
+  try {
+    for (const std::string& entry : folder.Names()) {
+      if (!IsTemporaryNameOf(entry, name)) continue;
+      try {
+        if (folder.RemoveOrphan(entry)) ++removed;
+      } catch (const IoError&) {
+      }
+    }
+  } catch (const IoError&) {
+  }
+  return removed;
+}
 
 FileLocation LocateFile(Env& env, const std::string& path, FolderLinks links) {
   // Followed once: either the link at the name, to a path without links,
@@ -153,6 +204,8 @@ void FileReplacement::Commit(const FileAttributes& attributes, File* open_target
     // write error) leaves the old file in place.
     file_->Close();
     folder_->Rename(temp_, name_);
+    // Destroyed, the file is held no longer (Folder::RemoveOrphan).
+    file_.reset();
     if (open_target != nullptr && !kOpenFilesStayInPlace) open_target->Close();
   } catch (...) {
     Discard();

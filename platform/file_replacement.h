@@ -32,8 +32,10 @@ FileLocation LocateFile(Env& env, const std::string& path,
 // - the temporary file is created new in that folder (Folder::
 //   CreateTemporary: nameless until it is complete where the system allows
 //   it, otherwise under a name nobody has chosen before), readable by its
-//   owner only while it is written, and no killed run leaves it behind
-//   except in the moment between its naming and the rename;
+//   owner only while it is written, held (Folder::RemoveOrphan passes it
+//   over) until its rename is over, and no killed run leaves it behind
+//   except in the moment between its naming and the rename, whose leftover
+//   RemoveLeftoverTemporaries removes;
 // - Commit gives it the old file's attributes (File::SetAttributes: owner
 //   and group where the process may set them, mode, extended attributes,
 //   all read from the open old file), flushes it, renames it over the old
@@ -88,6 +90,20 @@ class FileReplacement {
   std::unique_ptr<File> file_;
   bool committed_ = false;
 };
+
+// True when `candidate` is a name that FileReplacement gives the temporary
+// files of the file `target_name` (".<name>.<ten letters or digits>.tmp");
+// never for a name longer than the part of it that goes into those names,
+// which other names share.
+bool IsTemporaryNameOf(std::string_view candidate, const std::string& target_name);
+
+// Removes from `folder` what killed replacements of the file `name` left
+// behind: the files of exactly its temporary names that Folder::RemoveOrphan
+// takes for orphans (regular, of the running user, held by nobody: a live
+// replacement holds its file until its rename is over, so that only files
+// of programs that ended go). Returns how many went. Silent: a failure
+// leaves the file for the next time.
+int RemoveLeftoverTemporaries(Folder& folder, const std::string& name);
 
 // Replaces the content of the file `path` by `content`, as above.
 void ReplaceFileContent(Env& env, const std::string& path, std::string_view content);

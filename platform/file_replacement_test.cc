@@ -180,6 +180,123 @@ TEST(FileReplacementTest, NamesPreparedByOthersAreNeverOpenedAndNeverInTheWay) {
   }
 }
 
+TEST(FileReplacementTest, OnlyTheExactTemporaryNamesOfTheFileAreItsLeftovers) {
+  const std::string long_name(201, 'm');
+  const struct {
+    const char* candidate;
+    const char* target;
+    bool leftover;
+  } kCases[] = {
+      {".m.bsp.0123456789.tmp", "m.bsp", true},
+      {".m.bsp.abcdefghij.tmp", "m.bsp", true},
+      {".m.bsp.012345678.tmp", "m.bsp", false},    // nine letters
+      {".m.bsp.01234567890.tmp", "m.bsp", false},  // eleven
+      {".m.bsp.ABCDEFGHIJ.tmp", "m.bsp", false},   // not the letters drawn
+      {".m.bsp.0123-56789.tmp", "m.bsp", false},
+      {".m.bsp.0123456789.tmpx", "m.bsp", false},
+      {"m.bsp.0123456789.tmp", "m.bsp", false},
+      {".m2.bsp.0123456789.tmp", "m.bsp", false},  // another map's
+      {".m.bsp.0123456789.tmp", "m2.bsp", false},
+      {".M.bsp.0123456789.tmp", "m.bsp", false},   // another name on POSIX
+      {"m.bsp", "m.bsp", false},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(IsTemporaryNameOf(c.candidate, c.target), c.leftover)
+        << c.candidate << " of " << c.target;
+  }
+  // A name longer than its part in the temporary names shares them with
+  // every name that starts alike: none is taken for its own.
+  EXPECT_FALSE(IsTemporaryNameOf("." + long_name.substr(0, 200) + ".0123456789.tmp",
+                                 long_name));
+}
+
+// What killed runs of the file left goes; what is not plainly such a
+// leftover of the running user stays: another user's file, links, FIFOs,
+// a second name of another file, folders, the names of other files.
+TEST(FileReplacementTest, LeftoversOfKilledRunsAreRemovedAndNothingElse) {
+  testing::PlantingGround ground;
+  const std::string target = ground.dir.File("m.bsp");
+  WriteFile(target, "map");
+  WriteFile(ground.dir.File(".m.bsp.0123456789.tmp"), "a complete copy");
+  WriteFile(ground.dir.File(".m.bsp.abcdefghij.tmp"), "");
+  std::vector<std::string> kept = {"m.bsp", "private"};
+  for (const char* other : {".m2.bsp.0123456789.tmp", ".m.bsp.012345678.tmp"}) {
+    WriteFile(ground.dir.File(other), "another file's");
+    kept.push_back(other);
+  }
+  fs::create_directory(ground.dir.File(".m.bsp.folder0000.tmp"));
+  kept.push_back(".m.bsp.folder0000.tmp");
+  // Each plant at a name of the file's leftovers, by another user where the
+  // tests run as root. The file everybody may write is the running user's
+  // own where there is no other one: then it is a leftover like any other.
+  int plant_number = 0;
+  for (const testing::Plant& plant : testing::kPlants) {
+    const std::string name = ".m.bsp.plant0000" + std::to_string(plant_number++) + ".tmp";
+    ASSERT_TRUE(testing::MakePlant(plant, ground.dir.File(name), ground.victim)) << plant.what;
+    const bool own_file = &plant == &testing::kPlants[4] && !testing::UnprivilegedUser();
+    if (!own_file) kept.push_back(name);
+  }
+  std::sort(kept.begin(), kept.end());
+
+  std::unique_ptr<Folder> folder = Env::Default().OpenFolder(ground.dir.path(), FolderLinks::kAny);
+  const int expected = testing::UnprivilegedUser() ? 2 : 3;
+  EXPECT_EQ(RemoveLeftoverTemporaries(*folder, "m.bsp"), expected);
+  EXPECT_EQ(Names(ground.dir.path()), kept);
+  EXPECT_TRUE(ground.VictimUntouched());
+  for (int i = 0; i < plant_number; ++i) {
+    const testing::Plant& plant = testing::kPlants[i];
+    const std::string at = ground.dir.File(".m.bsp.plant0000" + std::to_string(i) + ".tmp");
+    if (std::find(kept.begin(), kept.end(), FileNamePart(at)) != kept.end()) {
+      EXPECT_TRUE(plant.StillThere(at)) << plant.what;
+    }
+  }
+  EXPECT_EQ(ReadFile(target), "map");
+}
+
+// The real file system, where another program removes the file's
+// leftovers right before each rename: the copy about to be renamed is held
+// by its writer and stays, whether the writer holds the file's lock or
+// not (the copy into a game's maps folder does not).
+class CleaningBeforeRenameEnv : public EnvWrapper {
+ public:
+  CleaningBeforeRenameEnv() : EnvWrapper(Env::Default()) {}
+  std::unique_ptr<Folder> OpenFolder(const std::string& path, FolderLinks links) override {
+    return std::make_unique<CleaningFolder>(*this, EnvWrapper::OpenFolder(path, links));
+  }
+  int removed = 0;
+
+ private:
+  class CleaningFolder : public FolderWrapper {
+   public:
+    CleaningFolder(CleaningBeforeRenameEnv& env, std::unique_ptr<Folder> folder)
+        : FolderWrapper(std::move(folder)), env_(env) {}
+    void Rename(const std::string& from, const std::string& to) override {
+      std::unique_ptr<Folder> other = Env::Default().OpenFolder(path(), FolderLinks::kAny);
+      env_.removed += RemoveLeftoverTemporaries(*other, to);
+      FolderWrapper::Rename(from, to);
+    }
+
+   private:
+    CleaningBeforeRenameEnv& env_;
+  };
+};
+
+TEST(FileReplacementTest, ACopyBeingRenamedIsNoLeftover) {
+  TempDir dir;
+  const std::string target = dir.File("m.bsp");
+  WriteFile(target, "old");
+  WriteFile(dir.File(".m.bsp.0123456789.tmp"), "a killed run's");
+  CleaningBeforeRenameEnv env;
+  ReplaceFileContent(env, target, "new content");
+  EXPECT_EQ(ReadFile(target), "new content");
+  EXPECT_EQ(env.removed, 1);  // the killed run's copy only
+  EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"m.bsp"});
+  // A new file too, made where there was none.
+  ReplaceFileContent(env, dir.File("new.bsp"), "made");
+  EXPECT_EQ(ReadFile(dir.File("new.bsp")), "made");
+  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"m.bsp", "new.bsp"}));
+}
+
 TEST(FileReplacementTest, AFailureLeavesTheOldFileAndNothingBehind) {
   // Reading or setting the old file's access list and extended attributes
   // fails like any other call.

@@ -157,6 +157,12 @@ class FaultFolder : public FolderWrapper {
     FolderWrapper::Remove(name);
     env_.Leave(FaultPoint::kRemove);
   }
+  bool RemoveOrphan(const std::string& name) override {
+    env_.Enter(FaultPoint::kRemove, path() + name);
+    const bool removed = FolderWrapper::RemoveOrphan(name);
+    env_.Leave(FaultPoint::kRemove);
+    return removed;
+  }
   void Rename(const std::string& from, const std::string& to) override {
     env_.Enter(FaultPoint::kRename, path() + to, std::nullopt);
     FolderWrapper::Rename(from, to);

@@ -36,14 +36,25 @@ KilledRunsReport KillRuns(const KilledRuns& runs) {
   std::mt19937 random(runs.seed);
   std::uniform_int_distribution<long long> delay_us(0, runs.longest.count());
   KilledRunsReport report;
+  ProcessOptions options;
+  options.cwd = runs.cwd;
   for (int round = 0; round < runs.rounds; ++round) {
     const std::string at = "round " + std::to_string(round) + ": ";
+    // What earlier rounds left stays, for the runs after them to remove.
+    const std::vector<std::string> earlier = Others(folder, name, runs.kept);
+    auto new_ones = [&] {
+      std::vector<std::string> names;
+      for (std::string& file : Others(folder, name, runs.kept)) {
+        if (!std::binary_search(earlier.begin(), earlier.end(), file)) {
+          names.push_back(std::move(file));
+        }
+      }
+      return names;
+    };
     WriteFile(runs.map, runs.original);
-    ProcessOptions options;
-    options.cwd = runs.cwd;
     ChildProcess child(runs.program, runs.args, options);
     std::this_thread::sleep_for(std::chrono::microseconds(delay_us(random)));
-    const bool copying = !Others(folder, name, runs.kept).empty();
+    const bool copying = Others(folder, name, runs.kept) != earlier;
     child.Signal(kKillSignal);
     const ProcessResult result = child.Wait();
     if (result.term_signal != kKillSignal && result.exit_code != 0) {
@@ -59,10 +70,10 @@ KilledRunsReport KillRuns(const KilledRuns& runs) {
       report.faults.push_back(at + "a map of " + std::to_string(now.size()) +
                               " bytes that is neither the old nor the new one");
     }
-    std::vector<std::string> left = Others(folder, name, runs.kept);
+    std::vector<std::string> left = new_ones();
     for (int wait_ms = 0; !left.empty() && wait_ms < 5000; wait_ms += 10) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      left = Others(folder, name, runs.kept);
+      left = new_ones();
     }
     for (const std::string& file : left) {
       const std::filesystem::path copy = folder / file;
@@ -77,9 +88,22 @@ KilledRunsReport KillRuns(const KilledRuns& runs) {
         report.faults.push_back(at + "left " + file + " of " +
                                 std::to_string(std::filesystem::file_size(copy, error)) +
                                 " bytes");
+        std::filesystem::remove(copy);
       }
-      std::filesystem::remove(copy);
     }
+  }
+  // One more run, not killed, removes every leftover of the rounds.
+  WriteFile(runs.map, runs.original);
+  const ProcessResult last = RunProcess(runs.program, runs.args, options);
+  if (last.exit_code != 0) {
+    report.faults.push_back("the last run ended with " + std::to_string(last.exit_code) + ": " +
+                            last.output);
+  }
+  if (ReadFile(runs.map) != runs.updated) {
+    report.faults.push_back("the last run left no new map");
+  }
+  for (const std::string& file : Others(folder, name, runs.kept)) {
+    report.faults.push_back("the last run left " + file);
   }
   return report;
 }

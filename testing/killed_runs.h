@@ -30,7 +30,8 @@ struct KilledRunsReport {
   // Rounds that left one file beside the old map in one of the two moments
   // that no system call closes: an empty file (killed between the copy's
   // creation and its mark for deletion, on Windows) or a complete copy of
-  // the new map (between the copy's naming and the rename).
+  // the new map (between the copy's naming and the rename). The next run
+  // removes it.
   int empty_copies = 0, complete_copies = 0;
   // One line for every round that left something wrong: a map that is
   // neither the old nor the new one, any other file beside it, a run that
@@ -41,7 +42,9 @@ struct KilledRunsReport {
 // Writes the original map, starts the program, looks into the map's folder
 // and kills the program after a random time, `rounds` times. A killed
 // program's files may outlive it for a moment (the system closes them
-// after its end): each round gives them up to 5 seconds to go.
+// after its end): each round gives them up to 5 seconds to go. What a
+// round leaves stays for the later runs; after the rounds one more run,
+// not killed, must leave the new map and nothing else (a fault otherwise).
 KilledRunsReport KillRuns(const KilledRuns& runs);
 
 }  // namespace tarvo::testing

@@ -190,6 +190,13 @@ std::vector<std::string> MemoryEnv::FilePaths() const {
   return paths;
 }
 
+bool MemoryEnv::RemoveUnopened(const std::string& path) {
+  auto it = files_.find(path);
+  if (it == files_.end() || it->second.use_count() != 1) return false;
+  files_.erase(it);
+  return true;
+}
+
 std::unique_ptr<File> MemoryEnv::Open(const std::string& path, OpenMode mode) {
   if (HasFolder(path)) throw IoError("open", path, "not a regular file (a folder)");
   auto it = files_.find(path);
@@ -260,6 +267,14 @@ class MemoryFolder : public Folder {
     env_.Rename(path() + from, path() + to);
   }
   void Sync() override { env_.SyncFolder(path()); }
+  std::vector<std::string> Names() override {
+    std::vector<std::string> names;
+    for (DirEntry& entry : env_.Find(path() + "*")) names.push_back(std::move(entry.name));
+    return names;
+  }
+  bool RemoveOrphan(const std::string& name) override {
+    return env_.RemoveUnopened(path() + name);
+  }
 
  private:
   MemoryEnv& env_;

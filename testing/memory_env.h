@@ -39,6 +39,9 @@ class MemoryEnv : public Env {
   std::optional<std::string> GetFile(const std::string& path) const;
   // Every file path, sorted.
   std::vector<std::string> FilePaths() const;
+  // Removes the file `path` when no File of it is open (this file system
+  // has one user and no links); false, nothing changed, otherwise.
+  bool RemoveUnopened(const std::string& path);
   void SetExecutablePath(std::string path) { executable_ = std::move(path); }
   // The folder that CurrentFolder reports. Relative paths stay names of
   // their own in the folder "" whatever it is.

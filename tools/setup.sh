@@ -17,13 +17,13 @@ run_packages=(
 # GoogleTest; clang for the fuzz targets; mingw-w64 and Wine for the Windows
 # build and its tests; the package test's tools (dpkg-shlibdeps, lintian,
 # the desktop's checkers, the file type through xdg-mime, the window under
-# a window manager).
+# a window manager, dragged with xdotool).
 test_packages=(
   libgtest-dev libgmock-dev googletest
   clang libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix wine wine64
   dpkg-dev file desktop-file-utils appstream lintian
-  xdg-utils libfile-mimeinfo-perl shared-mime-info openbox x11-utils hicolor-icon-theme
+  xdg-utils libfile-mimeinfo-perl shared-mime-info openbox x11-utils xdotool hicolor-icon-theme
   xfsprogs btrfs-progs
 )
 

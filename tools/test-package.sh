@@ -219,6 +219,39 @@ if [ -n "$wizard" ]; then
     [ -z "$expected" ] || [ "$icons" = "$expected" ] ||
       fail "the window's icons with XDG_DATA_DIRS=${case%%|*} are $icons, not $expected"
   done
+
+  # Dragged by its background, the window follows the mouse while the
+  # button is held and stays where it is after a quick click (a touchpad's
+  # tap): the window manager must not be left moving it.
+  QT_QPA_PLATFORM=xcb "$wizard" >"$work/wizard.out" 2>&1 &
+  pid=$! found=
+  for try in $(seq 300); do
+    for id in $(xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -o '0x[0-9a-f]*'); do
+      xprop -id "$id" _NET_WM_PID | grep -q "= $pid\$" && found=$id
+    done
+    [ -n "$found" ] && break
+    sleep 0.1
+  done
+  [ -n "$found" ] || fail "no window of the wizard: $(cat "$work/wizard.out")"
+  corner() {
+    xwininfo -id "$found" | awk '/Absolute upper-left X/ { x = $NF }
+                                 /Absolute upper-left Y/ { y = $NF } END { print x, y }'
+  }
+  for try in $(seq 50); do xwininfo -id "$found" | grep -q IsViewable && break; sleep 0.1; done
+  read -r x y <<<"$(corner)"
+  # A point of the background left of the page, below its border.
+  xdotool mousemove $((x + 20)) $((y + 200)) click 1 sleep 0.3 \
+    mousemove $((x + 120)) $((y + 260)) sleep 0.5
+  [ "$(corner)" = "$x $y" ] || fail "a click on the background left the window moving: $x $y, then $(corner)"
+  steps=(mousemove $((x + 20)) $((y + 200)) mousedown 1 sleep 0.1)
+  for i in $(seq 25); do steps+=(mousemove $((x + 20 + 2 * i)) $((y + 200 + 2 * i)) sleep 0.02); done
+  xdotool "${steps[@]}" sleep 0.2 mouseup 1 sleep 0.5
+  read -r to_x to_y <<<"$(corner)"
+  # 50 pixels each way, less the first step before the window manager took over.
+  [ $((to_x - x)) -ge 46 ] && [ $((to_x - x)) -le 50 ] && [ $((to_y - y)) -ge 46 ] &&
+    [ $((to_y - y)) -le 50 ] || fail "a drag by 50, 50 moved the window from $x $y to $to_x $to_y"
+  kill -TERM "$pid"
+  wait "$pid" || fail "the wizard ended with $?: $(cat "$work/wizard.out")"
 fi
 # Nothing was written into the installation.
 [ -z "$(find "$work/root" -newer "$deb" -type f)" ] || fail "files written into the installation"

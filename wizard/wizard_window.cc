@@ -599,21 +599,25 @@ bool WizardWindow::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress: {
       auto* mouse = static_cast<QMouseEvent*>(event);
       if (mouse->button() != Qt::LeftButton) break;
-      // Where the system moves windows itself (Wayland ignores move()), it
-      // takes the drag over; elsewhere the window follows the mouse.
-      if (QWindow* handle = windowHandle(); handle != nullptr && handle->startSystemMove()) {
-        break;
-      }
       dragging_ = true;
       drag_start_ = mouse->position().toPoint();
       break;
     }
-    case QEvent::MouseMove:
-      if (dragging_) {
-        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-        move(pos() + at - drag_start_);
+    case QEvent::MouseMove: {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      if (!dragging_ || !(mouse->buttons() & Qt::LeftButton)) break;
+      // Where the system moves windows itself (Wayland ignores move()), it
+      // takes the drag over at the first move with the button held. Asked at
+      // the press, an X window manager that gets the request after a quick
+      // click's release keeps moving the window with the mouse until the
+      // next click.
+      if (QWindow* handle = windowHandle(); handle != nullptr && handle->startSystemMove()) {
+        dragging_ = false;
+        break;
       }
+      move(pos() + mouse->position().toPoint() - drag_start_);
       break;
+    }
     case QEvent::MouseButtonRelease:
       dragging_ = false;
       break;

@@ -327,8 +327,9 @@ void WizardWindow::Start() {
 
 void WizardWindow::FinishStart() {
   // A game program that cannot be read is reported like any other
-  // failure, and the start goes on without it.
-  RunAction([this] { LoadGame(env_, model_); });
+  // failure, and the start goes on without it. (No user's action: nothing
+  // refuses it.)
+  RunInBoundary([this] { LoadGame(env_, model_); });
   started_ = true;
   // The page the game asks for, unless the user has left Step 1 already.
   const Page first = FirstPage();

@@ -136,15 +136,18 @@ void FileReplacement::Remember(File* original) {
 }
 
 void FileReplacement::CreateTemporary() {
+  const std::string folder = folder_->path().empty() ? "." : folder_->path();
   for (int i = 0; i < kNameTries && !file_; ++i) {
     temp_ = TemporaryName(name_);
-    file_ = folder_->CreateTemporary(temp_, named_);
+    try {
+      file_ = folder_->CreateTemporary(temp_, named_);
+    } catch (const IoError& e) {
+      // The copy's name is one the user never chose: the error names the
+      // folder, where the fault lies (one the user may not write into).
+      throw IoError("create a temporary file in", folder, e.message());
+    }
   }
-  if (!file_) {
-    throw IoError("create a temporary file in",
-                  folder_->path().empty() ? "." : folder_->path(),
-                  "every name tried was taken");
-  }
+  if (!file_) throw IoError("create a temporary file in", folder, "every name tried was taken");
 }
 
 FileReplacement::~FileReplacement() {

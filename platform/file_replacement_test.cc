@@ -329,6 +329,24 @@ TEST(FileReplacementTest, AFolderWhereEveryNameIsTakenIsAnError) {
   EXPECT_FALSE(fs::exists(dir.File("m.bsp")));
 }
 
+TEST(FileReplacementTest, AFolderWhereNoFileCanBeMadeIsNamedInTheError) {
+  TempDir dir;
+  const std::string target = dir.File("m.bsp");
+  WriteFile(target, "old");
+  FaultEnv env(Env::Default());
+  env.FailCreate(true);
+  try {
+    ReplaceFileContent(env, target, "new");
+    FAIL() << "no error";
+  } catch (const IoError& e) {
+    EXPECT_EQ(e.operation(), "create a temporary file in") << e.what();
+    EXPECT_EQ(e.path(), env.ResolveLinks(dir.path())) << e.what();
+    EXPECT_NE(e.message().find("injected fault on every new file"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(ReadFile(target), "old");
+  EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"m.bsp"});
+}
+
 // Owner, group and the set-user-id and set-group-id bits, as root and as
 // a user who is not the owner. Only root can give files to another user.
 TEST(FileReplacementOwnerTest, RootKeepsOwnerGroupAndSpecialBits) {

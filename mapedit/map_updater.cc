@@ -29,6 +29,10 @@ namespace {
 // the file (8 KiB blocks made it almost twice as slow), small enough that
 // memory does not grow with the map.
 constexpr std::size_t kCopyBlock = 1 << 20;
+// The block of a file system that shares blocks between files (4 KiB on
+// XFS and btrfs as made by default): the unit that a write into a clone
+// makes its own.
+constexpr std::size_t kFileSystemBlock = 4096;
 
 // The material of a record's key, found in any case; the first entry of a
 // name counts. None leaves the record alone.
@@ -190,33 +194,52 @@ std::int32_t CopyWithNewFlags(File& map, File& out, const MaterialTable& table,
   const LumpEntry& lump = directory[kTexturesLump];
   CheckTexturesLump(lump, size, map.path());
 
-  // One buffer for the whole copy, no larger than the map needs: a small
-  // map does not pay for a block it never fills.
-  const auto block = static_cast<std::size_t>(std::clamp<std::int64_t>(
-      size, static_cast<std::int64_t>(kShaderRecordSize), static_cast<std::int64_t>(kCopyBlock)));
-  AlignedBuffer buffer(block);
   CopyCounter counter(progress, size);
   std::int32_t count = 0;
 
   *way = FillByFileSystem(map, out, size);
+  // One buffer for the whole copy, no larger than the map needs (a clone
+  // needs room for the records only): a small map does not pay for a
+  // block it never fills.
+  const std::int64_t needed = *way != CopyWay::kStream ? lump.length : size;
+  const auto block = static_cast<std::size_t>(std::clamp<std::int64_t>(
+      needed, static_cast<std::int64_t>(kShaderRecordSize), static_cast<std::int64_t>(kCopyBlock)));
+  AlignedBuffer buffer(block);
   if (*way != CopyWay::kStream) {
     // The copy is whole already: only the flags words that change are
-    // written into it, at their offsets.
+    // written into it, at their offsets. Words closer together than a
+    // block of the file system go in one write with the bytes between
+    // them, as they are: a write touches no block that holds no changed
+    // word, and a lump of changes costs a few calls, not two per record.
     counter.Wrote(static_cast<std::size_t>(size));
     map.Seek(lump.offset);
-    std::int64_t at = lump.offset;
+    std::int64_t records_at = lump.offset;
     ReadRecordBlocks(map, RecordCount(lump), buffer.data(), block,
                      [&](char* records, std::size_t n) {
-                       for (std::size_t r = 0; r < n; ++r, at += kShaderRecordSize) {
+                       std::size_t run_begin = 0, run_end = 0;  // a run of changed words
+                       auto write_run = [&] {
+                         if (run_end == run_begin) return;
+                         out.Seek(records_at + static_cast<std::int64_t>(run_begin));
+                         WriteAll(out, records + run_begin, run_end - run_begin);
+                         run_begin = run_end = 0;
+                       };
+                       for (std::size_t r = 0; r < n; ++r) {
                          char* record = records + r * kShaderRecordSize;
                          char old_word[4];
                          std::copy_n(record + kShaderNameSize, 4, old_word);
                          if (UpdateRecord(record, table, parms, observer)) ++count;
-                         if (!std::equal(old_word, old_word + 4, record + kShaderNameSize)) {
-                           out.Seek(at + kShaderNameSize);
-                           WriteAll(out, record + kShaderNameSize, 4);
+                         if (std::equal(old_word, old_word + 4, record + kShaderNameSize)) {
+                           continue;
                          }
+                         const std::size_t word = r * kShaderRecordSize + kShaderNameSize;
+                         if (run_end != run_begin && word - run_end >= kFileSystemBlock) {
+                           write_run();
+                         }
+                         if (run_end == run_begin) run_begin = word;
+                         run_end = word + 4;
                        }
+                       write_run();
+                       records_at += static_cast<std::int64_t>(n * kShaderRecordSize);
                      });
   } else {
     map.Seek(0);

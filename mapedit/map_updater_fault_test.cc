@@ -85,12 +85,17 @@ struct TestMap {
   std::string original, updated;
 };
 
+// The two records that change lie more than a block of a file system
+// apart, so that the writes into a clone are two.
+constexpr int kPadding = 60;
+
 TestMap MakeMap(std::size_t filler) {
   MapBuilder builder;
   builder.Lump(0, testing::PseudoRandomBytes(filler, 1))
       .Texture("tex/a", kBit21 | 8)
-      .Texture("tex/b", kBit20)
-      .Texture("tex/c", 0, 0)
+      .Texture("tex/b", kBit20);
+  for (int i = 0; i < kPadding; ++i) builder.Texture("tex/pad" + std::to_string(i), 0);
+  builder.Texture("tex/c", 0, 0)
       .TexturesTail("tail")
       .Lump(2, testing::PseudoRandomBytes(filler, 2));
   TestMap map;
@@ -98,7 +103,7 @@ TestMap MakeMap(std::size_t filler) {
   map.updated = map.original;
   const std::size_t t = builder.TexturesOffset();
   testing::SetRecordFlags(map.updated, t, 0, kBit20 | 8);
-  testing::SetRecordFlags(map.updated, t, 2, kBit21);
+  testing::SetRecordFlags(map.updated, t, 2 + kPadding, kBit21);
   return map;
 }
 
@@ -129,7 +134,8 @@ void SweepEveryFault(Env& base, const std::string& folder, std::size_t filler,
     for (int p = 0; p < kFaultPointCount; ++p) calls[p] = env.Calls(static_cast<FaultPoint>(p));
     ASSERT_GE(calls[static_cast<int>(FaultPoint::kRead)], way == CopyWay::kStream ? 4 : 2);
     // At least the bytes before the records, the records and the bytes
-    // after them are written; into a clone only the changed flags words.
+    // after them are written; into a clone only the changed flags words,
+    // here two that lie too far apart for one write.
     ASSERT_GE(calls[static_cast<int>(FaultPoint::kWrite)], way == CopyWay::kStream ? 3 : 2);
 
     for (int p = 0; p < kFaultPointCount; ++p) {

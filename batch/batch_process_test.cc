@@ -78,6 +78,54 @@ TEST_F(BatchProcessTest, UpdatesTheMapAndSaysSo) {
   EXPECT_EQ(testing::ReadFile(Map()), FlagsUpdated());
 }
 
+// A map whose ending differs in case (made on Windows) is the map the name
+// means when no map of the name with ".bsp" lies there.
+TEST_F(BatchProcessTest, AMapWhoseEndingDiffersInCaseIsFound) {
+  struct Case {
+    std::vector<std::string> files;  // in maps/, each a copy of the map
+    std::string typed;
+    std::string updated;  // the file updated; empty: none, the map not found
+    bool case_sensitive_names = false;  // only where names differ by case
+  };
+  const Case cases[] = {
+      {{"w1.BSP"}, "maps/w1.BSP", "w1.BSP"},
+      {{"w2.Bsp"}, "maps/w2", "w2.Bsp"},
+      {{"w3.bsp", "w3.BSP"}, "maps/w3.BSP", "w3.bsp", true},
+      {{"w4.BSP", "w4.bSp"}, "maps/w4.bsp", "w4.BSP", true},
+      {{"W5.BSP"}, "maps/w5", "", true},
+      {{"w6.BSP.old", "w6.bs"}, "maps/w6", ""},
+  };
+  const std::string old_map = testing::ReadFile(Map());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+#ifdef _WIN32
+    if (c.case_sensitive_names) continue;
+#endif
+    for (const std::string& file : c.files) testing::WriteFile(dir_.File("maps/" + file), old_map);
+    const std::string typed_bsp = std::filesystem::path(c.typed).replace_extension(".bsp").string();
+    testing::ProcessResult r = Run({c.typed});
+    if (c.updated.empty()) {
+      EXPECT_EQ(r.exit_code, 2);
+      EXPECT_NE(r.output.find("*** Error: Map file not found (" + typed_bsp + ")"), std::string::npos)
+          << r.output;
+    } else {
+      EXPECT_EQ(r.exit_code, 0) << r.output;
+#ifdef _WIN32
+      // The name as typed finds the file there.
+      const std::string shown = typed_bsp;
+#else
+      const std::string shown = "maps/" + c.updated;
+#endif
+      EXPECT_NE(r.output.find("> Loading map " + shown + "\n"), std::string::npos) << r.output;
+    }
+    for (const std::string& file : c.files) {
+      EXPECT_EQ(testing::ReadFile(dir_.File("maps/" + file)),
+                file == c.updated ? FlagsUpdated() : old_map)
+          << file;
+    }
+  }
+}
+
 TEST_F(BatchProcessTest, NamesTheBotFileThatNoLongerMatchesTheMap) {
   testing::WriteFile(dir_.File("nothing.lib"), "textures/other = Wood\r\n");
   std::filesystem::create_directory(dir_.File("my maps"));

@@ -10,6 +10,7 @@
 #include "common/file_locations.h"
 #include "common/info_request.h"
 #include "platform/paths.h"
+#include "platform/text_compare.h"
 #include "common/text.h"
 #include "library/texture_library.h"
 #include "mapedit/flag_changes.h"
@@ -36,6 +37,25 @@ int Worse(int a, int b) {
     }
   };
   return rank(b) > rank(a) ? b : a;
+}
+
+// The map file of `map` (a name ending in ".bsp"): itself, or where only a
+// file whose ending differs in case lies there ("mymap.BSP", as maps made on
+// Windows often are named), that one, the first of them in name order.
+// Where names are compared without case (Windows) the map itself is found.
+std::string MapOnDisk(Env& env, const std::string& map) {
+  if (env.FileExists(map)) return map;
+  const std::string stem = FileNamePart(ChangeFileExt(map, ""));
+  if (stem.empty()) return map;
+  std::string found;
+  for (const DirEntry& entry : env.Find(ChangeFileExt(map, ".*"))) {
+    if (entry.is_directory || ChangeFileExt(entry.name, "") != stem ||
+        !SameTextAscii(ExtensionOf(entry.name), ".bsp")) {
+      continue;
+    }
+    if (found.empty() || entry.name < found) found = entry.name;
+  }
+  return found.empty() ? map : FolderPart(map) + found;
 }
 
 // A flags word as the definitions write it: "$" and eight hexadecimal digits.
@@ -86,6 +106,7 @@ class BatchRun {
 
 int BatchRun::Main() {
   settings_ = ParseCommandLine(args_, {files_.Library(), files_.Definitions()}, out_);
+  for (std::string& map : settings_.MapFiles) map = MapOnDisk(env_, map);
   try {
     if (!settings_.Mistakes.empty()) ReportError(8);
     if (args_.empty()) ReportError(1);

@@ -29,6 +29,29 @@ TEST(CopyFileWholeTest, CopiesEveryByteAndThePermissionBits) {
             (std::vector<std::string>{"/game/maps/m1.bsp", "/maps/m1.bsp"}));
 }
 
+// What killed copies to the name left goes (one still open, as a live
+// writer's, stays); names of other maps stay.
+TEST(CopyFileWholeTest, TheCopiesThatKilledCopiesLeftGo) {
+  for (bool target_exists : {false, true}) {
+    MemoryEnv env;
+    env.AddFolder("/maps");
+    env.AddFolder("/game/maps");
+    env.PutFile("/maps/m1.bsp", "map");
+    if (target_exists) env.PutFile("/game/maps/m1.bsp", "old");
+    env.PutFile("/game/maps/.m1.bsp.0123456789.tmp", "a killed copy");
+    env.PutFile("/game/maps/.m1.bsp.abcdefghij.tmp", "a live copy");
+    env.PutFile("/game/maps/.m2.bsp.0123456789.tmp", "another map's");
+    std::unique_ptr<File> live = env.Open("/game/maps/.m1.bsp.abcdefghij.tmp", OpenMode::kRead);
+    CopyFileWhole(env, "/maps/m1.bsp", "/game/maps/m1.bsp");
+    EXPECT_EQ(env.GetFile("/game/maps/m1.bsp"), "map");
+    EXPECT_EQ(env.FilePaths(),
+              (std::vector<std::string>{"/game/maps/.m1.bsp.abcdefghij.tmp",
+                                        "/game/maps/.m2.bsp.0123456789.tmp",
+                                        "/game/maps/m1.bsp", "/maps/m1.bsp"}))
+        << target_exists;
+  }
+}
+
 TEST(CopyFileWholeTest, AFailureAnywhereLeavesTheTargetAsItWas) {
   for (FaultPoint point : {FaultPoint::kOpen, FaultPoint::kRead, FaultPoint::kWrite,
                            FaultPoint::kSync, FaultPoint::kClose, FaultPoint::kRename,

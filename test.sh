@@ -12,6 +12,8 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 fi
 jobs=$(nproc 2>/dev/null || echo 2)
+# The layout of every C++ file, as .clang-format says (a second).
+tools/check_format.sh
 # The default install prefix (/usr/local, also in a tree configured
 # otherwise before): the package test checks that the package still
 # installs under /usr. Optimised as a release, with line tables only: full

@@ -17,8 +17,8 @@
 namespace tarvo {
 namespace {
 
-using testing::Le32;
 using testing::kDefinitions;
+using testing::Le32;
 using testing::MapBuilder;
 
 constexpr std::int32_t kBit20 = 1 << 20, kBit21 = 1 << 21;
@@ -61,8 +61,8 @@ struct Case {
   const char* what;
   std::string map, definitions, library;
   int exit_code;
-  std::string message;   // a line of the output that holds it
-  std::string map_after; // the map after the run
+  std::string message;    // a line of the output that holds it
+  std::string map_after;  // the map after the run
 };
 
 std::vector<Case> Cases() {
@@ -80,8 +80,8 @@ std::vector<Case> Cases() {
       "  Invalid .BSP file (size<144) - ", good.substr(0, 143));
   add("map cut inside its textures", good.substr(0, good.size() - 150), kDefinitions, kLibrary, 1,
       "runs past the end of the file", good.substr(0, good.size() - 150));
-  add("textures lump length 2^31 - 1", WithTexturesEntry(20, 2147483647), kDefinitions, kLibrary,
-      1, "runs past the end of the file", WithTexturesEntry(20, 2147483647));
+  add("textures lump length 2^31 - 1", WithTexturesEntry(20, 2147483647), kDefinitions, kLibrary, 1,
+      "runs past the end of the file", WithTexturesEntry(20, 2147483647));
   add("negative textures offset", WithTexturesEntry(16, -72), kDefinitions, kLibrary, 1,
       "the textures lump has a negative offset (-72)", WithTexturesEntry(16, -72));
   add("textures offset past the end", WithTexturesEntry(16, 1 << 30), kDefinitions, kLibrary, 1,
@@ -106,8 +106,9 @@ std::vector<Case> Cases() {
   {
     std::string many = "[Flags]\r\nCount=2147483647\r\nFlag2147483647=$40000000\r\n";
     for (int n = 1; n <= 3000; ++n) many += "Flag" + std::to_string(n + 100) + "=$8\r\n";
-    many += "[Materials]\r\nCount=2147483647\r\nMaterial1.Name=Undefined\r\nMaterial1.Value=0\r\n"
-            "Material2.Name=Wood\r\nMaterial2.Value=2\r\n";
+    many +=
+        "[Materials]\r\nCount=2147483647\r\nMaterial1.Name=Undefined\r\nMaterial1.Value=0\r\n"
+        "Material2.Name=Wood\r\nMaterial2.Value=2\r\n";
     for (int n = 3; n <= 3000; ++n) {
       many += "Material" + std::to_string(n) + ".Name=M" + std::to_string(n) + "\r\nMaterial" +
               std::to_string(n) + ".Value=" + std::to_string(n % 4) + "\r\n";
@@ -161,10 +162,9 @@ TEST_F(BatchBadInputTest, MalformedInputGetsAClearMessageAndLosesNothing) {
     testing::WriteFile(dir_.File("t.lib"), c.library);
     std::ostringstream out;
     std::istringstream in;
-    int code = RunBatch(Env::Default(),
-                        {dir_.File("m.bsp"), "/lib:" + dir_.File("t.lib"),
-                         "/surf:" + dir_.File("s.ini")},
-                        out, in);
+    int code = RunBatch(
+        Env::Default(),
+        {dir_.File("m.bsp"), "/lib:" + dir_.File("t.lib"), "/surf:" + dir_.File("s.ini")}, out, in);
     const std::string output = out.str();
     EXPECT_EQ(code, c.exit_code) << output.substr(0, 2000);
     EXPECT_NE(output.find(c.message), std::string::npos) << output.substr(0, 2000);

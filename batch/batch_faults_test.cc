@@ -26,8 +26,8 @@
 namespace tarvo {
 namespace {
 
-using testing::Le32;
 using testing::kDefinitions;
+using testing::Le32;
 using testing::MapBuilder;
 
 constexpr std::int32_t kBit20 = 1 << 20, kBit21 = 1 << 21;
@@ -253,8 +253,8 @@ TEST_F(BatchFaultsTest, AKilledUpdateLeavesTheOldMapOrTheNewOne) {
       std::filesystem::remove(dir_.File("maps/" + leftover));
     }
   }
-  std::printf("killed runs: %d before the update, %d during it, %d after the rename\n",
-              before, during, after);
+  std::printf("killed runs: %d before the update, %d during it, %d after the rename\n", before,
+              during, after);
   // A copy left behind by a killed run is no obstacle to the next one,
   // which removes it; a temporary name of another map stays.
   testing::WriteFile(dir_.File("maps/.m1.bsp.0123456789.tmp"), "stale");
@@ -335,9 +335,10 @@ int KillHundredUpdates(const std::string& program, const std::string& cwd,
   EXPECT_EQ(r.exit_code, 0) << r.output;
   EXPECT_TRUE(testing::ReadFile(path) == map.updated);
   EXPECT_EQ(others(), std::vector<std::string>{});
-  std::printf("100 killed runs: %d left the old map, %d the new one, %d a complete copy, of "
-              "which the next runs removed %d (the last run the rest)\n",
-              old_map, new_map, named_copies, removed);
+  std::printf(
+      "100 killed runs: %d left the old map, %d the new one, %d a complete copy, of "
+      "which the next runs removed %d (the last run the rest)\n",
+      old_map, new_map, named_copies, removed);
   return named_copies;
 }
 

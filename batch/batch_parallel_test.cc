@@ -47,7 +47,8 @@ TestMap MakeMap(int i) {
     int kind = (r + i) % 4;
     std::int32_t old_flags = (r % 2 == 0 ? kBit22 : 0) | (i << 4) | r;
     builder.Texture(kNames[kind], old_flags);
-    new_flags.push_back(kNewFlags[kind] < 0 ? old_flags : ((old_flags & ~kBit22) | kNewFlags[kind]));
+    new_flags.push_back(kNewFlags[kind] < 0 ? old_flags
+                                            : ((old_flags & ~kBit22) | kNewFlags[kind]));
   }
   TestMap map;
   map.original = builder.Build();
@@ -103,8 +104,7 @@ TEST_F(BatchParallelTest, EightMapsOfOneFolderAtOnce) {
       EXPECT_TRUE(testing::ReadFile(MapPath(i)) == maps[i].updated)
           << "round " << round << ", map " << i;
     }
-    EXPECT_EQ(testing::NamesIn(dir_.File("maps")).size(),
-              static_cast<std::size_t>(kPrograms))
+    EXPECT_EQ(testing::NamesIn(dir_.File("maps")).size(), static_cast<std::size_t>(kPrograms))
         << "round " << round;
   }
 }

@@ -12,8 +12,8 @@
 namespace tarvo {
 namespace {
 
-using testing::Le32;
 using testing::kDefinitions;
+using testing::Le32;
 using testing::MapBuilder;
 
 constexpr std::int32_t kBit20 = 1 << 20, kBit21 = 1 << 21;
@@ -46,8 +46,7 @@ class BatchProcessTest : public ::testing::Test {
 
   std::string Program() const { return dir_.File("tarvose_mini"); }
   std::string Map() const { return dir_.File("maps/m1.bsp"); }
-  testing::ProcessResult Run(const std::vector<std::string>& args,
-                             const std::string& input = "") {
+  testing::ProcessResult Run(const std::vector<std::string>& args, const std::string& input = "") {
     return testing::RunProcess(Program(), args, input, dir_.path());
   }
   std::string FlagsUpdated() const {
@@ -66,10 +65,13 @@ class BatchProcessTest : public ::testing::Test {
 TEST_F(BatchProcessTest, UpdatesTheMapAndSaysSo) {
   testing::ProcessResult r = Run({"maps/m1"});
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.output, std::string(kBanner) +
-                          "> Using surface flags from " + dir_.File("surfaceflags.ini") + "\n"
+  EXPECT_EQ(r.output, std::string(kBanner) + "> Using surface flags from " +
+                          dir_.File("surfaceflags.ini") +
+                          "\n"
                           "  3 materials defined\n"
-                          "> Using library " + dir_.File("tarvose.lib") + "\n"
+                          "> Using library " +
+                          dir_.File("tarvose.lib") +
+                          "\n"
                           "  2 texture(s) loaded\n"
                           "> Loading map maps/m1.bsp\n"
                           "  3 texture(s) in map\n"
@@ -84,7 +86,7 @@ TEST_F(BatchProcessTest, AMapWhoseEndingDiffersInCaseIsFound) {
   struct Case {
     std::vector<std::string> files;  // in maps/, each a copy of the map
     std::string typed;
-    std::string updated;  // the file updated; empty: none, the map not found
+    std::string updated;                // the file updated; empty: none, the map not found
     bool case_sensitive_names = false;  // only where names differ by case
   };
   const Case cases[] = {
@@ -106,7 +108,8 @@ TEST_F(BatchProcessTest, AMapWhoseEndingDiffersInCaseIsFound) {
     testing::ProcessResult r = Run({c.typed});
     if (c.updated.empty()) {
       EXPECT_EQ(r.exit_code, 2);
-      EXPECT_NE(r.output.find("*** Error: Map file not found (" + typed_bsp + ")"), std::string::npos)
+      EXPECT_NE(r.output.find("*** Error: Map file not found (" + typed_bsp + ")"),
+                std::string::npos)
           << r.output;
     } else {
       EXPECT_EQ(r.exit_code, 0) << r.output;
@@ -137,14 +140,18 @@ TEST_F(BatchProcessTest, NamesTheBotFileThatNoLongerMatchesTheMap) {
     std::string after_done;
     bool updated_before = false;  // the map has the library's flags already
   } cases[] = {
-      {"present", {"maps/m1"}, {"maps/m1.aas"},
+      {"present",
+       {"maps/m1"},
+       {"maps/m1.aas"},
        "  maps/m1.aas is out of date now; rebuild it with: bspc -bsp2aas maps/m1.bsp\n"},
       {"absent", {"maps/m1"}, {"maps/m2.aas", "maps/m1.bsp.aas"}, ""},
       {"no texture updated", {"maps/m1", "/lib:nothing.lib"}, {"maps/m1.aas"}, ""},
       // The map as the library has it already: not rewritten, the bot file
       // still fits.
       {"no word changed", {"maps/m1"}, {"maps/m1.aas"}, "", true},
-      {"blank in the path", {"my maps/m2"}, {"my maps/m2.aas"},
+      {"blank in the path",
+       {"my maps/m2"},
+       {"my maps/m2.aas"},
        "  my maps/m2.aas is out of date now; rebuild it with: bspc -bsp2aas \"my maps/m2.bsp\"\n"},
   };
   for (const Case& c : cases) {
@@ -163,25 +170,30 @@ TEST_F(BatchProcessTest, NamesTheBotFileThatNoLongerMatchesTheMap) {
 TEST_F(BatchProcessTest, DebugModeListsEverything) {
   testing::WriteFile(dir_.File("other.lib"),
                      "textures/base/wall = Wood\r\nignored line\r\nTextures/Base/Wall=Stone\r\n");
-  testing::ProcessResult r =
-      Run({"/debug", Map(), "/lib:other.lib", "/pause"}, "\n");
+  testing::ProcessResult r = Run({"/debug", Map(), "/lib:other.lib", "/pause"}, "\n");
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.output, std::string(kBanner) +
                           "* Debugging mode on\n"
-                          "> Using surface flags from " + dir_.File("surfaceflags.ini") + "\n"
+                          "> Using surface flags from " +
+                          dir_.File("surfaceflags.ini") +
+                          "\n"
                           "  - Undefined = 0\n  - Metal = 1\n  - Wood = 2\n"
                           "  3 materials defined\n"
                           "> Using library other.lib\n"
                           "  - textures/base/wall = Wood\n"
                           "  - Textures/Base/Wall = Stone\n"
                           "  1 texture(s) loaded\n"
-                          "> Loading map " + Map() + "\n"
+                          "> Loading map " +
+                          Map() +
+                          "\n"
                           "  3 texture(s) in map\n"
                           "> Updating map... \n"
                           "  - textures/base/wall *\n"
                           "  - textures/base/floor\n"
                           "  - textures/base/sky\n"
-                          "  (copy of the map " + testing::CopyWayIn(dir_.path()) + ")\n"
+                          "  (copy of the map " +
+                          testing::CopyWayIn(dir_.path()) +
+                          ")\n"
                           "done (1 texture(s) updated)\n"
                           "\n\nPress [Enter] to continue...\n\n");
   // "Stone" is no material: the undefined one clears the managed bits.
@@ -195,8 +207,8 @@ TEST_F(BatchProcessTest, ReportedErrorsPrintTheUsageAndExitWithTwo) {
   std::filesystem::create_directory(dir_.File("folder.bsp"));
   testing::WriteFile(dir_.File("empty.lib"), "no entries\r\n=x\r\n");
   testing::WriteFile(dir_.File("none.ini"), "[Materials]\r\nCount=1\r\nMaterial1.Value=x\r\n");
-  const std::string map_lines = "> Using surface flags from " +
-                                dir_.File("surfaceflags.ini") + "\n  3 materials defined\n";
+  const std::string map_lines =
+      "> Using surface flags from " + dir_.File("surfaceflags.ini") + "\n  3 materials defined\n";
   struct Case {
     std::vector<std::string> args;
     std::string after_banner;
@@ -223,7 +235,8 @@ TEST_F(BatchProcessTest, ReportedErrorsPrintTheUsageAndExitWithTwo) {
        "* Debugging mode on\n> Using surface flags from " + dir_.File("surfaceflags.ini") +
            "\n  - Undefined = 0\n  - Metal = 1\n  - Wood = 2\n  3 materials defined\n"
            "> Using library " +
-           dir_.File("tarvose.lib") + "\n  - textures/base/wall = Wood\n"
+           dir_.File("tarvose.lib") +
+           "\n  - textures/base/wall = Wood\n"
            "  - TEXTURES/BASE/FLOOR = Metal\n  2 texture(s) loaded\n"
            "> Loading map short.bsp\n  Invalid .BSP file (size<144) - /debug\n"},
   };

@@ -9,12 +9,12 @@
 #include "bsp/textures_lump.h"
 #include "common/file_locations.h"
 #include "common/info_request.h"
-#include "platform/paths.h"
-#include "platform/text_compare.h"
 #include "common/text.h"
 #include "library/texture_library.h"
 #include "mapedit/flag_changes.h"
 #include "mapedit/map_updater.h"
+#include "platform/paths.h"
+#include "platform/text_compare.h"
 #include "surface/surface_parms.h"
 
 namespace tarvo {
@@ -30,10 +30,14 @@ struct EndOfRun {
 int Worse(int a, int b) {
   auto rank = [](int code) {
     switch (code) {
-      case kExitReportedError: return 3;
-      case kExitFailure: return 2;
-      case kExitDrift: return 1;
-      default: return 0;
+      case kExitReportedError:
+        return 3;
+      case kExitFailure:
+        return 2;
+      case kExitDrift:
+        return 1;
+      default:
+        return 0;
     }
   };
   return rank(b) > rank(a) ? b : a;
@@ -67,8 +71,7 @@ std::string FlagsText(std::int32_t flags) {
 
 class BatchRun {
  public:
-  BatchRun(Env& env, const std::vector<std::string>& args, std::ostream& out,
-           std::istream& in)
+  BatchRun(Env& env, const std::vector<std::string>& args, std::ostream& out, std::istream& in)
       : env_(env), args_(args), out_(out), in_(in), files_(FileLocations::OfProcess(env)) {}
 
   int Main();
@@ -153,8 +156,7 @@ void BatchRun::LoadLibrary() {
   LibraryObserver listing;
   if (settings_.Lists()) {
     listing = [this](std::string_view name, std::string_view value) {
-      Info() << "  - " << TrimCharsView(name, std::string_view(" \0", 2)) << " = "
-             << value << "\n";
+      Info() << "  - " << TrimCharsView(name, std::string_view(" \0", 2)) << " = " << value << "\n";
     };
   }
   ReadTextureLibrary(env_, settings_.LibraryFile, library_, true, parms_, listing);
@@ -262,8 +264,7 @@ void BatchRun::ReportStaleBotFile(const std::string& map) {
   if (!env_.FileExists(aas)) return;
   std::string shown = map;
   if (shown.find_first_of(" \t") != std::string::npos) shown = "\"" + shown + "\"";
-  out_ << "  " << aas << " is out of date now; rebuild it with: bspc -bsp2aas "
-       << shown << "\n";
+  out_ << "  " << aas << " is out of date now; rebuild it with: bspc -bsp2aas " << shown << "\n";
 }
 
 void BatchRun::Pause() {
@@ -315,15 +316,13 @@ void BatchRun::ReportError(int code, const std::string& map) {
 
 }  // namespace
 
-int RunBatch(Env& env, const std::vector<std::string>& args, std::ostream& out,
-             std::istream& in) {
+int RunBatch(Env& env, const std::vector<std::string>& args, std::ostream& out, std::istream& in) {
   int code = kExitSuccess;
   try {
     switch (FindInfoRequest(SwitchArguments(args))) {
       case InfoRequest::kHelp: {
         const FileLocations files = FileLocations::OfProcess(env);
-        PrintHelp(FileNamePart(env.ExecutablePath()), {files.Library(), files.Definitions()},
-                  out);
+        PrintHelp(FileNamePart(env.ExecutablePath()), {files.Library(), files.Definitions()}, out);
         out.flush();
         return kExitSuccess;
       }

@@ -24,8 +24,7 @@ constexpr int kExitDrift = 3;          // --check: a map would change
 // exit code. "--help", "-h" and "--version" in front of any "--" are
 // answered before anything else; an unanticipated failure is reported on
 // `out`.
-int RunBatch(Env& env, const std::vector<std::string>& args, std::ostream& out,
-             std::istream& in);
+int RunBatch(Env& env, const std::vector<std::string>& args, std::ostream& out, std::istream& in);
 
 }  // namespace tarvo
 

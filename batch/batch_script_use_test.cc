@@ -91,9 +91,12 @@ class BatchScriptUseTest : public ::testing::Test {
   // Writes the maps afresh: "a" and "locked" need the library, "b" has
   // it, "short" is too short for a header, "cut" ends inside its textures.
   void WriteMaps() {
-    for (auto [name, bytes] : std::map<std::string, std::string>{
-             {"a", kOld}, {"b", kNew}, {"short", "IBSP"}, {"cut", kCut}, {"locked", kOld},
-             {"-odd", kOld}}) {
+    for (auto [name, bytes] : std::map<std::string, std::string>{{"a", kOld},
+                                                                 {"b", kNew},
+                                                                 {"short", "IBSP"},
+                                                                 {"cut", kCut},
+                                                                 {"locked", kOld},
+                                                                 {"-odd", kOld}}) {
       std::filesystem::remove(dir_.File("maps/" + name + ".bsp"));
       testing::WriteFile(dir_.File("maps/" + name + ".bsp"), bytes);
     }
@@ -121,8 +124,7 @@ class BatchScriptUseTest : public ::testing::Test {
     return lock;
   }
 
-  testing::ProcessResult Run(const std::vector<std::string>& args,
-                             const std::string& input = "") {
+  testing::ProcessResult Run(const std::vector<std::string>& args, const std::string& input = "") {
     return testing::RunProcess(dir_.File("tarvose_mini"), args, input, dir_.path());
   }
 
@@ -150,61 +152,74 @@ TEST_F(BatchScriptUseTest, CommandLines) {
   } cases[] = {
       // Several maps: each its own lines, named; a failed map does not stop
       // the others, and the worst code counts.
-      {{"maps/a", "maps/none", "maps/short", "maps/locked", "maps/b"}, 2,
+      {{"maps/a", "maps/none", "maps/short", "maps/locked", "maps/b"},
+       2,
        "HEAD"
        "> Loading map maps/a.bsp\n  3 texture(s) in map\n"
        "> Updating map maps/a.bsp... done (maps/a.bsp: 2 texture(s) updated)\n"
        "*** Error: Map file not found (maps/none.bsp)\n"
        "> Loading map maps/short.bsp\n  Invalid .BSP file (size<144) - maps/short.bsp\n"
        "> Loading map maps/locked.bsp\n  3 texture(s) in map\n"
-       "> Updating map maps/locked.bsp... " + locked_failure +
-       "> Loading map maps/b.bsp\n  3 texture(s) in map\n"
-       "> Updating map maps/b.bsp... done (maps/b.bsp: nothing changed, map not rewritten)\n"
-       "\n\n",
+       "> Updating map maps/locked.bsp... " +
+           locked_failure +
+           "> Loading map maps/b.bsp\n  3 texture(s) in map\n"
+           "> Updating map maps/b.bsp... done (maps/b.bsp: nothing changed, map not rewritten)\n"
+           "\n\n",
        {"a.bsp"}},
-      {{"maps/cut", "maps/a", "/debug"}, 1,
+      {{"maps/cut", "maps/a", "/debug"},
+       1,
        std::string(kBanner) + "* Debugging mode on\n> Using surface flags from " +
            dir_.File("surfaceflags.ini") +
            "\n  - Undefined = 0\n  - Metal = 1\n  - Wood = 2\n  3 materials defined\n"
-           "> Using library " + dir_.File("tarvose.lib") +
+           "> Using library " +
+           dir_.File("tarvose.lib") +
            "\n  - tex/wall = Wood\n  - TEX/FLOOR = Metal\n  2 texture(s) loaded\n"
            "> Loading map maps/cut.bsp\n  1000 texture(s) in map\n"
            "> Updating map maps/cut.bsp... \n\n*** Failure: read textures of 'maps/cut.bsp': the "
            "textures lump (1000 records from offset " +
            std::to_string(Builder().TexturesOffset()) + ") runs past the end of the file (" +
-           std::to_string(kCut.size()) + " bytes)\n"
+           std::to_string(kCut.size()) +
+           " bytes)\n"
            "> Loading map maps/a.bsp\n  3 texture(s) in map\n"
            "> Updating map maps/a.bsp... \n  - tex/wall *\n  - tex/floor *\n  - tex/sky\n"
-           "  (copy of the map " + testing::CopyWayIn(dir_.File("maps")) + ")\n"
+           "  (copy of the map " +
+           testing::CopyWayIn(dir_.File("maps")) +
+           ")\n"
            "done (maps/a.bsp: 2 texture(s) updated)\n\n\n",
        {"a.bsp"}},
-      {{"maps/none", "maps/a"}, 2,
+      {{"maps/none", "maps/a"},
+       2,
        "HEAD*** Error: Map file not found (maps/none.bsp)\n"
        "> Loading map maps/a.bsp\n  3 texture(s) in map\n"
        "> Updating map maps/a.bsp... done (maps/a.bsp: 2 texture(s) updated)\n\n\n",
        {"a.bsp"}},
       // One map: the lines as they always were, but nothing is written when
       // nothing changes.
-      {{"maps/b"}, 0,
+      {{"maps/b"},
+       0,
        "HEAD> Loading map maps/b.bsp\n  3 texture(s) in map\n"
        "> Updating map... done (nothing changed, map not rewritten)\n\n\n",
        {}},
-      {{"maps/b", "/debug"}, 0,
+      {{"maps/b", "/debug"},
+       0,
        std::string(kBanner) + "* Debugging mode on\n> Using surface flags from " +
            dir_.File("surfaceflags.ini") +
            "\n  - Undefined = 0\n  - Metal = 1\n  - Wood = 2\n  3 materials defined\n"
-           "> Using library " + dir_.File("tarvose.lib") +
+           "> Using library " +
+           dir_.File("tarvose.lib") +
            "\n  - tex/wall = Wood\n  - TEX/FLOOR = Metal\n  2 texture(s) loaded\n"
            "> Loading map maps/b.bsp\n  3 texture(s) in map\n"
            "> Updating map... \n  - tex/wall *\n  - tex/floor *\n  - tex/sky\n"
            "done (nothing changed, map not rewritten)\n\n\n",
        {}},
       // A look without a write.
-      {{"--dry-run", "maps/a", "maps/b"}, 0,
+      {{"--dry-run", "maps/a", "maps/b"},
+       0,
        std::string(kBanner) + "* Dry run: no map is written\n> Using surface flags from " +
            dir_.File("surfaceflags.ini") +
            "\n  - Undefined = 0\n  - Metal = 1\n  - Wood = 2\n  3 materials defined\n"
-           "> Using library " + dir_.File("tarvose.lib") +
+           "> Using library " +
+           dir_.File("tarvose.lib") +
            "\n  - tex/wall = Wood\n  - TEX/FLOOR = Metal\n  2 texture(s) loaded\n"
            "> Loading map maps/a.bsp\n  3 texture(s) in map\n"
            "> Checking map maps/a.bsp... \n"
@@ -216,13 +231,17 @@ TEST_F(BatchScriptUseTest, CommandLines) {
            "> Checking map maps/b.bsp... \n  - tex/wall *\n  - tex/floor *\n  - tex/sky\n"
            "done (maps/b.bsp: nothing would change)\n\n\n",
        {}},
-      {{"--check", "maps/a", "maps/b", "maps/-odd"}, 3,
-       "maps/a.bsp: 2 texture(s) would change\nmaps/-odd.bsp: 2 texture(s) would change\n", {}},
+      {{"--check", "maps/a", "maps/b", "maps/-odd"},
+       3,
+       "maps/a.bsp: 2 texture(s) would change\nmaps/-odd.bsp: 2 texture(s) would change\n",
+       {}},
       {{"--check", "maps/b"}, 0, "", {}},
-      {{"--check", "maps/b", "maps/none", "maps/a"}, 2,
+      {{"--check", "maps/b", "maps/none", "maps/a"},
+       2,
        "*** Error: Map file not found (maps/none.bsp)\nmaps/a.bsp: 2 texture(s) would change\n",
        {}},
-      {{"--check", "maps/a", "maps/cut"}, 1,
+      {{"--check", "maps/a", "maps/cut"},
+       1,
        "maps/a.bsp: 2 texture(s) would change\n*** Failure: read textures of 'maps/cut.bsp': "
        "the textures lump (1000 records from offset " +
            std::to_string(Builder().TexturesOffset()) + ") runs past the end of the file (" +
@@ -232,27 +251,34 @@ TEST_F(BatchScriptUseTest, CommandLines) {
       {{"--check", "maps/short"}, 2, "  Invalid .BSP file (size<144) - --check\n", {}},
       {{"maps/short", "--check"}, 2, "  Invalid .BSP file (size<144) - maps/short\n", {}},
       // Unknown switches: named, nothing read or written.
-      {{"maps/a", "--libb=my.lib", "/libb:x", "-x"}, 2,
+      {{"maps/a", "--libb=my.lib", "/libb:x", "-x"},
+       2,
        std::string(kBanner) +
            "*** Error: Unknown switch (--libb=my.lib)\n*** Error: Unknown switch (/libb:x)\n"
-           "*** Error: Unknown switch (-x)\n" + kUsage + "\n",
+           "*** Error: Unknown switch (-x)\n" +
+           kUsage + "\n",
        {}},
-      {{"-odd", "maps/a"}, 2, std::string(kBanner) + "*** Error: Unknown switch (-odd)\n" +
-                                  kUsage + "\n", {}},
-      {{"maps/a", "--lib"}, 2,
-       std::string(kBanner) + "*** Error: No file name after the switch (--lib)\n" + kUsage +
-           "\n",
+      {{"-odd", "maps/a"},
+       2,
+       std::string(kBanner) + "*** Error: Unknown switch (-odd)\n" + kUsage + "\n",
        {}},
-      {{"--check", "maps/a", "/lib:"}, 2, "*** Error: No file name after the switch (/lib:)\n",
+      {{"maps/a", "--lib"},
+       2,
+       std::string(kBanner) + "*** Error: No file name after the switch (--lib)\n" + kUsage + "\n",
        {}},
+      {{"--check", "maps/a", "/lib:"}, 2, "*** Error: No file name after the switch (/lib:)\n", {}},
       // "--" ends the switches.
-      {{"--", "maps/-odd"}, 0,
+      {{"--", "maps/-odd"},
+       0,
        "HEAD> Loading map maps/-odd.bsp\n  3 texture(s) in map\n"
        "> Updating map... done (2 texture(s) updated)\n\n\n",
        {"-odd.bsp"}},
-      {{"--", "--help"}, 2,
-       std::string(kBanner) + "*** Error: Map file not found (--help.bsp)\n" + kUsage + "\n", {}},
-      {{"maps/a", "--", "--lib=other.lib"}, 2,
+      {{"--", "--help"},
+       2,
+       std::string(kBanner) + "*** Error: Map file not found (--help.bsp)\n" + kUsage + "\n",
+       {}},
+      {{"maps/a", "--", "--lib=other.lib"},
+       2,
        "HEAD> Loading map maps/a.bsp\n  3 texture(s) in map\n"
        "> Updating map maps/a.bsp... done (maps/a.bsp: 2 texture(s) updated)\n"
        "*** Error: Map file not found (--lib=other.bsp)\n\n\n",
@@ -296,14 +322,15 @@ TEST_F(BatchScriptUseTest, ADryRunNeitherWaitsForTheLockNorWrites) {
   std::unique_ptr<File> lock = LockOf("locked.bsp");
   testing::ProcessResult r = Run({"/dryrun", "maps/locked", "/lib:other.lib"});
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.output, std::string(kBanner) + "* Dry run: no map is written\n> Using surface flags from " +
-                          dir_.File("surfaceflags.ini") +
-                          "\n  - Undefined = 0\n  - Metal = 1\n  - Wood = 2\n  3 materials defined\n"
-                          "> Using library other.lib\n  - tex/sky = Metal\n  1 texture(s) loaded\n"
-                          "> Loading map maps/locked.bsp\n  3 texture(s) in map\n"
-                          "> Checking map... \n  - tex/wall\n  - tex/floor\n"
-                          "  - tex/sky * (flags $00200000 would become $00100000)\n"
-                          "done (1 texture(s) would change)\n\n\n");
+  EXPECT_EQ(r.output,
+            std::string(kBanner) + "* Dry run: no map is written\n> Using surface flags from " +
+                dir_.File("surfaceflags.ini") +
+                "\n  - Undefined = 0\n  - Metal = 1\n  - Wood = 2\n  3 materials defined\n"
+                "> Using library other.lib\n  - tex/sky = Metal\n  1 texture(s) loaded\n"
+                "> Loading map maps/locked.bsp\n  3 texture(s) in map\n"
+                "> Checking map... \n  - tex/wall\n  - tex/floor\n"
+                "  - tex/sky * (flags $00200000 would become $00100000)\n"
+                "done (1 texture(s) would change)\n\n\n");
   EXPECT_TRUE(StateOf(dir_.File("maps/locked.bsp")).SameFile(before));
   lock.reset();
 
@@ -316,8 +343,7 @@ TEST_F(BatchScriptUseTest, ADryRunNeitherWaitsForTheLockNorWrites) {
       << r.output;
   r = Run({"--check", "/debug", "maps/a"});
   EXPECT_EQ(r.exit_code, 3);
-  EXPECT_NE(r.output.find("done (2 texture(s) would change)\n\n\n"), std::string::npos)
-      << r.output;
+  EXPECT_NE(r.output.find("done (2 texture(s) would change)\n\n\n"), std::string::npos) << r.output;
 }
 
 // Each long spelling does what its "/" spelling does: the same output, the
@@ -351,8 +377,7 @@ TEST_F(BatchScriptUseTest, LongSpellingsAreTheSwitchesOfOldSpelling) {
   WriteMaps();
   testing::ProcessResult r = Run({"--lib", "other.lib", "--pause", "maps/a"}, "\n");
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_NE(r.output.find("> Using library other.lib\n  1 texture(s) loaded\n"),
-            std::string::npos)
+  EXPECT_NE(r.output.find("> Using library other.lib\n  1 texture(s) loaded\n"), std::string::npos)
       << r.output;
   EXPECT_NE(r.output.find("Press [Enter] to continue..."), std::string::npos);
 }
@@ -381,19 +406,20 @@ TEST_F(BatchScriptUseTest, NoBotFileLineWhenNothingChanged) {
 // flags drifted from the library, and goes through once all are fixed.
 TEST_F(BatchScriptUseTest, AMakefileStopsAtTheFirstDrift) {
   std::filesystem::create_directories(dir_.File("pack/maps"));
-  testing::WriteFile(dir_.File("pack/Makefile"),
-                     "MAPS := $(sort $(wildcard maps/*.bsp))\n"
-                     "check: $(MAPS:.bsp=.checked)\n"
-                     "%.checked: %.bsp\n"
-                     "\t$(TARVOSE_MINI) --check --lib=../tarvose.lib --surf=../surfaceflags.ini $<\n"
-                     "\ttouch $@\n");
+  testing::WriteFile(
+      dir_.File("pack/Makefile"),
+      "MAPS := $(sort $(wildcard maps/*.bsp))\n"
+      "check: $(MAPS:.bsp=.checked)\n"
+      "%.checked: %.bsp\n"
+      "\t$(TARVOSE_MINI) --check --lib=../tarvose.lib --surf=../surfaceflags.ini $<\n"
+      "\ttouch $@\n");
   testing::WriteFile(dir_.File("pack/maps/m1.bsp"), kNew);
   testing::WriteFile(dir_.File("pack/maps/m2.bsp"), kOld);
   testing::WriteFile(dir_.File("pack/maps/m3.bsp"), kOld);
   auto make = [&] {
-    return testing::RunProcess(TARVOSE_MAKE_PATH,
-                               {"--no-print-directory", "TARVOSE_MINI=" + dir_.File("tarvose_mini")},
-                               "", dir_.File("pack"));
+    return testing::RunProcess(
+        TARVOSE_MAKE_PATH, {"--no-print-directory", "TARVOSE_MINI=" + dir_.File("tarvose_mini")},
+        "", dir_.File("pack"));
   };
   auto checked = [&](const char* name) {
     return std::filesystem::exists(dir_.File("pack/maps/") + name + ".checked");

@@ -76,9 +76,9 @@ TEST_F(BatchWin32Test, AReadOnlyMapIsRefusedAndKept) {
   EXPECT_TRUE(testing::ReadFile(map) == map_);
   EXPECT_EQ(GetFileAttributesW(WideFromText(map).c_str()) & FILE_ATTRIBUTE_READONLY,
             DWORD{FILE_ATTRIBUTE_READONLY});
-  EXPECT_EQ(testing::NamesIn(dir_.path()),
-            (std::vector<std::string>{"m1.bsp", "surfaceflags.ini", "tarvose.lib",
-                                      "tarvose_mini.exe"}));
+  EXPECT_EQ(
+      testing::NamesIn(dir_.path()),
+      (std::vector<std::string>{"m1.bsp", "surfaceflags.ini", "tarvose.lib", "tarvose_mini.exe"}));
 
   // Writable again, it is updated.
   ASSERT_TRUE(SetFileAttributesW(WideFromText(map).c_str(), FILE_ATTRIBUTE_NORMAL));
@@ -103,7 +103,9 @@ TEST_F(BatchWin32Test, AMapNamedToTheLimitOfANameIsUpdated) {
 TEST_F(BatchWin32Test, AMapNamedBeyondAsciiIsTakenFromTheCommandLineAsIs) {
   // "Karten\Übung Ω日" in UTF-8: characters of no single ANSI code page,
   // which only the UTF-16 command line carries.
-  const std::string folder = "Karten", name = "\xC3\x9C" "bung \xCE\xA9\xE6\x97\xA5";
+  const std::string folder = "Karten", name =
+                                           "\xC3\x9C"
+                                           "bung \xCE\xA9\xE6\x97\xA5";
   std::filesystem::create_directory(dir_.File(folder));
   const std::wstring wide_map = WideFromText(dir_.File(folder + "\\" + name + ".bsp"));
   {
@@ -113,8 +115,7 @@ TEST_F(BatchWin32Test, AMapNamedBeyondAsciiIsTakenFromTheCommandLineAsIs) {
     WriteFile(file, map_.data(), static_cast<DWORD>(map_.size()), &written, nullptr);
     CloseHandle(file);
   }
-  testing::ProcessResult r =
-      testing::RunProcess(program_, {folder + "\\" + name}, "", dir_.path());
+  testing::ProcessResult r = testing::RunProcess(program_, {folder + "\\" + name}, "", dir_.path());
   EXPECT_EQ(r.exit_code, 0) << r.output;
   // Messages to a pipe carry the name in UTF-8, as it was given.
   EXPECT_NE(r.output.find("> Loading map " + folder + "\\" + name + ".bsp\n"), std::string::npos)
@@ -137,19 +138,18 @@ TEST_F(BatchWin32Test, TheProgramCarriesItsManifestIconAndVersion) {
         "<supportedOS Id=\"{35138b9a-5d96-4fbd-8e2d-a2440225f93a}\"/>"}) {
     EXPECT_NE(text.find(setting), std::string::npos) << setting << " is not in\n" << text;
   }
-  EXPECT_NE(FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(14)), nullptr)
-      << "no icon";
+  EXPECT_NE(FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(14)), nullptr) << "no icon";
   FreeLibrary(module);
 
   DWORD ignored = 0;
   std::string info(GetFileVersionInfoSizeW(program.c_str(), &ignored), '\0');
   ASSERT_FALSE(info.empty()) << "no version";
-  ASSERT_TRUE(GetFileVersionInfoW(program.c_str(), 0, static_cast<DWORD>(info.size()),
-                                  info.data()));
+  ASSERT_TRUE(
+      GetFileVersionInfoW(program.c_str(), 0, static_cast<DWORD>(info.size()), info.data()));
   void* value = nullptr;
   UINT size = 0;
-  ASSERT_TRUE(VerQueryValueW(info.data(), L"\\StringFileInfo\\040904B0\\FileVersion",
-                             &value, &size));
+  ASSERT_TRUE(
+      VerQueryValueW(info.data(), L"\\StringFileInfo\\040904B0\\FileVersion", &value, &size));
   EXPECT_EQ(Utf8FromWide(static_cast<const wchar_t*>(value)), TARVOSE_VERSION);
   ASSERT_TRUE(VerQueryValueW(info.data(), L"\\", &value, &size));
   const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(value);
@@ -179,8 +179,8 @@ TEST_F(BatchWin32Test, AMapDeeperThan400CharactersIsUpdated) {
   };
   auto read = [&] {
     std::string bytes(map_.size() * 2, '\0');
-    HANDLE file = CreateFileW(map.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
+    HANDLE file =
+        CreateFileW(map.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     DWORD got = 0;
     if (file != INVALID_HANDLE_VALUE) {
       ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
@@ -213,8 +213,8 @@ TEST_F(BatchWin32Test, AMapDeeperThan400CharactersIsUpdated) {
 // the mark leaves an empty hidden file, one inside the rename call a
 // complete copy of the new map. Under Wine, whose calls are slow, each is
 // hit about once in 150 to 300 kills; the next run removes such a file, so
-// that after the kills one more run leaves the map and the lock alone. tools/test-windows.sh kills as many
-// runs with SIGKILL from Linux (batch_wine_kill_test).
+// that after the kills one more run leaves the map and the lock alone. tools/test-windows.sh kills
+// as many runs with SIGKILL from Linux (batch_wine_kill_test).
 TEST_F(BatchWin32Test, KilledRunsLeaveNothingButTheMapAndTheLock) {
   // A map whose copy takes a while: 16 MiB around its one texture.
   testing::MapBuilder builder;
@@ -235,7 +235,8 @@ TEST_F(BatchWin32Test, KilledRunsLeaveNothingButTheMapAndTheLock) {
   const auto start = std::chrono::steady_clock::now();
   testing::ProcessResult r = testing::RunProcess(program_, runs.args, "", runs.cwd);
   runs.longest = std::chrono::duration_cast<std::chrono::microseconds>(
-                     std::chrono::steady_clock::now() - start) * 3 / 2;
+                     std::chrono::steady_clock::now() - start) *
+                 3 / 2;
   ASSERT_EQ(r.exit_code, 0) << r.output;
   runs.updated = testing::ReadFile(runs.map);
   ASSERT_FALSE(runs.updated == runs.original);
@@ -246,10 +247,11 @@ TEST_F(BatchWin32Test, KilledRunsLeaveNothingButTheMapAndTheLock) {
   const testing::KilledRunsReport report = testing::KillRuns(runs);
   EXPECT_EQ(report.faults, std::vector<std::string>{});
   EXPECT_LE(report.empty_copies + report.complete_copies, 4);
-  std::printf("%d runs killed by TerminateProcess within %lld ms: %d before the copy, %d during "
-              "it, %d after the rename; left: %d empty, %d complete copies\n",
-              runs.rounds, static_cast<long long>(runs.longest.count() / 1000), report.before,
-              report.during, report.after, report.empty_copies, report.complete_copies);
+  std::printf(
+      "%d runs killed by TerminateProcess within %lld ms: %d before the copy, %d during "
+      "it, %d after the rename; left: %d empty, %d complete copies\n",
+      runs.rounds, static_cast<long long>(runs.longest.count() / 1000), report.before,
+      report.during, report.after, report.empty_copies, report.complete_copies);
 }
 
 }  // namespace

@@ -88,7 +88,8 @@ class BatchWindowsParityTest : public ::testing::Test {
         testing::RunProcess(Linux() + "tarvose_mini", args, input, Linux());
     std::vector<std::string> wine_args = {wine_prefix_, Windows() + "tarvose_mini.exe"};
     wine_args.insert(wine_args.end(), args.begin(), args.end());
-    testing::ProcessResult windows_run = testing::RunProcess(wine_run_, wine_args, input, Windows());
+    testing::ProcessResult windows_run =
+        testing::RunProcess(wine_run_, wine_args, input, Windows());
 
     EXPECT_EQ(windows_run.exit_code, linux_run.exit_code) << windows_run.output;
     // Windows ends its lines with CR LF, names its folder the way Wine
@@ -150,8 +151,7 @@ TEST_F(BatchWindowsParityTest, TheSampleMapWithTheBundledData) {
   // Each program with the files bundled with it: for Windows those of its
   // zip, with CR LF line ends.
   const std::string bin = std::filesystem::path(TARVOSE_MINI_PATH).parent_path().string() + "/";
-  const std::string windows_bin =
-      std::filesystem::path(windows_mini_).parent_path().string() + "/";
+  const std::string windows_bin = std::filesystem::path(windows_mini_).parent_path().string() + "/";
   Put("sample.bsp", testing::ReadFile(bin + "sample.bsp"));
   for (const char* name : {"surfaceflags.ini", "tarvose.lib"}) {
     testing::WriteFile(Linux() + name, testing::ReadFile(bin + name));

@@ -58,7 +58,8 @@ TEST(BatchWineKillTest, RunsKilledFromLinuxLeaveNothingButTheMapAndTheLock) {
   const auto start = std::chrono::steady_clock::now();
   testing::ProcessResult r = testing::RunProcess(runs.program, runs.args, "", runs.cwd);
   runs.longest = std::chrono::duration_cast<std::chrono::microseconds>(
-                     std::chrono::steady_clock::now() - start) * 3 / 2;
+                     std::chrono::steady_clock::now() - start) *
+                 3 / 2;
   ASSERT_EQ(r.exit_code, 0) << r.output;
   runs.updated = testing::ReadFile(runs.map);
   ASSERT_FALSE(runs.updated == runs.original);
@@ -69,10 +70,11 @@ TEST(BatchWineKillTest, RunsKilledFromLinuxLeaveNothingButTheMapAndTheLock) {
   const testing::KilledRunsReport report = testing::KillRuns(runs);
   EXPECT_EQ(report.faults, std::vector<std::string>{});
   EXPECT_LE(report.empty_copies + report.complete_copies, 4);
-  std::printf("%d runs under Wine killed by SIGKILL within %lld ms: %d before the copy, %d "
-              "during it, %d after the rename; left: %d empty, %d complete copies\n",
-              runs.rounds, static_cast<long long>(runs.longest.count() / 1000), report.before,
-              report.during, report.after, report.empty_copies, report.complete_copies);
+  std::printf(
+      "%d runs under Wine killed by SIGKILL within %lld ms: %d before the copy, %d "
+      "during it, %d after the rename; left: %d empty, %d complete copies\n",
+      runs.rounds, static_cast<long long>(runs.longest.count() / 1000), report.before,
+      report.during, report.after, report.empty_copies, report.complete_copies);
 }
 
 }  // namespace

@@ -17,8 +17,7 @@ std::string UsageLine(const std::string& program_name) {
   return program_name + " <mapname.bsp> [/lib:libname.lib] [/surf:surfacename.ini] [/pause]";
 }
 
-void PrintHelp(const std::string& program_name, const DefaultFiles& defaults,
-               std::ostream& out) {
+void PrintHelp(const std::string& program_name, const DefaultFiles& defaults, std::ostream& out) {
   out << "Usage: \n"
       << UsageLine(program_name) << "\n\n"
       << "Applies the texture library to the surface flags of each map, in the order\n"
@@ -115,7 +114,9 @@ class ArgumentReader {
  private:
   void AddMap(const std::string& arg) { settings_.MapFiles.push_back(ChangeFileExt(arg, ".bsp")); }
 
-  void Unknown(const std::string& arg) { settings_.Mistakes.push_back("Unknown switch (" + arg + ")"); }
+  void Unknown(const std::string& arg) {
+    settings_.Mistakes.push_back("Unknown switch (" + arg + ")");
+  }
 
   // Sets `file` to `value`; an empty value is a mistake, never the default.
   void SetFile(std::string& file, const std::string& value, const std::string& arg) {
@@ -199,16 +200,15 @@ class ArgumentReader {
 
 }  // namespace
 
-RunSettings ParseCommandLine(const std::vector<std::string>& args,
-                             const DefaultFiles& defaults, std::ostream& out) {
+RunSettings ParseCommandLine(const std::vector<std::string>& args, const DefaultFiles& defaults,
+                             std::ostream& out) {
   RunSettings settings;
   settings.LibraryFile = defaults.LibraryFile;
   settings.SurfaceParmFile = defaults.SurfaceParmFile;
   std::vector<const char*> notes;
   ArgumentReader(args, settings, notes).ReadAll();
   if (settings.Quiet()) return settings;
-  out << "\n" << kTitle << " " << kVersion << "\n" << kCredit << "\n("
-      << kContact << ")\n\n\n";
+  out << "\n" << kTitle << " " << kVersion << "\n" << kCredit << "\n(" << kContact << ")\n\n\n";
   for (const char* note : notes) out << note << "\n";
   return settings;
 }

@@ -53,8 +53,7 @@ std::string UsageLine(const std::string& program_name);
 
 // The answer to "--help": the usage text, what each switch does (with
 // the default files) and the exit codes.
-void PrintHelp(const std::string& program_name, const DefaultFiles& defaults,
-               std::ostream& out);
+void PrintHelp(const std::string& program_name, const DefaultFiles& defaults, std::ostream& out);
 
 // The answer to "--version": the program's name and version, and the
 // version of the release it belongs to.
@@ -66,8 +65,8 @@ void PrintVersion(std::ostream& out);
 // "--dry-run" in the order they came. Switches begin with "/" (any case)
 // or "--" (GNU spellings, "--lib FILE" or "--lib=FILE"); everything after
 // "--" is a map.
-RunSettings ParseCommandLine(const std::vector<std::string>& args,
-                             const DefaultFiles& defaults, std::ostream& out);
+RunSettings ParseCommandLine(const std::vector<std::string>& args, const DefaultFiles& defaults,
+                             std::ostream& out);
 
 // The arguments in front of the first "--", where "--help" and the other
 // requests count.

@@ -14,8 +14,8 @@ const char* const kBanner =
 
 RunSettings Parse(const std::vector<std::string>& args, std::string* printed = nullptr) {
   std::ostringstream out;
-  RunSettings s = ParseCommandLine(args, {"/opt/tarvo/tarvose.lib", "/opt/tarvo/surfaceflags.ini"},
-                                   out);
+  RunSettings s =
+      ParseCommandLine(args, {"/opt/tarvo/tarvose.lib", "/opt/tarvo/surfaceflags.ini"}, out);
   if (printed) *printed = out.str();
   return s;
 }
@@ -53,7 +53,11 @@ TEST(CommandLineTest, Arguments) {
   } cases[] = {
       {{"mymap"}, {"mymap.bsp"}, "", "", "", {}},
       {{"mymap.BSP"}, {"mymap.bsp"}, "", "", "", {}},
-      {{"first", "", "second.map", "first"}, {"first.bsp", "second.bsp", "first.bsp"}, "", "", "",
+      {{"first", "", "second.map", "first"},
+       {"first.bsp", "second.bsp", "first.bsp"},
+       "",
+       "",
+       "",
        {}},
       {{"maps.old/m1"}, {"maps.old/m1.bsp"}, "", "", "", {}},
       {{"/LIB:a.lib"}, {}, "a.lib", "", "", {}},
@@ -68,19 +72,38 @@ TEST(CommandLineTest, Arguments) {
       {{"--surf", "--odd.ini", "--lib", "-x.lib"}, {}, "-x.lib", "--odd.ini", "", {}},
       {{"--debug", "--pause", "--dry-run", "--check"}, {}, "", "", "dprc", {}},
       {{"--", "-odd.bsp", "/debug", "--lib=x", "--"},
-       {"-odd.bsp", "/debug.bsp", "--lib=x.bsp", "--.bsp"}, "", "", "", {}},
+       {"-odd.bsp", "/debug.bsp", "--lib=x.bsp", "--.bsp"},
+       "",
+       "",
+       "",
+       {}},
       {{"a", "--check", "--", "b"}, {"a.bsp", "b.bsp"}, "", "", "c", {}},
       // Mistakes: each named, the rest still read.
-      {{"aggressor", "--lib=my.lib", "--libb=x"}, {"aggressor.bsp"}, "my.lib", "", "",
+      {{"aggressor", "--lib=my.lib", "--libb=x"},
+       {"aggressor.bsp"},
+       "my.lib",
+       "",
+       "",
        {"Unknown switch (--libb=x)"}},
-      {{"/libb:x", "-x", "/other", "/", "/:x", "-", "---", "--DEBUG", "--debug=1"}, {}, "", "",
+      {{"/libb:x", "-x", "/other", "/", "/:x", "-", "---", "--DEBUG", "--debug=1"},
+       {},
+       "",
+       "",
        "",
        {"Unknown switch (/libb:x)", "Unknown switch (-x)", "Unknown switch (/other)",
-        "Unknown switch (/)", "Unknown switch (/:x)", "Unknown switch (-)",
-        "Unknown switch (---)", "Unknown switch (--DEBUG)", "Unknown switch (--debug=1)"}},
-      {{"/pause:x", "/debugx", "/dry-run"}, {}, "", "", "",
+        "Unknown switch (/)", "Unknown switch (/:x)", "Unknown switch (-)", "Unknown switch (---)",
+        "Unknown switch (--DEBUG)", "Unknown switch (--debug=1)"}},
+      {{"/pause:x", "/debugx", "/dry-run"},
+       {},
+       "",
+       "",
+       "",
        {"Unknown switch (/pause:x)", "Unknown switch (/debugx)", "Unknown switch (/dry-run)"}},
-      {{"/lib:", "/surf:", "--lib=", "--surf", ""}, {}, "", "", "",
+      {{"/lib:", "/surf:", "--lib=", "--surf", ""},
+       {},
+       "",
+       "",
+       "",
        {"No file name after the switch (/lib:)", "No file name after the switch (/surf:)",
         "No file name after the switch (--lib=)", "No file name after the switch (--surf)"}},
       {{"m", "--lib"}, {"m.bsp"}, "", "", "", {"No file name after the switch (--lib)"}},
@@ -123,8 +146,8 @@ TEST(CommandLineTest, PathRulesOfTheSystem) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arg);
     RunSettings s = Parse({c.arg});
-    EXPECT_EQ(s.MapFiles, c.map.empty() ? std::vector<std::string>{}
-                                        : std::vector<std::string>{c.map});
+    EXPECT_EQ(s.MapFiles,
+              c.map.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.map});
     // What is no map is an unknown switch, named.
     EXPECT_EQ(s.Mistakes, c.map.empty() ? std::vector<std::string>{"Unknown switch (" + c.arg + ")"}
                                         : std::vector<std::string>{});
@@ -169,11 +192,27 @@ TEST(CommandLineTest, TheRequestsCountOnlyInFrontOfTheEndOfTheSwitches) {
 TEST(CommandLineTest, HelpListsEverySwitch) {
   std::ostringstream out;
   PrintHelp("tarvose_mini", {"/opt/tarvo/tarvose.lib", "/opt/tarvo/surfaceflags.ini"}, out);
-  for (const char* word :
-       {"/lib:FILE", "--lib FILE", "--lib=FILE", "/surf:FILE", "--surf FILE", "--surf=FILE",
-        "/pause", "--pause", "/debug", "--debug", "/dryrun", "--dry-run", "/check", "--check",
-        "  --  ", "--help", "-h", "--version", "/opt/tarvo/tarvose.lib",
-        "/opt/tarvo/surfaceflags.ini", "  3  --check"}) {
+  for (const char* word : {"/lib:FILE",
+                           "--lib FILE",
+                           "--lib=FILE",
+                           "/surf:FILE",
+                           "--surf FILE",
+                           "--surf=FILE",
+                           "/pause",
+                           "--pause",
+                           "/debug",
+                           "--debug",
+                           "/dryrun",
+                           "--dry-run",
+                           "/check",
+                           "--check",
+                           "  --  ",
+                           "--help",
+                           "-h",
+                           "--version",
+                           "/opt/tarvo/tarvose.lib",
+                           "/opt/tarvo/surfaceflags.ini",
+                           "  3  --check"}) {
     EXPECT_NE(out.str().find(word), std::string::npos) << word;
   }
 }

@@ -6,9 +6,9 @@
 namespace tarvo {
 
 const std::array<const char*, kLumpCount> LumpNames = {
-    "Entities",  "Textures", "Planes",    "Nodes",       "Leafs",     "LeafFaces",
-    "LeafBrushes", "Models", "Brushes",   "Brushsides",  "Vertices",  "Meshverts",
-    "Effects",   "Faces",    "Lightmaps", "Lightvols",   "Visdata"};
+    "Entities",    "Textures", "Planes",    "Nodes",      "Leafs",    "LeafFaces",
+    "LeafBrushes", "Models",   "Brushes",   "Brushsides", "Vertices", "Meshverts",
+    "Effects",     "Faces",    "Lightmaps", "Lightvols",  "Visdata"};
 
 const char* BspStatusText(std::int32_t status) {
   static const char* const kTexts[] = {

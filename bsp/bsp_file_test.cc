@@ -50,8 +50,10 @@ TEST(BspFileTest, StatusTextsAndLumpNames) {
 
 TEST(BspFileTest, DirectoryIsReadAsItStandsEvenFromCompilerShapedHeaders) {
   MapBuilder builder;
-  builder.Texture("textures/base/wall", 0).CompilerMarker("made by a compiler")
-      .Order({16, 15, 1, 0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}).Gap(3);
+  builder.Texture("textures/base/wall", 0)
+      .CompilerMarker("made by a compiler")
+      .Order({16, 15, 1, 0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14})
+      .Gap(3);
   std::string bytes = builder.Build();
   // Offsets and lengths with the top bit set come out negative.
   bytes.replace(8 + 8 * 5, 8, Le32(-5) + Le32(-2147483647 - 1));

@@ -11,12 +11,10 @@ std::int64_t RecordCount(const LumpEntry& lump) {
              : lump.length / static_cast<std::int32_t>(kShaderRecordSize);
 }
 
-void CheckTexturesLump(const LumpEntry& lump, std::int64_t file_size,
-                       const std::string& path) {
+void CheckTexturesLump(const LumpEntry& lump, std::int64_t file_size, const std::string& path) {
   if (lump.offset < 0) {
     throw IoError("read textures of", path,
-                  "the textures lump has a negative offset (" +
-                      std::to_string(lump.offset) + ")");
+                  "the textures lump has a negative offset (" + std::to_string(lump.offset) + ")");
   }
   std::int64_t end = static_cast<std::int64_t>(lump.offset) +
                      RecordCount(lump) * static_cast<std::int64_t>(kShaderRecordSize);
@@ -24,8 +22,7 @@ void CheckTexturesLump(const LumpEntry& lump, std::int64_t file_size,
     throw IoError("read textures of", path,
                   "the textures lump (" + std::to_string(RecordCount(lump)) +
                       " records from offset " + std::to_string(lump.offset) +
-                      ") runs past the end of the file (" +
-                      std::to_string(file_size) + " bytes)");
+                      ") runs past the end of the file (" + std::to_string(file_size) + " bytes)");
   }
 }
 

@@ -18,8 +18,7 @@ std::int64_t RecordCount(const LumpEntry& lump);
 
 // Throws an IoError, naming `path`, when the lump's offset is negative or
 // its records run past the end of a file of `file_size` bytes.
-void CheckTexturesLump(const LumpEntry& lump, std::int64_t file_size,
-                       const std::string& path);
+void CheckTexturesLump(const LumpEntry& lump, std::int64_t file_size, const std::string& path);
 
 // Reads `count` records from the file's position on, as many at a time as
 // the `size` bytes at `buffer` hold (at least one record), and hands each

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/paths.h"
 #include "platform/environment.h"
 #include "platform/line_reader.h"
+#include "platform/paths.h"
 #include "platform/text_file.h"
 
 namespace tarvo {
@@ -50,8 +50,7 @@ std::string FolderFrom(const std::string& folder, const std::string& relative) {
 }  // namespace
 
 UserFolders UserFoldersFrom(const std::string& home, const std::string& xdg_config_home,
-                            const std::string& xdg_data_home,
-                            const std::string& xdg_state_home) {
+                            const std::string& xdg_data_home, const std::string& xdg_state_home) {
   return UserFolders{BaseFolder(home, xdg_config_home, ".config/"),
                      BaseFolder(home, xdg_data_home, ".local/share/"),
                      BaseFolder(home, xdg_state_home, ".local/state/")};

@@ -39,8 +39,7 @@ struct UserFolders {
 // directory rules ignore a relative one), else its default under `home`:
 // ~/.config, ~/.local/share, ~/.local/state.
 UserFolders UserFoldersFrom(const std::string& home, const std::string& xdg_config_home,
-                            const std::string& xdg_data_home,
-                            const std::string& xdg_state_home);
+                            const std::string& xdg_data_home, const std::string& xdg_state_home);
 
 // UserFoldersFrom this process's environment.
 UserFolders UserFoldersOfProcess();

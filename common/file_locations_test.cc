@@ -14,14 +14,20 @@ TEST(UserFoldersTest, XdgVariablesWhenAbsoluteElseTheDefaultsUnderHome) {
     std::string home, config, data, state;
     UserFolders expected;
   } cases[] = {
-      {"nothing set", "/home/u", "", "", "",
+      {"nothing set",
+       "/home/u",
+       "",
+       "",
+       "",
        {"/home/u/.config/", "/home/u/.local/share/", "/home/u/.local/state/"}},
-      {"all set", "/home/u", "/c", "/d/", "/s",
-       {"/c/", "/d/", "/s/"}},
-      {"relative values are ignored", "/home/u/", "c", "./d", "~/s",
+      {"all set", "/home/u", "/c", "/d/", "/s", {"/c/", "/d/", "/s/"}},
+      {"relative values are ignored",
+       "/home/u/",
+       "c",
+       "./d",
+       "~/s",
        {"/home/u/.config/", "/home/u/.local/share/", "/home/u/.local/state/"}},
-      {"no home", "", "", "/d", "",
-       {"", "/d/", ""}},
+      {"no home", "", "", "/d", "", {"", "/d/", ""}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -7,7 +7,9 @@ namespace tarvo {
 
 std::int32_t LE4ToInt(std::string_view bytes) {
   if (bytes.size() == 4) {  // the usual case, without the loop
-    auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])); };
+    auto byte = [&](std::size_t i) {
+      return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i]));
+    };
     return static_cast<std::int32_t>(byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24);
   }
   if (bytes.size() > 4) bytes = bytes.substr(bytes.size() - 4);
@@ -24,20 +26,19 @@ std::int32_t LE4ToInt(std::string_view bytes) {
 std::string IntToLE4(std::int32_t value) {
   std::uint32_t v = static_cast<std::uint32_t>(value);
   std::string out(4, '\0');
-  for (int i = 0; i < 4; ++i) out[static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+  for (int i = 0; i < 4; ++i)
+    out[static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
   return out;
 }
 
 std::int32_t BaseToInt(std::string_view digits, std::uint8_t base) {
-  static constexpr std::string_view kDigitAlphabet =
-      "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  static constexpr std::string_view kDigitAlphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
   std::uint32_t sum = 0;
   std::uint32_t power = 1;
   for (std::size_t i = digits.size(); i-- > 0;) {
     std::size_t at = kDigitAlphabet.find(UpperAscii(digits[i]));
-    std::uint32_t digit = at == std::string_view::npos
-                              ? 0xFFFFFFFFu  // -1
-                              : static_cast<std::uint32_t>(at);
+    std::uint32_t digit = at == std::string_view::npos ? 0xFFFFFFFFu  // -1
+                                                       : static_cast<std::uint32_t>(at);
     sum += digit * power;
     power *= base;
   }

@@ -35,8 +35,7 @@ std::string TrimChars(std::string_view text, std::string_view set);
 std::string_view TrimCharsView(std::string_view text, std::string_view set);
 // Replaces every occurrence of `placeholder`, left to right, never scanning
 // an inserted value again. An empty placeholder changes nothing.
-std::string ReplaceAll(std::string_view text, std::string_view placeholder,
-                       std::string_view value);
+std::string ReplaceAll(std::string_view text, std::string_view placeholder, std::string_view value);
 // Removes each "^" with the character after it, from the left.
 std::string StripColorCodes(std::string_view text);
 

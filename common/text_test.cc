@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace tarvo {
 namespace {
 
@@ -49,13 +48,11 @@ TEST(TextTest, NumberSyntax) {
     const char* text;
     bool hex, number;
   } cases[] = {
-      {"$ff", true, false},        {"$", true, false},
-      {"", true, false},           {"12 ", true, false},
-      {"2147483648", true, false}, {"-2147483648", true, false},
-      {"$FF", true, true},         {" 12", true, true},
-      {"-2147483647", true, true}, {"$FF", false, false},
-      {"$1F//x", true, true},      {"$//", true, true},
-      {"abc", true, false},        {" $ff", true, true},
+      {"$ff", true, false},  {"$", true, false},          {"", true, false},
+      {"12 ", true, false},  {"2147483648", true, false}, {"-2147483648", true, false},
+      {"$FF", true, true},   {" 12", true, true},         {"-2147483647", true, true},
+      {"$FF", false, false}, {"$1F//x", true, true},      {"$//", true, true},
+      {"abc", true, false},  {" $ff", true, true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IsNumber(c.text, c.hex), c.number) << "'" << c.text << "'";

@@ -7,9 +7,7 @@ std::int32_t Wrap(std::int64_t value) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
 }
 
-int Channel(Color color, int shift) {
-  return static_cast<int>((color >> shift) & 0xFF);
-}
+int Channel(Color color, int shift) { return static_cast<int>((color >> shift) & 0xFF); }
 
 // from + (to - from) * step / steps in 32-bit arithmetic that wraps, the
 // division truncating toward zero.

@@ -9,9 +9,7 @@ struct Rgb {
   int r, g, b;
 };
 
-Rgb Channels(Color c) {
-  return {int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)};
-}
+Rgb Channels(Color c) { return {int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)}; }
 
 TEST(ColorTest, PackRgbTakesEachValueModulo256) {
   EXPECT_EQ(PackRGB(0, 0, 0), 0u);

@@ -15,13 +15,9 @@ int ScreenColorDepth() {
 Fader::Fader(std::function<bool()> enabled, std::function<int()> color_depth)
     : enabled_(std::move(enabled)), color_depth_(std::move(color_depth)) {}
 
-int Fader::ColorDepth() const {
-  return color_depth_ ? color_depth_() : ScreenColorDepth();
-}
+int Fader::ColorDepth() const { return color_depth_ ? color_depth_() : ScreenColorDepth(); }
 
-CaptionFade& Fader::Slot(int slot) {
-  return slots_.at(static_cast<std::size_t>(slot - 1));
-}
+CaptionFade& Fader::Slot(int slot) { return slots_.at(static_cast<std::size_t>(slot - 1)); }
 
 const CaptionFade& Fader::Slot(int slot) const {
   return slots_.at(static_cast<std::size_t>(slot - 1));
@@ -52,13 +48,10 @@ QColor ToQColor(Color color) {
   return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
 }
 
-Color FromQColor(const QColor& color) {
-  return PackRGB(color.red(), color.green(), color.blue());
-}
+Color FromQColor(const QColor& color) { return PackRGB(color.red(), color.green(), color.blue()); }
 
-void Fader::Start(QWidget* control, QWidget* font, const QString& text,
-                  std::int32_t steps, int interval, Color from_color,
-                  Color to_color, QTimer* timer, int slot) {
+void Fader::Start(QWidget* control, QWidget* font, const QString& text, std::int32_t steps,
+                  int interval, Color from_color, Color to_color, QTimer* timer, int slot) {
   CaptionFade& fade = Slot(slot);
   if (fade.step < fade.steps) {
     SetFontColor(fade.font, fade.to_color);
@@ -83,8 +76,7 @@ void Fader::Start(QWidget* control, QWidget* font, const QString& text,
 void Fader::Tick(int slot, QTimer* timer) {
   CaptionFade& fade = Slot(slot);
   SetCaption(fade.control, fade.text);
-  SetFontColor(fade.font,
-               BlendColor(fade.from_color, fade.to_color, fade.step, fade.steps));
+  SetFontColor(fade.font, BlendColor(fade.from_color, fade.to_color, fade.step, fade.steps));
   if (fade.step < fade.steps) {
     ++fade.step;
   } else {

@@ -8,15 +8,14 @@
 #ifndef TARVOSE_EFFECTS_FADE_H_
 #define TARVOSE_EFFECTS_FADE_H_
 
-#include <array>
-#include <cstdint>
-#include <functional>
-
 #include <QColor>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
+#include <array>
+#include <cstdint>
+#include <functional>
 
 #include "effects/color.h"
 
@@ -70,8 +69,7 @@ class Fader {
  public:
   // `enabled` is the fade switch; `color_depth` the screen's bits per
   // pixel (empty: the primary screen's).
-  explicit Fader(std::function<bool()> enabled,
-                 std::function<int()> color_depth = {});
+  explicit Fader(std::function<bool()> enabled, std::function<int()> color_depth = {});
 
   // Bits per pixel of the screen the fades are shown on.
   int ColorDepth() const;
@@ -86,9 +84,8 @@ class Fader {
   // finished at once first. When fades are not possible (the switch is off,
   // or the screen has 15 bits per pixel or fewer) the caption and its final
   // colour are shown now and the timer is left alone.
-  void Start(QWidget* control, QWidget* font, const QString& text,
-             std::int32_t steps, int interval, Color from_color, Color to_color,
-             QTimer* timer, int slot);
+  void Start(QWidget* control, QWidget* font, const QString& text, std::int32_t steps, int interval,
+             Color from_color, Color to_color, QTimer* timer, int slot);
 
   // One tick of `slot`'s fade: shows the caption in the colour of the
   // current step, then moves to the next step, or stops `timer` after the

@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTextEdit>
-
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -112,8 +111,8 @@ TEST_F(FadeTest, TimerDrivesTheFadeToItsEnd) {
   });
   // Ends a broken fade instead of hanging; the count below shows it.
   QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-  fader_->Start(label.get(), label.get(), "Click Next", 10, 1, BackgroundColor, kWhite,
-            &timer1_, 1);
+  fader_->Start(label.get(), label.get(), "Click Next", 10, 1, BackgroundColor, kWhite, &timer1_,
+                1);
   loop.exec();
   EXPECT_EQ(ticks, 11);
   EXPECT_EQ(label->text(), "Click Next");
@@ -166,9 +165,8 @@ TEST_F(FadeTest, WithoutFadesTheEndShowsAtOnce) {
     bool enabled;
     bool fades;
   } cases[] = {
-      {32, true, true},   {24, true, true},   {16, true, true},
-      {15, true, false},  {8, true, false},   {32, false, false},
-      {16, false, false}, {15, false, false},
+      {32, true, true}, {24, true, true},   {16, true, true},   {15, true, false},
+      {8, true, false}, {32, false, false}, {16, false, false}, {15, false, false},
   };
   for (const Case& c : cases) {
     Reset();
@@ -177,8 +175,7 @@ TEST_F(FadeTest, WithoutFadesTheEndShowsAtOnce) {
     auto label = Label("old");
     QTimer timer;
     timer.setInterval(1000);
-    fader_->Start(label.get(), label.get(), "new", 20, 25, BackgroundColor, kWhite,
-              &timer, 1);
+    fader_->Start(label.get(), label.get(), "new", 20, 25, BackgroundColor, kWhite, &timer, 1);
     SCOPED_TRACE(testing::Message() << c.depth << " bits, fades " << c.enabled);
     EXPECT_EQ(timer.isActive(), c.fades);
     EXPECT_EQ(timer.interval(), c.fades ? 25 : 1000);
@@ -209,8 +206,8 @@ TEST_F(FadeTest, TheTwoSlotsRunSideBySide) {
   auto tab = Label("");
   auto caption = Label("");
   fader_->Start(tab.get(), tab.get(), "Step 2", 10, 25, kBlack, kWhite, &timer2_, 2);
-  fader_->Start(caption.get(), caption.get(), "Click Next", 20, 25, BackgroundColor,
-            kWhite, &timer1_, 1);
+  fader_->Start(caption.get(), caption.get(), "Click Next", 20, 25, BackgroundColor, kWhite,
+                &timer1_, 1);
   EXPECT_EQ(RunOut(1, timer1_, caption.get()).size(), 21u);
   EXPECT_TRUE(timer2_.isActive());
   EXPECT_EQ(tab->text(), "");

@@ -1,11 +1,10 @@
 #include "effects/outline.h"
 
+#include <QPolygon>
 #include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
-
-#include <QPolygon>
 
 #include "effects/region.h"
 #include "platform/number_conversion.h"
@@ -63,8 +62,7 @@ std::optional<QRegion> TakePolygon(std::string& rest) {
   for (std::size_t i = 0; i < count; ++i) {
     points << QPoint(numbers[2 * i], numbers[2 * i + 1]);
   }
-  return PolygonRegion(points, fill == "ALTERNATE" ? FillRule::kAlternate
-                                                   : FillRule::kWinding);
+  return PolygonRegion(points, fill == "ALTERNATE" ? FillRule::kAlternate : FillRule::kWinding);
 }
 
 // Reads the items of the shape `name` (upper-cased) from `rest`, which
@@ -97,16 +95,14 @@ CombineMode OperatorOf(std::string_view text) {
 }
 
 bool Accepted(std::string_view description) {
-  return description.size() >= kMinDescriptionLength &&
-         description[0] != '(' && description[0] != ')' &&
-         CountOf("(", description) == CountOf(")", description);
+  return description.size() >= kMinDescriptionLength && description[0] != '(' &&
+         description[0] != ')' && CountOf("(", description) == CountOf(")", description);
 }
 
 }  // namespace
 
 OutlineError::OutlineError(std::string item)
-    : std::runtime_error("'" + item + "' is not a valid integer value"),
-      item_(std::move(item)) {}
+    : std::runtime_error("'" + item + "' is not a valid integer value"), item_(std::move(item)) {}
 
 std::optional<QRegion> MakeRegion(std::string_view description) {
   if (!Accepted(description)) return std::nullopt;
@@ -127,8 +123,7 @@ std::optional<QRegion> MakeRegion(std::string_view description) {
 
     std::optional<QRegion> shape = TakeShape(name, rest);
     if (!shape) continue;
-    result = taken == 0 ? *std::move(shape)
-                        : CombineRegions(*result, *shape, mode);
+    result = taken == 0 ? *std::move(shape) : CombineRegions(*result, *shape, mode);
     ++taken;
   }
   return result;

@@ -4,13 +4,12 @@
 #ifndef TARVOSE_EFFECTS_OUTLINE_H_
 #define TARVOSE_EFFECTS_OUTLINE_H_
 
+#include <QRegion>
 #include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-
-#include <QRegion>
 
 namespace tarvo {
 

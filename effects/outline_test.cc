@@ -10,14 +10,13 @@ namespace tarvo {
 namespace {
 
 QRegion Triangle(FillRule rule = FillRule::kAlternate) {
-  return PolygonRegion(QPolygon({QPoint(0, 0), QPoint(100, 0), QPoint(100, 100)}),
-                       rule);
+  return PolygonRegion(QPolygon({QPoint(0, 0), QPoint(100, 0), QPoint(100, 100)}), rule);
 }
 
 QRegion Star(FillRule rule) {
-  return PolygonRegion(QPolygon({QPoint(50, 0), QPoint(79, 90), QPoint(2, 35),
-                                 QPoint(98, 35), QPoint(21, 90)}),
-                       rule);
+  return PolygonRegion(
+      QPolygon({QPoint(50, 0), QPoint(79, 90), QPoint(2, 35), QPoint(98, 35), QPoint(21, 90)}),
+      rule);
 }
 
 // The region of `text`, failing the test when there is none.
@@ -44,14 +43,14 @@ TEST(RemoveSpacesTest, RemovesOnlyTheSpaceCharacter) {
 TEST(MakeRegionTest, RefusedTexts) {
   for (const char* text : {
            "",
-           "Ellipse(0,0,9,9)",          // 16 characters
-           "(Rectangle(0,0,10,10)",     // starts with "("
-           ")Rectangle(0,0,10,10)(",    // starts with ")"
-           "Rectangle(0,0,10,10))",     // one ")" too many
-           "Rectangle((0,0,10,10)",     // one "(" too many
-           "no shape in this text",     // no "(" at all
-           "Circle(1,2,3) Star(4,5,6)", // no shape that is known
-           "Ellipse (0,0,100,100)",     // no name before "("
+           "Ellipse(0,0,9,9)",           // 16 characters
+           "(Rectangle(0,0,10,10)",      // starts with "("
+           ")Rectangle(0,0,10,10)(",     // starts with ")"
+           "Rectangle(0,0,10,10))",      // one ")" too many
+           "Rectangle((0,0,10,10)",      // one "(" too many
+           "no shape in this text",      // no "(" at all
+           "Circle(1,2,3) Star(4,5,6)",  // no shape that is known
+           "Ellipse (0,0,100,100)",      // no name before "("
        }) {
     EXPECT_FALSE(MakeRegion(text).has_value()) << text;
   }
@@ -63,10 +62,8 @@ TEST(MakeRegionTest, SingleShapes) {
 
   EXPECT_EQ(RegionOf("Rectangle(10,20,30,40)"), RectRegion(10, 20, 30, 40));
   EXPECT_EQ(RegionOf("rEcTaNgLe( 10,+20,$1E, 40)"), RectRegion(10, 20, 30, 40));
-  EXPECT_EQ(RegionOf("Rectangle(-5,-5,10,10)").boundingRect(),
-            QRect(-5, -5, 15, 15));
-  EXPECT_EQ(RegionOf("RoundRect(0,0,100,60,20,20)"),
-            RoundRectRegion(0, 0, 100, 60, 20, 20));
+  EXPECT_EQ(RegionOf("Rectangle(-5,-5,10,10)").boundingRect(), QRect(-5, -5, 15, 15));
+  EXPECT_EQ(RegionOf("RoundRect(0,0,100,60,20,20)"), RoundRectRegion(0, 0, 100, 60, 20, 20));
   // Text before the first shape is ignored.
   EXPECT_EQ(RegionOf("AND = Rectangle(0,0,10,10)"), RectRegion(0, 0, 10, 10));
 }
@@ -120,28 +117,23 @@ TEST(MakeRegionTest, ShapesChainFromTheLeft) {
 }
 
 TEST(MakeRegionTest, UnknownShapesAreSkipped) {
-  EXPECT_EQ(RegionOf("Circle(1,2,3) OR Rectangle(0,0,10,10)"),
-            RectRegion(0, 0, 10, 10));
+  EXPECT_EQ(RegionOf("Circle(1,2,3) OR Rectangle(0,0,10,10)"), RectRegion(0, 0, 10, 10));
   // The first known shape takes no operator.
-  EXPECT_EQ(RegionOf("Circle(1,2,3) AND Rectangle(0,0,10,10)"),
-            RectRegion(0, 0, 10, 10));
-  EXPECT_EQ(RegionOf("Rectangle(0,0,10,10) AND Circle(x) AND Star(,,)"),
-            RectRegion(0, 0, 10, 10));
+  EXPECT_EQ(RegionOf("Circle(1,2,3) AND Rectangle(0,0,10,10)"), RectRegion(0, 0, 10, 10));
+  EXPECT_EQ(RegionOf("Rectangle(0,0,10,10) AND Circle(x) AND Star(,,)"), RectRegion(0, 0, 10, 10));
   // Only the counts of the parentheses are compared, not their nesting.
   EXPECT_EQ(RegionOf("Rectangle(0,0,10,10)) tail ("), RectRegion(0, 0, 10, 10));
 }
 
 TEST(MakeRegionTest, Polygons) {
-  EXPECT_EQ(RegionOf("Polygon(0,0,100,0,100,100,Winding)"),
-            Triangle(FillRule::kWinding));
+  EXPECT_EQ(RegionOf("Polygon(0,0,100,0,100,100,Winding)"), Triangle(FillRule::kWinding));
   QRegion triangle = RegionOf("Polygon(0,0,100,0,100,100, alternate )");
   EXPECT_EQ(triangle, Triangle());
   EXPECT_EQ(triangle.boundingRect(), QRect(0, 0, 100, 100));
   // An odd last number has no partner.
   EXPECT_EQ(RegionOf("Polygon(0,0,100,0,100,100,50,Alternate)"), Triangle());
   // The operator after a polygon is read like any other.
-  QRegion cut =
-      RegionOf("Polygon(0,0,100,0,100,100,Alternate) DIFF Rectangle(70,10,90,30)");
+  QRegion cut = RegionOf("Polygon(0,0,100,0,100,100,Alternate) DIFF Rectangle(70,10,90,30)");
   EXPECT_FALSE(cut.contains(QPoint(80, 20)));
   EXPECT_TRUE(cut.contains(QPoint(95, 5)));
   EXPECT_EQ(cut, Triangle().subtracted(RectRegion(70, 10, 90, 30)));
@@ -184,13 +176,10 @@ TEST(MakeRegionTest, PolygonUsesAtMost32Points) {
 
 TEST(MakeRegionTest, PolygonWithoutNumbersContributesNothing) {
   EXPECT_FALSE(MakeRegion("Polygon(Alternate)   ").has_value());
-  EXPECT_EQ(RegionOf("Rectangle(0,0,10,10) AND Polygon(Alternate)"),
-            RectRegion(0, 0, 10, 10));
-  EXPECT_EQ(RegionOf("Rectangle(0,0,10,10) AND Polygon(5,Alternate)"),
-            RectRegion(0, 0, 10, 10));
+  EXPECT_EQ(RegionOf("Rectangle(0,0,10,10) AND Polygon(Alternate)"), RectRegion(0, 0, 10, 10));
+  EXPECT_EQ(RegionOf("Rectangle(0,0,10,10) AND Polygon(5,Alternate)"), RectRegion(0, 0, 10, 10));
   // It does not count as the first shape either.
-  EXPECT_EQ(RegionOf("Polygon(Winding) DIFF Rectangle(0,0,10,10)"),
-            RectRegion(0, 0, 10, 10));
+  EXPECT_EQ(RegionOf("Polygon(Winding) DIFF Rectangle(0,0,10,10)"), RectRegion(0, 0, 10, 10));
 }
 
 TEST(MakeRegionTest, BadNumbersThrowNamingTheItem) {
@@ -225,13 +214,13 @@ TEST(MakeRegionTest, WindowOutline) {
   QRegion r = RegionOf(WindowOutline);
   EXPECT_EQ(r.boundingRect(), QRect(0, 0, 520, 290));
   EXPECT_TRUE(r.contains(QPoint(260, 145)));  // the middle
-  for (QPoint notch : {QPoint(113, 2), QPoint(213, 2), QPoint(315, 2),
-                       QPoint(0, 0), QPoint(519, 289), QPoint(518, 150),
-                       QPoint(415, 10), QPoint(440, 10), QPoint(92, 289)}) {
+  for (QPoint notch :
+       {QPoint(113, 2), QPoint(213, 2), QPoint(315, 2), QPoint(0, 0), QPoint(519, 289),
+        QPoint(518, 150), QPoint(415, 10), QPoint(440, 10), QPoint(92, 289)}) {
     EXPECT_FALSE(r.contains(notch)) << notch.x() << "," << notch.y();
   }
-  for (QPoint inside : {QPoint(60, 3), QPoint(100, 2), QPoint(300, 280),
-                        QPoint(514, 150), QPoint(470, 30), QPoint(2, 100)}) {
+  for (QPoint inside : {QPoint(60, 3), QPoint(100, 2), QPoint(300, 280), QPoint(514, 150),
+                        QPoint(470, 30), QPoint(2, 100)}) {
     EXPECT_TRUE(r.contains(inside)) << inside.x() << "," << inside.y();
   }
 }

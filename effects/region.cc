@@ -23,9 +23,7 @@ QRect Normalized(int x1, int y1, int x2, int y2) {
 
 }  // namespace
 
-QRegion RectRegion(int x1, int y1, int x2, int y2) {
-  return QRegion(Normalized(x1, y1, x2, y2));
-}
+QRegion RectRegion(int x1, int y1, int x2, int y2) { return QRegion(Normalized(x1, y1, x2, y2)); }
 
 QRegion EllipticRegion(int x1, int y1, int x2, int y2) {
   QRect r = Normalized(x1, y1, x2, y2);
@@ -56,16 +54,19 @@ QRegion RoundRectRegion(int x1, int y1, int x2, int y2, int w, int h) {
 QRegion PolygonRegion(const QPolygon& points, FillRule rule) {
   QPolygon clamped = points;
   for (QPoint& p : clamped) p = QPoint(Clamped(p.x()), Clamped(p.y()));
-  return QRegion(clamped, rule == FillRule::kAlternate ? Qt::OddEvenFill
-                                                      : Qt::WindingFill);
+  return QRegion(clamped, rule == FillRule::kAlternate ? Qt::OddEvenFill : Qt::WindingFill);
 }
 
 QRegion CombineRegions(const QRegion& a, const QRegion& b, CombineMode mode) {
   switch (mode) {
-    case CombineMode::kAnd: return a.intersected(b);
-    case CombineMode::kOr: return a.united(b);
-    case CombineMode::kDiff: return a.subtracted(b);
-    case CombineMode::kXor: return a.xored(b);
+    case CombineMode::kAnd:
+      return a.intersected(b);
+    case CombineMode::kOr:
+      return a.united(b);
+    case CombineMode::kDiff:
+      return a.subtracted(b);
+    case CombineMode::kXor:
+      return a.xored(b);
   }
   return a;
 }

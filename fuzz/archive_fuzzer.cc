@@ -5,11 +5,11 @@
 #include <string>
 
 #include "fuzz/fuzz_check.h"
-#include "testing/memory_env.h"
 #include "game/picture_lookup.h"
 #include "game/pk3_archive.h"
 #include "game/texture_index.h"
 #include "game/texture_name.h"
+#include "testing/memory_env.h"
 
 namespace tarvo {
 namespace {

@@ -140,8 +140,7 @@ void FuzzOne(const std::string& text) {
 
   std::ostringstream out;
   RunSettings settings = ParseCommandLine(
-      args, {std::string(kFolder) + "tarvose.lib", std::string(kFolder) + "surfaceflags.ini"},
-      out);
+      args, {std::string(kFolder) + "tarvose.lib", std::string(kFolder) + "surfaceflags.ini"}, out);
   FUZZ_CHECK(out.str() == printed);
   FUZZ_CHECK(settings.MapFiles == model.MapFiles);
   FUZZ_CHECK(settings.LibraryFile == model.LibraryFile);

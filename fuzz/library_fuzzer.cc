@@ -8,8 +8,8 @@
 
 #include "fuzz/fuzz_check.h"
 #include "library/texture_library.h"
-#include "testing/memory_env.h"
 #include "platform/text_compare.h"
+#include "testing/memory_env.h"
 
 namespace tarvo {
 namespace {

@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "bsp/bsp_file.h"
+#include "fuzz/fuzz_check.h"
 #include "mapedit/flag_changes.h"
 #include "mapedit/map_updater.h"
 #include "mapedit/texture_listing.h"
-#include "fuzz/fuzz_check.h"
 #include "platform/io_error.h"
-#include "testing/memory_env.h"
 #include "platform/text_compare.h"
 #include "surface/material_map.h"
+#include "testing/memory_env.h"
 
 namespace tarvo {
 namespace {
@@ -80,8 +80,8 @@ Layout ReadLayout(const std::string& map) {
     l.offset = Le32(map, 16);
     l.length = Le32(map, 20);
     l.records = l.length < 72 ? 0 : l.length / 72;
-    l.lump_inside = l.offset >= 0 &&
-                    l.offset + 72 * l.records <= static_cast<std::int64_t>(map.size());
+    l.lump_inside =
+        l.offset >= 0 && l.offset + 72 * l.records <= static_cast<std::int64_t>(map.size());
   }
   return l;
 }
@@ -156,11 +156,13 @@ void FuzzOne(const std::string& map) {
   std::string expected = map;
   // The first row of a name, by the name in lower case.
   std::unordered_map<std::string, std::size_t> first_row;
-  for (std::size_t i = 0; i < rows.Count(); ++i) first_row.try_emplace(LowerAnsi(rows.Texture(i)), i);
+  for (std::size_t i = 0; i < rows.Count(); ++i)
+    first_row.try_emplace(LowerAnsi(rows.Texture(i)), i);
   for (const Record& r : records) {
     auto row = first_row.find(LowerAnsi(r.key));
     if (row == first_row.end()) continue;
-    expected.replace(r.flags_at, 4, Le32Bytes(ApplyMaterial(parms, r.flags, rows.Material(row->second))));
+    expected.replace(r.flags_at, 4,
+                     Le32Bytes(ApplyMaterial(parms, r.flags, rows.Material(row->second))));
   }
   bool updated = false;
   try {
@@ -210,10 +212,10 @@ void FuzzOne(const std::string& map) {
   CheckFiles(env, before);
   std::int32_t count = -1;
   try {
-    count = UpdateMapFlags(env, kMap, library, parms,
-                           [&](std::string_view key, bool updated_record) {
-                             seen.push_back(std::string(key) + (updated_record ? " *" : ""));
-                           });
+    count =
+        UpdateMapFlags(env, kMap, library, parms, [&](std::string_view key, bool updated_record) {
+          seen.push_back(std::string(key) + (updated_record ? " *" : ""));
+        });
   } catch (const IoError&) {
   }
   FUZZ_CHECK((count >= 0) == updatable);

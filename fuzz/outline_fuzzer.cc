@@ -18,8 +18,8 @@ std::size_t Count(const std::string& text, char c) {
 }
 
 void FuzzOne(const std::string& text) {
-  const bool refused = text.size() < 17 || text[0] == '(' || text[0] == ')' ||
-                       Count(text, '(') != Count(text, ')');
+  const bool refused =
+      text.size() < 17 || text[0] == '(' || text[0] == ')' || Count(text, '(') != Count(text, ')');
   std::optional<QRegion> region;
   try {
     region = MakeRegion(text);

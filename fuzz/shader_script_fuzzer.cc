@@ -5,10 +5,10 @@
 #include <string>
 
 #include "fuzz/fuzz_check.h"
-#include "testing/memory_env.h"
 #include "game/shader_script.h"
 #include "game/texture_index.h"
 #include "game/texture_name.h"
+#include "testing/memory_env.h"
 
 namespace tarvo {
 namespace {

@@ -7,10 +7,10 @@
 
 #include "fuzz/fuzz_check.h"
 #include "platform/ini_file.h"
-#include "testing/memory_env.h"
 #include "platform/text_compare.h"
 #include "surface/material_map.h"
 #include "surface/surface_parms.h"
+#include "testing/memory_env.h"
 
 namespace tarvo {
 namespace {
@@ -41,7 +41,8 @@ void FuzzOne(const std::string& text) {
   // A Count that the file gives is an upper bound for either list.
   IniFile ini = IniFile::Load(env, "surfaceflags.ini");
   std::int64_t flag_count = ini.ReadInteger("Flags", "Count", 0);
-  FUZZ_CHECK(static_cast<std::int64_t>(parms.FlagList.size()) <= std::max<std::int64_t>(flag_count, 0));
+  FUZZ_CHECK(static_cast<std::int64_t>(parms.FlagList.size()) <=
+             std::max<std::int64_t>(flag_count, 0));
   std::int64_t material_count = ini.ReadInteger("Materials", "Count", 0);
   FUZZ_CHECK(static_cast<std::int64_t>(parms.MaterialList.size()) <=
              std::max<std::int64_t>(material_count, 0));
@@ -75,8 +76,9 @@ void FuzzOne(const std::string& text) {
   for (std::size_t at = 0; at + 4 <= text.size() && at < 64; at += 4) {
     std::int32_t flags = 0;
     for (int i = 0; i < 4; ++i) {
-      flags = static_cast<std::int32_t>((static_cast<std::uint32_t>(flags) << 8) |
-                                        static_cast<unsigned char>(text[at + static_cast<std::size_t>(i)]));
+      flags = static_cast<std::int32_t>(
+          (static_cast<std::uint32_t>(flags) << 8) |
+          static_cast<unsigned char>(text[at + static_cast<std::size_t>(i)]));
     }
     std::uint8_t from_flags = MaterialFromFlags(parms, flags);
     FUZZ_CHECK(from_flags == 0 || from_flags < materials);
@@ -93,7 +95,8 @@ void FuzzOne(const std::string& text) {
       for (std::size_t i = 0; i < parms.FlagList.size() && i < 32; ++i) {
         std::int32_t bit;
         ListValue(parms.FlagList[i], &bit);
-        if ((static_cast<std::uint32_t>(mask) >> i) & 1u) selected |= static_cast<std::uint32_t>(bit);
+        if ((static_cast<std::uint32_t>(mask) >> i) & 1u)
+          selected |= static_cast<std::uint32_t>(bit);
       }
       std::uint32_t a = static_cast<std::uint32_t>(applied);
       FUZZ_CHECK((a & ~managed) == (static_cast<std::uint32_t>(flags) & ~managed));

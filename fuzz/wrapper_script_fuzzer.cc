@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <string>
 
+#include "fuzz/fuzz_check.h"
 #include "game/engine_names.h"
 #include "game/game_installation.h"
-#include "platform/paths.h"
 #include "game/wrapper_script.h"
-#include "fuzz/fuzz_check.h"
-#include "testing/memory_env.h"
+#include "platform/paths.h"
 #include "platform/text_compare.h"
+#include "testing/memory_env.h"
 
 namespace tarvo {
 namespace {
@@ -35,13 +35,17 @@ void CheckScript(const std::string& text) {
 
 void CheckInstallation(const std::string& text) {
   MemoryEnv env;
-  for (const char* folder : {"/g/bin", "/g/baseq3", "/g/baseoa", "/h/.q3a/baseq3", "/usr/lib/ioquake3"}) {
+  for (const char* folder :
+       {"/g/bin", "/g/baseq3", "/g/baseoa", "/h/.q3a/baseq3", "/usr/lib/ioquake3"}) {
     env.AddFolder(folder);
   }
   env.PutFile("/g/bin/game", "#!/bin/sh\n" + text, 0755);
   env.PutFile("/g/baseq3/pak0.pk3", "");
   env.PutFile("/h/.q3a/baseq3/PAK0.pk3", "");
-  env.PutFile("/usr/lib/ioquake3/ioquake3", "\x7f" "ELF", 0755);
+  env.PutFile("/usr/lib/ioquake3/ioquake3",
+              "\x7f"
+              "ELF",
+              0755);
   GameInstallation installation = FindGameInstallation(env, "/g/bin/game", "/h");
   FUZZ_CHECK(installation.program == "/g/bin/game");
   if (!installation.usable()) return;

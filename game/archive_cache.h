@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/env.h"
 #include "game/pk3_archive.h"
+#include "platform/env.h"
 
 namespace tarvo {
 

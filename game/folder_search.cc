@@ -5,8 +5,7 @@
 
 namespace tarvo {
 
-std::string FindFileNoCase(Env& env, std::string_view folder,
-                           std::string_view name) {
+std::string FindFileNoCase(Env& env, std::string_view folder, std::string_view name) {
   const std::string exact = JoinPath(folder, name);
   if (env.FileExists(exact)) return std::string(name);
   for (const DirEntry& entry : env.Find(JoinPath(folder, "*"))) {
@@ -17,8 +16,7 @@ std::string FindFileNoCase(Env& env, std::string_view folder,
   return {};
 }
 
-bool HoldsFileWithExtension(Env& env, std::string_view folder,
-                            std::string_view extension) {
+bool HoldsFileWithExtension(Env& env, std::string_view folder, std::string_view extension) {
   const std::string wanted = UpperAscii(extension);
   for (const DirEntry& entry : env.Find(JoinPath(folder, "*"))) {
     if (entry.is_directory || entry.name.size() < wanted.size()) continue;

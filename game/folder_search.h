@@ -13,13 +13,11 @@ namespace tarvo {
 // The name, as the file system spells it, of a file (not a folder) in
 // `folder` called `name` in any case; empty when there is none. A name
 // spelled exactly as asked wins over other spellings.
-std::string FindFileNoCase(Env& env, std::string_view folder,
-                           std::string_view name);
+std::string FindFileNoCase(Env& env, std::string_view folder, std::string_view name);
 
 // True when `folder` directly holds a file whose name ends with
 // `extension` (such as ".pk3") in any case.
-bool HoldsFileWithExtension(Env& env, std::string_view folder,
-                            std::string_view extension);
+bool HoldsFileWithExtension(Env& env, std::string_view folder, std::string_view extension);
 
 }  // namespace tarvo
 

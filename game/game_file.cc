@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/io_error.h"
 #include "game/archive_cache.h"
 #include "game/pk3_archive.h"
+#include "platform/io_error.h"
 
 namespace tarvo {
 

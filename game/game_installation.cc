@@ -6,9 +6,9 @@
 
 #include "game/engine_names.h"
 #include "game/folder_search.h"
-#include "platform/paths.h"
 #include "game/wrapper_script.h"
 #include "platform/io_error.h"
+#include "platform/paths.h"
 #include "platform/text_compare.h"
 
 namespace tarvo {
@@ -42,8 +42,8 @@ ProgramFile ReadProgramFile(Env& env, const std::string& path) {
   try {
     std::unique_ptr<File> file = env.Open(path, OpenMode::kRead);
     // A ".exe" runs by its name, as on Windows, where no mode bit says so.
-    program.executable = (file->Mode() & kAnyExecuteBit) != 0 ||
-                         UpperAscii(ExtensionOf(path)) == ".EXE";
+    program.executable =
+        (file->Mode() & kAnyExecuteBit) != 0 || UpperAscii(ExtensionOf(path)) == ".EXE";
     program.head.resize(kMaxScriptBytes);
     program.head.resize(file->Read(program.head.data(), program.head.size()));
     file->Close();
@@ -53,9 +53,7 @@ ProgramFile ReadProgramFile(Env& env, const std::string& path) {
   return program;
 }
 
-bool IsScript(const ProgramFile& program) {
-  return program.head.starts_with("#!");
-}
+bool IsScript(const ProgramFile& program) { return program.head.starts_with("#!"); }
 
 std::string DefaultBaseGame(EngineKind kind) {
   return kind == EngineKind::kOpenArena ? "baseoa" : "baseq3";
@@ -80,8 +78,8 @@ std::string EnginePath(const WrapperScript& script, const std::string& program) 
 
 // Fills in the paths of an installation whose engine is known, and refuses
 // it when neither path holds the base game's first archive.
-void FindPaths(Env& env, const WrapperScript& script, EngineKind kind,
-               std::string_view home_folder, GameInstallation& installation) {
+void FindPaths(Env& env, const WrapperScript& script, EngineKind kind, std::string_view home_folder,
+               GameInstallation& installation) {
   installation.base_game = script.Setting("com_basegame");
   if (installation.base_game.empty()) installation.base_game = DefaultBaseGame(kind);
 
@@ -147,8 +145,8 @@ GameInstallation FindGameInstallation(Env& env, std::string_view program,
   }
   WrapperScript script;
   if (IsScript(file)) {
-    std::map<std::string, std::string> variables = {
-        {"HOME", std::string(home_folder)}, {"0", installation.program}};
+    std::map<std::string, std::string> variables = {{"HOME", std::string(home_folder)},
+                                                    {"0", installation.program}};
     script = ReadWrapperScript(file.head, variables);
     if (!script.understood) {
       installation.refusal =
@@ -166,16 +164,15 @@ GameInstallation FindGameInstallation(Env& env, std::string_view program,
     return installation;
   }
   if (kind == EngineKind::kDedicatedServer) {
-    installation.refusal = "starts the dedicated server " +
-                           FileNamePart(installation.engine) + ", not the game";
+    installation.refusal =
+        "starts the dedicated server " + FileNamePart(installation.engine) + ", not the game";
     return installation;
   }
   if (installation.wrapper) {
     ProgramFile engine = ReadProgramFile(env, installation.engine);
     if (!engine.problem.empty() || !engine.executable) {
       installation.refusal = "its engine " + installation.engine +
-                             (engine.problem.empty() ? " is not executable"
-                                                     : " is missing");
+                             (engine.problem.empty() ? " is not executable" : " is missing");
       return installation;
     }
   }
@@ -187,8 +184,8 @@ GameInstallation FindGameInstallation(Env& env, std::string_view program,
   return installation;
 }
 
-bool MapIsWhereGameLooks(const GameInstallation& installation,
-                         std::string_view mod, std::string_view map_path) {
+bool MapIsWhereGameLooks(const GameInstallation& installation, std::string_view mod,
+                         std::string_view map_path) {
   if (mod.empty()) return false;
   const std::string map_folder = NormalPath(FolderPart(NormalPath(map_path)));
   for (const std::string& folder : installation.ModFolders(mod)) {
@@ -197,8 +194,7 @@ bool MapIsWhereGameLooks(const GameInstallation& installation,
   return false;
 }
 
-std::string MapFolderFor(const GameInstallation& installation,
-                         std::string_view mod) {
+std::string MapFolderFor(const GameInstallation& installation, std::string_view mod) {
   std::vector<std::string> folders = installation.ModFolders(mod);
   return folders.empty() ? std::string() : JoinPath(folders.front(), "maps");
 }

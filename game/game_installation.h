@@ -68,13 +68,12 @@ GameInstallation FindGameInstallation(Env& env, std::string_view program,
 // True when the map file `map_path` lies directly in the "maps" folder of
 // one of the installation's folders for `mod`, where the engine looks for
 // it ("." and repeated separators in the paths do not count).
-bool MapIsWhereGameLooks(const GameInstallation& installation,
-                         std::string_view mod, std::string_view map_path);
+bool MapIsWhereGameLooks(const GameInstallation& installation, std::string_view mod,
+                         std::string_view map_path);
 
 // The folder in which a map for `mod` should go: "<home path>/<mod>/maps",
 // or "<base path>/<mod>/maps" when the home path is not known.
-std::string MapFolderFor(const GameInstallation& installation,
-                         std::string_view mod);
+std::string MapFolderFor(const GameInstallation& installation, std::string_view mod);
 
 }  // namespace tarvo
 

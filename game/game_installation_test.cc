@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/paths.h"
 #include "game/quake3.h"
-#include "testing/memory_env.h"
+#include "platform/paths.h"
 #include "testing/game_fixtures.h"
+#include "testing/memory_env.h"
 #include "testing/temp_dir.h"
 
 namespace tarvo {
@@ -34,21 +34,48 @@ struct LayoutCase {
 };
 
 const LayoutCase kLayoutCases[] = {
-    {"upstream ioquake3", "/opt/quake3/ioquake3.x86_64", "baseq3", "/opt/quake3",
-     "/home/mapper/.q3a", {"My Mod=mymod", "Standard Q3=baseq3"}},
-    {"debian ioquake3", "/usr/lib/ioquake3/ioquake3", "baseq3", "/usr/lib/ioquake3",
-     "/home/mapper/.q3a", {"Standard Q3=baseq3", "tarvo=tarvo"}},
-    {"debian quake3", "/usr/lib/ioquake3/ioquake3", "baseq3", "/usr/share/games/quake3",
-     "/home/mapper/.q3a", {"Standard Q3=baseq3"}},
-    {"upstream openarena", "/opt/openarena/openarena.x86_64", "baseoa", "/opt/openarena",
-     "/home/mapper/.openarena", {"baseoa=baseoa", "missionpack=missionpack"}},
-    {"debian openarena", "/usr/lib/ioquake3/ioquake3", "baseoa", "/usr/lib/openarena",
+    {"upstream ioquake3",
+     "/opt/quake3/ioquake3.x86_64",
+     "baseq3",
+     "/opt/quake3",
+     "/home/mapper/.q3a",
+     {"My Mod=mymod", "Standard Q3=baseq3"}},
+    {"debian ioquake3",
+     "/usr/lib/ioquake3/ioquake3",
+     "baseq3",
+     "/usr/lib/ioquake3",
+     "/home/mapper/.q3a",
+     {"Standard Q3=baseq3", "tarvo=tarvo"}},
+    {"debian quake3",
+     "/usr/lib/ioquake3/ioquake3",
+     "baseq3",
+     "/usr/share/games/quake3",
+     "/home/mapper/.q3a",
+     {"Standard Q3=baseq3"}},
+    {"upstream openarena",
+     "/opt/openarena/openarena.x86_64",
+     "baseoa",
+     "/opt/openarena",
+     "/home/mapper/.openarena",
+     {"baseoa=baseoa", "missionpack=missionpack"}},
+    {"debian openarena",
+     "/usr/lib/ioquake3/ioquake3",
+     "baseoa",
+     "/usr/lib/openarena",
      "/home/mapper/.openarena",
      {"baseoa=baseoa", "missionpack=missionpack", "Tarvo Surfaces=tarvo"}},
-    {"upper-case archives", "/opt/quake3/ioquake3.x86_64", "baseq3", "/opt/quake3",
-     "/home/mapper/.q3a", {"Loud=loud", "My Mod=mymod", "Standard Q3=baseq3"}},
-    {"mod in home path", "/opt/quake3/ioquake3.x86_64", "baseq3", "/opt/quake3",
-     "/home/mapper/.q3a", {"Home Copy=mymod", "homemod=homemod", "Standard Q3=baseq3"}},
+    {"upper-case archives",
+     "/opt/quake3/ioquake3.x86_64",
+     "baseq3",
+     "/opt/quake3",
+     "/home/mapper/.q3a",
+     {"Loud=loud", "My Mod=mymod", "Standard Q3=baseq3"}},
+    {"mod in home path",
+     "/opt/quake3/ioquake3.x86_64",
+     "baseq3",
+     "/opt/quake3",
+     "/home/mapper/.q3a",
+     {"Home Copy=mymod", "homemod=homemod", "Standard Q3=baseq3"}},
 };
 
 // Checks the installation found for the layout `c` installed below `root`.
@@ -98,13 +125,23 @@ TEST(FindGameInstallationTest, SaysWhatIsMissing) {
       {"no such file", "upstream ioquake3", "/opt/quake3/quake3.x86_64", "no such file"},
       {"a folder", "upstream ioquake3", "/opt/quake3/baseq3", "a folder, not a program"},
       {"not executable", "upstream ioquake3", "/opt/quake3/ioquake3.x86_64", "not executable",
-       [](MemoryEnv& env) { env.PutFile("/opt/quake3/ioquake3.x86_64", "\x7f" "ELF", 0644); }},
+       [](MemoryEnv& env) {
+         env.PutFile("/opt/quake3/ioquake3.x86_64",
+                     "\x7f"
+                     "ELF",
+                     0644);
+       }},
       {"a program without its execute bits", "upstream ioquake3", "/opt/quake3/ioquake3.exe.bak",
        "not executable",
        [](MemoryEnv& env) { env.PutFile("/opt/quake3/ioquake3.exe.bak", "MZ", 0644); }},
       {"another program", "upstream ioquake3", "/opt/quake3/q3.bin",
        "neither a game engine nor a script that starts one",
-       [](MemoryEnv& env) { env.PutFile("/opt/quake3/q3.bin", "\x7f" "ELF", 0755); }},
+       [](MemoryEnv& env) {
+         env.PutFile("/opt/quake3/q3.bin",
+                     "\x7f"
+                     "ELF",
+                     0755);
+       }},
       {"a script that starts no engine", "upstream ioquake3", "/opt/quake3/start.sh",
        "neither a game engine nor a script that starts one",
        [](MemoryEnv& env) { env.PutFile("/opt/quake3/start.sh", "#!/bin/sh\necho hi\n", 0755); }},
@@ -124,7 +161,12 @@ TEST(FindGameInstallationTest, SaysWhatIsMissing) {
        [](MemoryEnv& env) { env.Remove("/usr/lib/ioquake3/ioquake3"); }},
       {"the wrapper's engine cannot run", "debian openarena", "/usr/games/openarena",
        "its engine /usr/lib/ioquake3/ioquake3 is not executable",
-       [](MemoryEnv& env) { env.PutFile("/usr/lib/ioquake3/ioquake3", "\x7f" "ELF", 0644); }},
+       [](MemoryEnv& env) {
+         env.PutFile("/usr/lib/ioquake3/ioquake3",
+                     "\x7f"
+                     "ELF",
+                     0644);
+       }},
       {"no data in either path", "debian ioquake3", "/usr/lib/ioquake3/ioquake3",
        "no baseq3/pak0.pk3 in /usr/lib/ioquake3 or /home/mapper/.q3a",
        [](MemoryEnv& env) { env.Remove("/home/mapper/.q3a/baseq3/pak0.pk3"); }},
@@ -134,7 +176,10 @@ TEST(FindGameInstallationTest, SaysWhatIsMissing) {
       {"a root folder", "upstream ioquake3", "/q/ioquake3", "lies in a root folder",
        [](MemoryEnv& env) {
          env.AddFolder("/q/baseq3");
-         env.PutFile("/q/ioquake3", "\x7f" "ELF", 0755);
+         env.PutFile("/q/ioquake3",
+                     "\x7f"
+                     "ELF",
+                     0755);
          env.PutFile("/q/baseq3/pak0.pk3", "");
        }},
       {"nothing chosen", "upstream ioquake3", "", "no game program chosen"},
@@ -177,8 +222,14 @@ TEST(FindGameInstallationTest, AWindowsProgramRunsByItsName) {
 TEST(ProgramRefusalTest, SaysWhyAProgramCannotRun) {
   MemoryEnv env;
   env.AddFolder("/tools/sub");
-  env.PutFile("/tools/mbspc", "\x7f" "ELF", 0755);
-  env.PutFile("/tools/owner-only", "\x7f" "ELF", 0700);
+  env.PutFile("/tools/mbspc",
+              "\x7f"
+              "ELF",
+              0755);
+  env.PutFile("/tools/owner-only",
+              "\x7f"
+              "ELF",
+              0700);
   env.PutFile("/tools/bspc.txt", "notes", 0644);
   env.PutFile("/tools/BSPC.EXE", "MZ", 0644);
   const struct {
@@ -216,7 +267,10 @@ TEST(FindGameInstallationTest, AWrapperSettingTheHomePathAndARelativeEngine) {
   MemoryEnv env;
   env.AddFolder("/opt/q3/baseq3");
   env.AddFolder("/opt/bin");
-  env.PutFile("/opt/q3/ioquake3.x86_64", "\x7f" "ELF", 0755);
+  env.PutFile("/opt/q3/ioquake3.x86_64",
+              "\x7f"
+              "ELF",
+              0755);
   env.PutFile("/opt/bin/q3",
               "#!/bin/sh\ncd /opt/q3\nexec ./ioquake3.x86_64 +set fs_homepath \"$HOME/q3home\" "
               "+set com_basegame baseq3 \"$@\"\n",
@@ -251,14 +305,13 @@ TEST(MapIsWhereGameLooksTest, OnlyDirectlyInTheMapsFolderOfTheModInEitherPath) {
       {"tarvo", "m1.bsp", false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(MapIsWhereGameLooks(installation, c.mod, c.map), c.where)
-        << c.mod << " " << c.map;
+    EXPECT_EQ(MapIsWhereGameLooks(installation, c.mod, c.map), c.where) << c.mod << " " << c.map;
   }
   EXPECT_EQ(MapFolderFor(installation, "tarvo"), "/home/mapper/.openarena/tarvo/maps");
   installation.home_path.clear();
   EXPECT_EQ(MapFolderFor(installation, "tarvo"), "/usr/lib/openarena/tarvo/maps");
-  EXPECT_FALSE(MapIsWhereGameLooks(installation, "tarvo",
-                                   "/home/mapper/.openarena/tarvo/maps/m1.bsp"));
+  EXPECT_FALSE(
+      MapIsWhereGameLooks(installation, "tarvo", "/home/mapper/.openarena/tarvo/maps/m1.bsp"));
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/io_error.h"
 #include "game/texture_name.h"
+#include "platform/io_error.h"
 
 namespace tarvo {
 
@@ -21,8 +21,8 @@ const std::vector<DirEntry>& LooseFiles::Listing(const std::string& folder) {
   return listings_.emplace(folder, std::move(entries)).first->second;
 }
 
-std::vector<std::string> LooseFiles::Children(const std::string& parent,
-                                              const std::string& part, bool want_folder) {
+std::vector<std::string> LooseFiles::Children(const std::string& parent, const std::string& part,
+                                              bool want_folder) {
   std::vector<std::string> found;
   const std::string exact = parent + part;
   if (want_folder ? env_.DirectoryExists(exact) : env_.FileExists(exact)) found.push_back(exact);
@@ -47,8 +47,7 @@ std::optional<FileIdentity> LooseFiles::IdentityOf(const std::string& path) {
   return identities_.emplace(path, identity).first->second;
 }
 
-std::optional<std::string> LooseFiles::Find(const std::string& parent,
-                                            std::string_view relative) {
+std::optional<std::string> LooseFiles::Find(const std::string& parent, std::string_view relative) {
   std::size_t parts = 1;
   for (char c : relative) parts += c == '/';
   if (parts > kMaxNameParts) return std::nullopt;
@@ -58,8 +57,7 @@ std::optional<std::string> LooseFiles::Find(const std::string& parent,
 }
 
 std::optional<std::string> LooseFiles::FindFrom(const std::string& parent,
-                                                std::string_view relative,
-                                                std::size_t part_number,
+                                                std::string_view relative, std::size_t part_number,
                                                 std::vector<FileIdentity>& way) {
   const std::size_t slash = relative.find('/');
   const bool last = slash == std::string_view::npos;

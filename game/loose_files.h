@@ -56,8 +56,7 @@ class LooseFiles {
   // The identity of the folder `path`; none when it cannot be examined.
   std::optional<FileIdentity> IdentityOf(const std::string& path);
   std::optional<std::string> FindFrom(const std::string& parent, std::string_view relative,
-                                      std::size_t part_number,
-                                      std::vector<FileIdentity>& way);
+                                      std::size_t part_number, std::vector<FileIdentity>& way);
 
   Env& env_;
   std::map<std::string, std::vector<DirEntry>> listings_;

@@ -39,8 +39,9 @@ TEST_F(LooseFilesTest, FindsNamesInAnyCaseTheExactSpellingFirst) {
 
 TEST_F(LooseFilesTest, ListsTheFilesOfAFolderByEnding) {
   LooseFiles files(env_);
-  EXPECT_EQ(files.FilesEndingWith("/q3/baseq3/", "scripts", ".shader"),
-            (std::vector<std::string>{"/q3/baseq3/SCRIPTS/a.shader", "/q3/baseq3/SCRIPTS/b.SHADER"}));
+  EXPECT_EQ(
+      files.FilesEndingWith("/q3/baseq3/", "scripts", ".shader"),
+      (std::vector<std::string>{"/q3/baseq3/SCRIPTS/a.shader", "/q3/baseq3/SCRIPTS/b.SHADER"}));
   EXPECT_EQ(files.FilesEndingWith("/q3/baseq3/", "maps", ".shader"), std::vector<std::string>{});
 }
 

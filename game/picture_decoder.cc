@@ -33,7 +33,8 @@ namespace tarvo {
 namespace {
 
 std::uint32_t Le16(std::string_view b, std::size_t at) {
-  return static_cast<std::uint8_t>(b[at]) | (static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at + 1])) << 8);
+  return static_cast<std::uint8_t>(b[at]) |
+         (static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at + 1])) << 8);
 }
 
 std::uint32_t Be16(std::string_view b, std::size_t at) {
@@ -120,13 +121,13 @@ bool IsWholeJpeg(std::string_view b) {
       continue;
     }
     at += 2;
-    if (marker == 0xD9) return have_frame;  // end of image
+    if (marker == 0xD9) return have_frame;                               // end of image
     if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
     if (at + 2 > b.size()) return false;
     const std::size_t length = Be16(b, at);
     if (length < 2 || at + length > b.size()) return false;
-    const bool frame = (marker >= 0xC0 && marker <= 0xCF) && marker != 0xC4 &&
-                       marker != 0xC8 && marker != 0xCC;
+    const bool frame =
+        (marker >= 0xC0 && marker <= 0xCF) && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
     if (marker == 0xC4 && !IsSoundHuffmanSegment(b.substr(at + 2, length - 2))) return false;
     if (frame) {
       if (length < 8) return false;

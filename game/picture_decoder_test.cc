@@ -70,8 +70,8 @@ TEST(DecodePictureTest, EveryTgaFormTheEngineLoads) {
 
 TEST(DecodePictureTest, CompressedRunsCrossRowsAndALastPacketIsCutAtTheEnd) {
   // Two rows of 3, all one colour: a single run of 6 pixels across both.
-  const std::vector<unsigned char> one_colour = {
-      9, 8, 7, 255, 9, 8, 7, 255, 9, 8, 7, 255, 9, 8, 7, 255, 9, 8, 7, 255, 9, 8, 7, 255};
+  const std::vector<unsigned char> one_colour = {9, 8, 7, 255, 9, 8, 7, 255, 9, 8, 7, 255,
+                                                 9, 8, 7, 255, 9, 8, 7, 255, 9, 8, 7, 255};
   const std::string file = TgaFileBytes(3, 2, one_colour, Form(10, 24, true));
   ASSERT_EQ(file.size(), 18u + 1 + 3);  // one packet
   EXPECT_EQ(static_cast<unsigned char>(file[18]), 0x80 | 5);
@@ -106,7 +106,8 @@ TEST(DecodePictureTest, DamagedTgaIsNoPicture) {
       {"empty", ""},
       {"cut in the header", raw.substr(0, 10)},
       {"only the header", raw.substr(0, 18)},
-      {"cut in the image id", TgaFileBytes(5, 4, pixels, Form(2, 24, false, false, "id")).substr(0, 19)},
+      {"cut in the image id",
+       TgaFileBytes(5, 4, pixels, Form(2, 24, false, false, "id")).substr(0, 19)},
       {"cut in the raw data", raw.substr(0, raw.size() - 1)},
       {"cut in a raw packet", rle.substr(0, 18 + 1 + 2)},
       {"cut in a run", rle.substr(0, run + 1 + 2)},
@@ -117,7 +118,8 @@ TEST(DecodePictureTest, DamagedTgaIsNoPicture) {
       {"16 bits", with(raw, 16, 16)},
       {"grey of 24 bits", with(raw, 2, 3)},
       {"no width", with(with(raw, 12, 0), 13, 0)},
-      {"65535 x 65535 pixels", with(with(with(with(raw, 12, '\xFF'), 13, '\xFF'), 14, '\xFF'), 15, '\xFF')},
+      {"65535 x 65535 pixels",
+       with(with(with(with(raw, 12, '\xFF'), 13, '\xFF'), 14, '\xFF'), 15, '\xFF')},
       {"an unknown type", with(raw, 2, 7)},
   };
   for (const Case& c : cases) {
@@ -133,9 +135,10 @@ TEST(IsWholePictureTest, JpegAndPngWholeOrNothing) {
   const std::string progressive = testing::TestJpeg(40, 24, 4, true);
   const std::string png = testing::TestPng(40, 24, 4);
   ASSERT_NE(baseline, progressive);
-  for (const auto& [what, bytes, format] : {std::tuple{"baseline", baseline, PictureFormat::kJpeg},
-                                            std::tuple{"progressive", progressive, PictureFormat::kJpeg},
-                                            std::tuple{"png", png, PictureFormat::kPng}}) {
+  for (const auto& [what, bytes, format] :
+       {std::tuple{"baseline", baseline, PictureFormat::kJpeg},
+        std::tuple{"progressive", progressive, PictureFormat::kJpeg},
+        std::tuple{"png", png, PictureFormat::kPng}}) {
     EXPECT_TRUE(IsWholePicture(bytes, format)) << what;
     EXPECT_EQ(FormatOfContent(bytes), format) << what;
     for (std::size_t cut : {bytes.size() - 1, bytes.size() - 2, bytes.size() * 2 / 3,
@@ -178,8 +181,10 @@ TEST(PictureFormatTest, ByNameAndByContent) {
 TEST(IsWholePictureTest, PicturesBeyondTheLimitAreRefusedByTheirHeaders) {
   // The header alone decides: no pixels are needed to refuse.
   std::string tga = TgaFileBytes(1, 1, {0, 0, 0, 0}, Form(10, 24));
-  tga[12] = 0x01; tga[13] = 0x10;  // 4097
-  tga[14] = 0x00; tga[15] = 0x10;  // 4096
+  tga[12] = 0x01;
+  tga[13] = 0x10;  // 4097
+  tga[14] = 0x00;
+  tga[15] = 0x10;  // 4096
   EXPECT_FALSE(IsWholePicture(tga, PictureFormat::kTga));
   // A small PNG whose header (with its check sum made right) claims more.
   auto png_of_size = [](std::uint32_t width, std::uint32_t height) {

@@ -33,8 +33,7 @@ std::optional<PictureFile> FindFile(LooseFiles& loose, const TextureIndex& index
     }
     auto archived = folder.files.find(key);
     if (archived != folder.files.end()) {
-      return PictureFile{
-          name, {folder.archives[archived->second.archive], archived->second.name}};
+      return PictureFile{name, {folder.archives[archived->second.archive], archived->second.name}};
     }
   }
   return std::nullopt;

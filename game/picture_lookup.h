@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/env.h"
 #include "game/game_file.h"
 #include "game/texture_index.h"
+#include "platform/env.h"
 
 namespace tarvo {
 
@@ -34,7 +34,6 @@ struct PictureFile {
 // case; a name that is not clean (CleanTextureName) has no picture.
 std::optional<PictureFile> FindPicture(Env& env, const TextureIndex& index,
                                        std::string_view texture);
-
 
 }  // namespace tarvo
 

@@ -6,8 +6,8 @@
 #include <map>
 
 #include "game/picture_decoder.h"
-#include "testing/picture_fixtures.h"
 #include "game/search_folders.h"
+#include "testing/picture_fixtures.h"
 #include "testing/temp_dir.h"
 
 namespace tarvo {
@@ -80,83 +80,109 @@ struct LookupCase {
 
 TEST(FindPictureTest, LooksUpAsTheEngineDoes) {
   const std::string shader_ed =
-      "textures/a/b\n{\n qer_editorimage textures/a/b_editor.tga\n {\n  map textures/a/b_stage.tga\n }\n}\n";
-  const std::string shader_map = "textures/a/b\n{\n {\n  map $lightmap\n }\n {\n  map textures/a/b_stage.tga\n }\n}\n";
+      "textures/a/b\n{\n qer_editorimage textures/a/b_editor.tga\n {\n  map "
+      "textures/a/b_stage.tga\n }\n}\n";
+  const std::string shader_map =
+      "textures/a/b\n{\n {\n  map $lightmap\n }\n {\n  map textures/a/b_stage.tga\n }\n}\n";
   const LookupCase cases[] = {
       {"loose over archive",
        {{"home/tarvo", "pak0.pk3", "textures/a/b.tga", "archive"},
         {"home/tarvo", "", "textures/a/b.tga", "loose"}},
-       "textures/a/b", "loose"},
+       "textures/a/b",
+       "loose"},
       {"later archive over earlier, names sorted without regard to case",
        {{"base/baseq3", "pak1.pk3", "textures/a/b.tga", "pak1"},
         {"base/baseq3", "Pak10.pk3", "textures/a/b.tga", "pak10"},
         {"base/baseq3", "pak0.pk3", "textures/a/b.tga", "pak0"}},
-       "textures/a/b", "pak10"},
+       "textures/a/b",
+       "pak10"},
       {"later archive over earlier, in a folder of its own",
        {{"home/tarvo", "a.pk3", "textures/a/b.tga", "a"},
         {"home/tarvo", "b.pk3", "textures/a/b.tga", "b"}},
-       "textures/a/b", "b"},
+       "textures/a/b",
+       "b"},
       {"archive names and endings in any case",
        {{"base/baseq3", "pak0.pk3", "textures/a/b.tga", "pak0"},
         {"base/baseq3", "ZZ.PK3", "textures/a/b.tga", "zz"}},
-       "textures/a/b", "zz"},
+       "textures/a/b",
+       "zz"},
       {"mod over base game",
        {{"base/baseq3", "", "textures/a/b.tga", "base game"},
         {"base/tarvo", "pak0.pk3", "textures/a/b.tga", "mod"}},
-       "textures/a/b", "mod"},
+       "textures/a/b",
+       "mod"},
       {"home path over base path",
        {{"base/tarvo", "", "textures/a/b.tga", "base path"},
         {"home/tarvo", "zz.pk3", "textures/a/b.tga", "home path"}},
-       "textures/a/b", "home path"},
+       "textures/a/b",
+       "home path"},
       {"home path base game over nothing else",
        {{"home/baseq3", "pak0.pk3", "textures/a/b.tga", "home base game"}},
-       "textures/a/b", "home base game"},
+       "textures/a/b",
+       "home base game"},
       {"shader editor image over the stage image and the plain name",
        {{"base/baseq3", "", "textures/a/b.tga", "plain"},
         {"base/baseq3", "", "textures/a/b_stage.tga", "stage"},
         {"base/baseq3", "pak0.pk3", "textures/a/b_editor.jpg", "editor"},
         {"base/baseq3", "pak0.pk3", "scripts/a.shader", shader_ed}},
-       "textures/a/b", "editor"},
+       "textures/a/b",
+       "editor"},
       {"shader stage image over the plain name",
        {{"base/baseq3", "", "textures/a/b.tga", "plain"},
         {"base/baseq3", "", "textures/a/b_stage.tga", "stage"},
         {"base/tarvo", "", "scripts/a.shader", shader_map}},
-       "textures/a/b", "stage"},
+       "textures/a/b",
+       "stage"},
       {"a missing editor image falls back to the stage image",
        {{"base/baseq3", "", "textures/a/b_stage.png", "stage"},
         {"base/baseq3", "", "scripts/a.shader", shader_ed}},
-       "textures/a/b", "stage"},
+       "textures/a/b",
+       "stage"},
       {"the plain name when the shader's images are missing",
        {{"base/baseq3", "", "textures/a/b.jpg", "plain"},
         {"base/baseq3", "", "scripts/a.shader", shader_ed}},
-       "textures/a/b", "plain"},
+       "textures/a/b",
+       "plain"},
       {".tga first, wherever it lies",
        {{"base/baseq3", "pak0.pk3", "textures/a/b.tga", "tga"},
         {"home/tarvo", "", "textures/a/b.jpg", "jpg"},
         {"home/tarvo", "", "textures/a/b.png", "png"}},
-       "textures/a/b", "tga"},
+       "textures/a/b",
+       "tga"},
       {".jpg before .png",
        {{"base/baseq3", "", "textures/a/b.png", "png"},
         {"base/baseq3", "pak0.pk3", "textures/a/b.jpg", "jpg"}},
-       "textures/a/b", "jpg"},
+       "textures/a/b",
+       "jpg"},
       {".png alone",
-       {{"base/baseq3", "pak0.pk3", "textures/a/b.png", "png"}}, "textures/a/b", "png"},
+       {{"base/baseq3", "pak0.pk3", "textures/a/b.png", "png"}},
+       "textures/a/b",
+       "png"},
       {"the ending as written first",
        {{"base/baseq3", "", "textures/a/b.tga", "tga"},
         {"base/baseq3", "", "textures/a/b.jpg", "jpg"}},
-       "textures/a/b.jpg", "jpg"},
+       "textures/a/b.jpg",
+       "jpg"},
       {"another ending when the written one is missing",
-       {{"base/baseq3", "", "textures/a/b.png", "png"}}, "textures/a/b.tga", "png"},
+       {{"base/baseq3", "", "textures/a/b.png", "png"}},
+       "textures/a/b.tga",
+       "png"},
       {"archived names in any case",
-       {{"base/baseq3", "pak0.pk3", "TEXTURES/A/b.TGA", "upper"}}, "textures/a/B", "upper"},
+       {{"base/baseq3", "pak0.pk3", "TEXTURES/A/b.TGA", "upper"}},
+       "textures/a/B",
+       "upper"},
       {"loose names in any case",
-       {{"base/baseq3", "", "Textures/A/B.Tga", "upper"}}, "TEXTURES/a/b", "upper"},
+       {{"base/baseq3", "", "Textures/A/B.Tga", "upper"}},
+       "TEXTURES/a/b",
+       "upper"},
       {"a backslash separates folders",
-       {{"base/baseq3", "pak0.pk3", "textures/a/b.tga", "found"}}, "textures\\a\\b", "found"},
+       {{"base/baseq3", "pak0.pk3", "textures/a/b.tga", "found"}},
+       "textures\\a\\b",
+       "found"},
       {"a name with .. has no picture",
-       {{"base/baseq3", "", "b.tga", "outside"},
-        {"base/baseq3", "", "textures/a/b.tga", "inside"}},
-       "textures/../b", "none"},
+       {{"base/baseq3", "", "b.tga", "outside"}, {"base/baseq3", "", "textures/a/b.tga", "inside"}},
+       "textures/../b",
+       "none"},
       {"no file at all", {{"base/baseq3", "", "textures/a/c.tga", "c"}}, "textures/a/b", "none"},
   };
   for (const LookupCase& c : cases) {
@@ -218,7 +244,8 @@ TEST(FindPictureTest, AShaderDefinedTwiceKeepsTheDefinitionTheEngineUses) {
         {"base/baseq3", "pak0.pk3", "scripts/a.shader", defining("two")}},
        "two"},
       {"twice in one script: the first",
-       {{"base/baseq3", "", "scripts/a.shader", defining("one") + defining("two")}}, "one"},
+       {{"base/baseq3", "", "scripts/a.shader", defining("one") + defining("two")}},
+       "one"},
       {"one script name in two places: only the one searched first is read",
        {{"base/baseq3", "pak0.pk3", "scripts/a.shader", defining("three")},
         {"home/tarvo", "", "scripts/A.SHADER", defining("one")}},
@@ -243,20 +270,17 @@ TEST(FindPictureTest, ArchivesInTheEnginesOrder) {
     const char* second;
     const char* winner;
   } cases[] = {
-      {"pakz.pk3", "pak_z.pk3", "pak_z.pk3"},
-      {"PAKZ.pk3", "pak[.pk3", "pak[.pk3"},
-      {"pak^.pk3", "PAKA.pk3", "pak^.pk3"},
-      {"pak1a.pk3", "pak1_.pk3", "pak1_.pk3"},
-      {"pak10.pk3", "pak9.pk3", "pak9.pk3"},
-      {"pak0.pk3", "pak_.pk3", "pak_.pk3"},
+      {"pakz.pk3", "pak_z.pk3", "pak_z.pk3"}, {"PAKZ.pk3", "pak[.pk3", "pak[.pk3"},
+      {"pak^.pk3", "PAKA.pk3", "pak^.pk3"},   {"pak1a.pk3", "pak1_.pk3", "pak1_.pk3"},
+      {"pak10.pk3", "pak9.pk3", "pak9.pk3"},  {"pak0.pk3", "pak_.pk3", "pak_.pk3"},
       {"Zoo.pk3", "apple.pk3", "Zoo.pk3"},
   };
   for (const Case& c : cases) {
     for (bool swapped : {false, true}) {  // the order written must not matter
       const char* a = swapped ? c.second : c.first;
       const char* b = swapped ? c.first : c.second;
-      Installation game({{"base/baseq3", a, "textures/a/b.tga", a},
-                         {"base/baseq3", b, "textures/a/b.tga", b}});
+      Installation game(
+          {{"base/baseq3", a, "textures/a/b.tga", a}, {"base/baseq3", b, "textures/a/b.tga", b}});
       EXPECT_EQ(game.Found("textures/a/b"), c.winner) << c.first << " and " << c.second;
     }
   }
@@ -341,8 +365,8 @@ std::string Repeated(const std::string& part, int times, const std::string& last
 // `L -> .`) and a link from deep inside back up: every lookup stays
 // within a few looks per part of its name, whatever the name.
 TEST(FindPictureTest, SelfLinkedGameFoldersCostAFewLooksPerPart) {
-  Installation game({{"base/baseq3", "", "textures/a/b.tga", "b"},
-                     {"base/baseq3", "", "textures/c/d.tga", "d"}});
+  Installation game(
+      {{"base/baseq3", "", "textures/a/b.tga", "b"}, {"base/baseq3", "", "textures/c/d.tga", "d"}});
   const std::string folder = game.root() + "base/baseq3/";
   std::filesystem::create_directory_symlink(".", folder + "l");
   std::filesystem::create_directory_symlink(".", folder + "L");

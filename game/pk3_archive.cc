@@ -31,8 +31,8 @@ struct EnvSource {
   std::size_t Read(char* data, std::size_t n) {
     std::size_t done = 0;
     while (done < n && position < size) {
-      const bool in_buffer = position >= buffer_start &&
-                             position < buffer_start + static_cast<std::int64_t>(buffered);
+      const bool in_buffer =
+          position >= buffer_start && position < buffer_start + static_cast<std::int64_t>(buffered);
       if (!in_buffer) {
         if (n - done >= kBufferBytes) {  // large reads go straight to the file
           file->Seek(position);
@@ -92,8 +92,8 @@ zip_int64_t EnvSourceCommand(void* state, void* data, zip_uint64_t length,
         return 0;
       case ZIP_SOURCE_SEEK: {
         const zip_int64_t to = zip_source_seek_compute_offset(
-            static_cast<zip_uint64_t>(source.position),
-            static_cast<zip_uint64_t>(source.size), data, length, &source.error);
+            static_cast<zip_uint64_t>(source.position), static_cast<zip_uint64_t>(source.size),
+            data, length, &source.error);
         if (to < 0) return -1;
         source.position = to;
         return 0;
@@ -102,9 +102,8 @@ zip_int64_t EnvSourceCommand(void* state, void* data, zip_uint64_t length,
         return source.position;
       case ZIP_SOURCE_SUPPORTS:
         return zip_source_make_command_bitmap(
-            ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
-            ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL,
-            ZIP_SOURCE_SUPPORTS, -1);
+            ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR,
+            ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL, ZIP_SOURCE_SUPPORTS, -1);
       default:
         return Fail(source, ZIP_ER_OPNOTSUPP, 0);
     }

@@ -110,7 +110,8 @@ TEST(Pk3ArchiveFaultTest, FailingReadsGiveNothingInsteadOfThrowing) {
     FaultEnv env(Env::Default());
     env.FailAt(FaultPoint::kRead, n);
     std::unique_ptr<Pk3Archive> archive = Pk3Archive::Open(env, dir.File("a.pk3"));
-    const std::optional<std::string> bytes = archive ? archive->Read("a.tga", 1 << 20) : std::nullopt;
+    const std::optional<std::string> bytes =
+        archive ? archive->Read("a.tga", 1 << 20) : std::nullopt;
     if (env.Fired() == 0) {
       EXPECT_EQ(bytes, std::string(300000, 'a')) << "read " << n;
     } else {

@@ -4,10 +4,10 @@
 #include <set>
 #include <vector>
 
-#include "game/folder_search.h"
-#include "platform/paths.h"
 #include "common/text.h"
+#include "game/folder_search.h"
 #include "platform/line_reader.h"
+#include "platform/paths.h"
 #include "platform/text_compare.h"
 
 namespace tarvo {
@@ -41,9 +41,8 @@ std::string ModDescription(Env& env, const std::vector<std::string>& folders,
 // mod's folders are `mod_folders(name)`, and it counts when one of them
 // holds an archive.
 template <typename ModFolders>
-void FillModListFrom(Env& env, const std::vector<std::string>& roots,
-                     ModFolders mod_folders, StringList& list,
-                     bool with_descriptions) {
+void FillModListFrom(Env& env, const std::vector<std::string>& roots, ModFolders mod_folders,
+                     StringList& list, bool with_descriptions) {
   std::set<std::string> seen;
   for (const std::string& root : roots) {
     for (const DirEntry& entry : env.Find(JoinPath(root, "*"))) {
@@ -67,8 +66,8 @@ void FillModListFrom(Env& env, const std::vector<std::string>& roots,
 
 }  // namespace
 
-void FillModList(Env& env, const GameInstallation& installation,
-                 StringList& list, bool with_descriptions) {
+void FillModList(Env& env, const GameInstallation& installation, StringList& list,
+                 bool with_descriptions) {
   std::vector<std::string> roots;
   for (const std::string& root : {installation.home_path, installation.base_path}) {
     if (!root.empty() && std::find(roots.begin(), roots.end(), root) == roots.end()) {
@@ -76,9 +75,8 @@ void FillModList(Env& env, const GameInstallation& installation,
     }
   }
   FillModListFrom(
-      env, roots,
-      [&](const std::string& name) { return installation.ModFolders(name); },
-      list, with_descriptions);
+      env, roots, [&](const std::string& name) { return installation.ModFolders(name); }, list,
+      with_descriptions);
 }
 
 bool PathExists(Env& env, std::string_view path) {

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "game/game_installation.h"
-#include "platform/paths.h"
 #include "platform/env.h"
+#include "platform/paths.h"
 #include "platform/string_list.h"
 
 namespace tarvo {
@@ -32,8 +32,8 @@ class ModList : public StringList {
 // "description.txt" (any case, the home path's first) without colour codes,
 // else the folder name. Hidden folders are skipped. A description.txt that
 // cannot be read throws IoError; entries added before that stay.
-void FillModList(Env& env, const GameInstallation& installation,
-                 StringList& list, bool with_descriptions);
+void FillModList(Env& env, const GameInstallation& installation, StringList& list,
+                 bool with_descriptions);
 
 // True when a file search for `path` (wildcards allowed) finds an entry
 // that is not hidden, file or folder. The empty text, "/" and a path

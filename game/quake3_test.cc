@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/paths.h"
 #include "platform/io_error.h"
+#include "platform/paths.h"
 #include "testing/temp_dir.h"
 
 namespace tarvo {
@@ -21,9 +21,7 @@ void Put(const std::string& path, const std::string& bytes = "") {
   testing::WriteFile(path, bytes);
 }
 
-void MakeFolder(const std::string& path) {
-  std::filesystem::create_directories(path);
-}
+void MakeFolder(const std::string& path) { std::filesystem::create_directories(path); }
 
 // A game folder with the mod folders of a typical installation.
 class FillModListTest : public ::testing::Test {
@@ -33,11 +31,11 @@ class FillModListTest : public ::testing::Test {
     Put(game_ + "baseq3/pak0.pk3");
     Put(game_ + "mymod/zz.pk3");
     Put(game_ + "mymod/description.txt", "^1My ^7Mod\r\nsecond line\r\n");
-    Put(game_ + "maps/m1.bsp");                // no .pk3 file
-    Put(game_ + "empty/deeper/x.pk3");         // only in a sub-folder
-    Put(game_ + "folded/dir.pk3/x.txt");       // a folder named *.pk3
-    Put(game_ + ".hidden/x.pk3");              // hidden folder
-    Put(game_ + "loose.pk3");                  // a file, not a folder
+    Put(game_ + "maps/m1.bsp");           // no .pk3 file
+    Put(game_ + "empty/deeper/x.pk3");    // only in a sub-folder
+    Put(game_ + "folded/dir.pk3/x.txt");  // a folder named *.pk3
+    Put(game_ + ".hidden/x.pk3");         // hidden folder
+    Put(game_ + "loose.pk3");             // a file, not a folder
   }
 
   std::vector<std::string> Fill(bool with_descriptions) {
@@ -60,19 +58,16 @@ class FillModListTest : public ::testing::Test {
 };
 
 TEST_F(FillModListTest, ListsFoldersWithPk3FilesAndTheirDescriptions) {
-  EXPECT_EQ(Fill(true),
-            (std::vector<std::string>{"My Mod=mymod", "Standard Q3=baseq3"}));
+  EXPECT_EQ(Fill(true), (std::vector<std::string>{"My Mod=mymod", "Standard Q3=baseq3"}));
   EXPECT_EQ(Fill(false), (std::vector<std::string>{"baseq3", "mymod"}));
 }
 
 TEST_F(FillModListTest, DescriptionFallsBackToTheFolderName) {
   std::filesystem::remove(game_ + "mymod/description.txt");
-  EXPECT_EQ(Fill(true),
-            (std::vector<std::string>{"mymod=mymod", "Standard Q3=baseq3"}));
+  EXPECT_EQ(Fill(true), (std::vector<std::string>{"mymod=mymod", "Standard Q3=baseq3"}));
   // A folder called description.txt is no description file.
   MakeFolder(game_ + "mymod/description.txt");
-  EXPECT_EQ(Fill(true),
-            (std::vector<std::string>{"mymod=mymod", "Standard Q3=baseq3"}));
+  EXPECT_EQ(Fill(true), (std::vector<std::string>{"mymod=mymod", "Standard Q3=baseq3"}));
 }
 
 TEST_F(FillModListTest, DescriptionIsTheWholeFirstLine) {
@@ -90,8 +85,7 @@ TEST_F(FillModListTest, DescriptionIsTheWholeFirstLine) {
   for (const Case& c : cases) {
     Put(game_ + "mymod/description.txt", c.file);
     std::vector<std::string> entries = Fill(true);
-    EXPECT_NE(std::find(entries.begin(), entries.end(), c.entry), entries.end())
-        << c.entry;
+    EXPECT_NE(std::find(entries.begin(), entries.end(), c.entry), entries.end()) << c.entry;
     EXPECT_EQ(entries.size(), 2u);
   }
 }
@@ -100,8 +94,8 @@ TEST_F(FillModListTest, ArchiveAndDescriptionNamesMatchInAnyCase) {
   Put(game_ + "loud/ZZ_LOUD.PK3");
   Put(game_ + "loud/Description.TXT", "^1Loud");
   Put(game_ + "quiet/readme.pk3.txt");  // not an archive
-  EXPECT_EQ(Fill(true), (std::vector<std::string>{"Loud=loud", "My Mod=mymod",
-                                                   "Standard Q3=baseq3"}));
+  EXPECT_EQ(Fill(true),
+            (std::vector<std::string>{"Loud=loud", "My Mod=mymod", "Standard Q3=baseq3"}));
 }
 
 TEST_F(FillModListTest, BaseFolderIsStandardInAnyCase) {
@@ -109,19 +103,16 @@ TEST_F(FillModListTest, BaseFolderIsStandardInAnyCase) {
   // Windows.
   std::filesystem::rename(game_ + "baseq3", game_ + "base");
   std::filesystem::rename(game_ + "base", game_ + "BaseQ3");
-  EXPECT_EQ(Fill(true),
-            (std::vector<std::string>{"My Mod=mymod", "Standard Q3=BaseQ3"}));
+  EXPECT_EQ(Fill(true), (std::vector<std::string>{"My Mod=mymod", "Standard Q3=BaseQ3"}));
   Put(game_ + "BaseQ3/description.txt", "Ignored");
-  EXPECT_EQ(Fill(true),
-            (std::vector<std::string>{"My Mod=mymod", "Standard Q3=BaseQ3"}));
+  EXPECT_EQ(Fill(true), (std::vector<std::string>{"My Mod=mymod", "Standard Q3=BaseQ3"}));
 }
 
 TEST_F(FillModListTest, FillingTwiceKeepsEachEntryOnce) {
   ModList list;
   FillModList(Env::Default(), Installation(), list, true);
   FillModList(Env::Default(), Installation(), list, true);
-  EXPECT_EQ(list.items(),
-            (std::vector<std::string>{"My Mod=mymod", "Standard Q3=baseq3"}));
+  EXPECT_EQ(list.items(), (std::vector<std::string>{"My Mod=mymod", "Standard Q3=baseq3"}));
 }
 
 TEST_F(FillModListTest, AddsToWhatTheListHolds) {

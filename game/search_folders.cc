@@ -6,8 +6,7 @@
 
 namespace tarvo {
 
-std::vector<std::string> SearchFolders(const GameInstallation& installation,
-                                       std::string_view mod) {
+std::vector<std::string> SearchFolders(const GameInstallation& installation, std::string_view mod) {
   std::vector<std::string> found;
   for (std::string_view game : {mod, std::string_view(installation.base_game)}) {
     if (game.empty()) continue;

@@ -14,8 +14,7 @@ namespace tarvo {
 // home path before the base path (GameInstallation::ModFolders): each
 // folder once, each ending with "/". An empty `mod` stands for the base
 // game.
-std::vector<std::string> SearchFolders(const GameInstallation& installation,
-                                       std::string_view mod);
+std::vector<std::string> SearchFolders(const GameInstallation& installation, std::string_view mod);
 
 }  // namespace tarvo
 

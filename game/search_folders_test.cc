@@ -5,8 +5,7 @@
 namespace tarvo {
 namespace {
 
-GameInstallation Installation(std::string base_path, std::string home_path,
-                              std::string base_game) {
+GameInstallation Installation(std::string base_path, std::string home_path, std::string base_game) {
   GameInstallation installation;
   installation.base_path = std::move(base_path);
   installation.home_path = std::move(home_path);
@@ -15,11 +14,10 @@ GameInstallation Installation(std::string base_path, std::string home_path,
 }
 
 TEST(SearchFoldersTest, ModBeforeBaseGameHomeBeforeBasePath) {
-  EXPECT_EQ(SearchFolders(Installation("/usr/lib/openarena", "/home/me/.openarena", "baseoa"),
-                          "tarvo"),
-            (std::vector<std::string>{"/home/me/.openarena/tarvo/", "/usr/lib/openarena/tarvo/",
-                                      "/home/me/.openarena/baseoa/",
-                                      "/usr/lib/openarena/baseoa/"}));
+  EXPECT_EQ(
+      SearchFolders(Installation("/usr/lib/openarena", "/home/me/.openarena", "baseoa"), "tarvo"),
+      (std::vector<std::string>{"/home/me/.openarena/tarvo/", "/usr/lib/openarena/tarvo/",
+                                "/home/me/.openarena/baseoa/", "/usr/lib/openarena/baseoa/"}));
 }
 
 TEST(SearchFoldersTest, EachFolderOnceAndEmptyPartsLeftOut) {

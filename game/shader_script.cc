@@ -78,7 +78,7 @@ void ReadBody(WordReader& words, ShaderPictures& shader) {
         word = words.Next();
         if (!word) break;
         if (word->starts_line) continue;  // no value: the word is the next directive
-        if (key == "animmap") {  // the frequency, then the frames
+        if (key == "animmap") {           // the frequency, then the frames
           word = words.Next();
           if (!word) break;
           if (word->starts_line) continue;

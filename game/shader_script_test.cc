@@ -79,7 +79,9 @@ TEST(ShaderScriptTest, ReadsTheImagesOfEachShader) {
       {"the same name twice is listed twice",
        "a { qer_editorimage 1.tga }\na { qer_editorimage 2.tga }",
        {{"a", "1.tga", ""}, {"a", "2.tga", ""}}},
-      {"an unterminated comment and quote end the text", "a { qer_editorimage \"x.tga", {{"a", "x.tga", "", false}}},
+      {"an unterminated comment and quote end the text",
+       "a { qer_editorimage \"x.tga",
+       {{"a", "x.tga", "", false}}},
       {"empty", "", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(Read(c.text), c.shaders) << c.what;

@@ -1,17 +1,17 @@
 #include "game/texture_index.h"
 
 #include <algorithm>
-#include <unordered_set>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 
-#include "platform/io_error.h"
-#include "platform/text_compare.h"
 #include "game/archive_cache.h"
 #include "game/game_file.h"
 #include "game/loose_files.h"
 #include "game/pk3_archive.h"
 #include "game/texture_name.h"
+#include "platform/io_error.h"
+#include "platform/text_compare.h"
 
 namespace tarvo {
 namespace {
@@ -19,8 +19,8 @@ namespace {
 bool Stopped(const std::atomic<bool>* stop) { return stop != nullptr && stop->load(); }
 
 bool EndsWithKey(const std::string& key, std::string_view ending) {
-  return key.size() >= ending.size() && key.compare(key.size() - ending.size(), ending.size(),
-                                                    ending) == 0;
+  return key.size() >= ending.size() &&
+         key.compare(key.size() - ending.size(), ending.size(), ending) == 0;
 }
 
 // The ".pk3" files of `folder` in the engine's order: by their names
@@ -102,8 +102,9 @@ GameFolderIndex IndexFolder(Env& env, const std::string& folder, const std::atom
       std::string key = NameKey(*clean);
       if (IsScriptKey(key)) scripts.Add(key, GameFile{index.archives[i], name});
       const std::size_t bytes = key.size() + name.size();
-      if (index.files.try_emplace(std::move(key),
-                                  ArchivedFile{static_cast<std::uint32_t>(i), std::move(name)})
+      if (index.files
+              .try_emplace(std::move(key),
+                           ArchivedFile{static_cast<std::uint32_t>(i), std::move(name)})
               .second) {
         --budget.files;
         budget.name_bytes -= bytes;

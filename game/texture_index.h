@@ -11,8 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/env.h"
 #include "game/shader_script.h"
+#include "platform/env.h"
 
 namespace tarvo {
 

@@ -45,7 +45,8 @@ TEST(PictureFileNamesTest, TheNameAsWrittenThenEachEnding) {
       {"textures/a/b.tga", {"textures/a/b.tga", "textures/a/b.jpg", "textures/a/b.png"}},
       {"textures/a/b.jpg", {"textures/a/b.jpg", "textures/a/b.tga", "textures/a/b.png"}},
       {"textures/a/b.PNG", {"textures/a/b.PNG", "textures/a/b.tga", "textures/a/b.jpg"}},
-      {"textures/a/b.wal", {"textures/a/b.wal.tga", "textures/a/b.wal.jpg", "textures/a/b.wal.png"}},
+      {"textures/a/b.wal",
+       {"textures/a/b.wal.tga", "textures/a/b.wal.jpg", "textures/a/b.wal.png"}},
   };
   for (const Case& c : cases) EXPECT_EQ(PictureFileNames(c.name), c.files) << c.name;
 }

@@ -15,9 +15,7 @@ using Command = std::vector<std::string>;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-bool IsNameStart(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-}
+bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 
 bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9'); }
 
@@ -59,7 +57,8 @@ class ScriptReader {
  public:
   ScriptReader(std::string_view text, const Variables& variables, Budget& budget)
       : text_(text), own_variables_(variables), variables_(&own_variables_), budget_(budget) {
-    for (const auto& [name, value] : own_variables_) budget_.variable_bytes += name.size() + value.size();
+    for (const auto& [name, value] : own_variables_)
+      budget_.variable_bytes += name.size() + value.size();
   }
 
   // Calls `visit` with the words of every command, in order.
@@ -70,8 +69,7 @@ class ScriptReader {
       if (IsBlank(c)) {
         EndWord();
         ++pos_;
-      } else if (c == '\n' || c == ';' || c == '&' || c == '|' || c == '(' ||
-                 c == ')') {
+      } else if (c == '\n' || c == ';' || c == '&' || c == '|' || c == '(' || c == ')') {
         EndWord();
         ++pos_;
         EndCommand(visit);
@@ -262,8 +260,8 @@ class ScriptReader {
       ++pos_;
       return Value("0");
     }
-    if ((c >= '1' && c <= '9') || c == '@' || c == '*' || c == '#' ||
-        c == '?' || c == '$' || c == '!' || c == '-') {
+    if ((c >= '1' && c <= '9') || c == '@' || c == '*' || c == '#' || c == '?' || c == '$' ||
+        c == '!' || c == '-') {
       ++pos_;  // the script's arguments and the shell's own values
       return {};
     }
@@ -337,8 +335,7 @@ bool NamesEngine(std::string_view word) {
 }
 
 // The engine, settings and folder of `command` from its word `engine`.
-WrapperScript EngineCommand(const Command& command, std::size_t engine,
-                            const std::string& folder) {
+WrapperScript EngineCommand(const Command& command, std::size_t engine, const std::string& folder) {
   WrapperScript script;
   script.engine = command[engine];
   script.folder = folder;
@@ -361,8 +358,7 @@ std::string WrapperScript::Setting(std::string_view name) const {
   return value;
 }
 
-WrapperScript ReadWrapperScript(std::string_view text,
-                                const Variables& variables) {
+WrapperScript ReadWrapperScript(std::string_view text, const Variables& variables) {
   std::optional<WrapperScript> first_exec;
   std::optional<WrapperScript> first_plain;
   std::string folder;

@@ -50,8 +50,8 @@ struct WrapperScript {
 // engine (a game or a dedicated server, by its file name), else the first
 // command that starts with one. A script beyond the limits is not
 // understood, however far it came.
-WrapperScript ReadWrapperScript(
-    std::string_view text, const std::map<std::string, std::string>& variables);
+WrapperScript ReadWrapperScript(std::string_view text,
+                                const std::map<std::string, std::string>& variables);
 
 }  // namespace tarvo
 

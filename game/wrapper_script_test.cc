@@ -9,8 +9,8 @@ namespace {
 
 using Settings = std::vector<std::pair<std::string, std::string>>;
 
-const std::map<std::string, std::string> kVariables = {
-    {"HOME", "/home/mapper"}, {"0", "/usr/games/game"}};
+const std::map<std::string, std::string> kVariables = {{"HOME", "/home/mapper"},
+                                                       {"0", "/usr/games/game"}};
 
 // The settings that decide where the engine looks; the wrappers hand over
 // more (protocol, master server), which the engine reads the same way.
@@ -25,8 +25,7 @@ TEST(ReadWrapperScriptTest, TheWrappersOfTheDistribution) {
   } cases[] = {
       {"openarena", testing::DebianOpenArenaWrapper("ioquake3", "/usr/lib/openarena"),
        "/usr/lib/ioquake3/ioquake3", "baseoa", "/usr/lib/openarena", ".openarena"},
-      {"openarena-server",
-       testing::DebianOpenArenaWrapper("ioq3ded", "/usr/lib/openarena-server"),
+      {"openarena-server", testing::DebianOpenArenaWrapper("ioq3ded", "/usr/lib/openarena-server"),
        "/usr/lib/ioquake3/ioq3ded", "baseoa", "/usr/lib/openarena-server", ".openarena"},
       {"quake3", testing::DebianQuake3Wrapper("/usr/share/games/quake3"),
        "/usr/lib/ioquake3/ioquake3", "", "/usr/share/games/quake3", ""},
@@ -52,8 +51,10 @@ TEST(ReadWrapperScriptTest, ShellForms) {
     Settings settings;
     const char* folder = "";
   } cases[] = {
-      {"plain exec", "#!/bin/sh\nexec /opt/q3/ioquake3.x86_64 +set fs_game x \"$@\"\n",
-       "/opt/q3/ioquake3.x86_64", {{"fs_game", "x"}}},
+      {"plain exec",
+       "#!/bin/sh\nexec /opt/q3/ioquake3.x86_64 +set fs_game x \"$@\"\n",
+       "/opt/q3/ioquake3.x86_64",
+       {{"fs_game", "x"}}},
       {"quotes and a continuation",
        "#!/bin/sh\nexec '/opt/my games/openarena.x86_64' \\\n"
        "  +set \"fs_homepath\" \"$HOME/.my game\" +seta com_basegame 'base oa'\n",
@@ -62,22 +63,32 @@ TEST(ReadWrapperScriptTest, ShellForms) {
       {"defaults and exports",
        "#!/bin/sh\nexport BASE=${GAME_BASE:-/srv/q3}\n: ${ENGINE:=/usr/lib/ioquake3/ioquake3}\n"
        "exec \"$ENGINE\" +set fs_basepath \"$BASE\" ${EXTRA:++set x y} \"$@\"\n",
-       "/usr/lib/ioquake3/ioquake3", {{"fs_basepath", "/srv/q3"}}},
+       "/usr/lib/ioquake3/ioquake3",
+       {{"fs_basepath", "/srv/q3"}}},
       {"a test of the engine comes before the start",
        "#!/bin/sh\nif [ -x /opt/q3/ioquake3 ]; then\n"
        "  test -x /opt/q3/ioquake3 && cd /opt/q3\nfi\n"
        "exec ./ioquake3 +set fs_basepath . # comment +set a b\n",
-       "./ioquake3", {{"fs_basepath", "."}}, "/opt/q3"},
+       "./ioquake3",
+       {{"fs_basepath", "."}},
+       "/opt/q3"},
       {"started without exec, with command substitutions",
        "#!/bin/bash\nDIR=$(dirname \"$0\")\nD2=`pwd`\n"
        "\"$DIR/quake3\" +set fs_basepath \"$D2\" +set com_homepath .q3x\n",
-       "/quake3", {{"fs_basepath", ""}, {"com_homepath", ".q3x"}}},
+       "/quake3",
+       {{"fs_basepath", ""}, {"com_homepath", ".q3x"}}},
       {"later assignments win",
-       "#!/bin/sh\nE=/a/ioquake3\nE=/b/ioquake3\nexec $E\n", "/b/ioquake3", {}},
-      {"no engine", "#!/bin/sh\nlog=\"$(dirname \"$0\")/launches.log\"\necho \"$@\" >> \"$log\"\n",
-       "", {}},
+       "#!/bin/sh\nE=/a/ioquake3\nE=/b/ioquake3\nexec $E\n",
+       "/b/ioquake3",
+       {}},
+      {"no engine",
+       "#!/bin/sh\nlog=\"$(dirname \"$0\")/launches.log\"\necho \"$@\" >> \"$log\"\n",
+       "",
+       {}},
       {"an engine named in a comment or an echo only",
-       "#!/bin/sh\n# runs /usr/lib/ioquake3/ioquake3\necho /usr/lib/ioquake3/ioquake3\n", "", {}},
+       "#!/bin/sh\n# runs /usr/lib/ioquake3/ioquake3\necho /usr/lib/ioquake3/ioquake3\n",
+       "",
+       {}},
   };
   for (const Case& c : cases) {
     WrapperScript script = ReadWrapperScript(c.text, kVariables);
@@ -89,8 +100,7 @@ TEST(ReadWrapperScriptTest, ShellForms) {
 
 TEST(ReadWrapperScriptTest, SettingIsTheLastValueOfItsNameInAnyCase) {
   WrapperScript script = ReadWrapperScript(
-      "exec /q/ioquake3 +set FS_BasePath /one +set fs_basepath /two +set x\n",
-      kVariables);
+      "exec /q/ioquake3 +set FS_BasePath /one +set fs_basepath /two +set x\n", kVariables);
   EXPECT_EQ(script.Setting("fs_basepath"), "/two");
   EXPECT_EQ(script.Setting("x"), "");  // a "+set" without its value
   EXPECT_EQ(script.Setting("com_homepath"), "");
@@ -121,8 +131,7 @@ TEST(ReadWrapperScriptTest, GrowingValuesAreBounded) {
       {"doubled 50 times", doubling(50, "a=$a$a\n") + engine, false, 0},
       {"doubled in quotes", doubling(50, "a=\"$a$a\"\n") + engine, false, 0},
       {"doubled through braces", doubling(50, "a=${a}${a:-}\n") + engine, false, 0},
-      {"doubled through a default", doubling(50, ": ${b:=$a$a}\na=$b\nb=\n") + engine,
-       false, 0},
+      {"doubled through a default", doubling(50, ": ${b:=$a$a}\na=$b\nb=\n") + engine, false, 0},
       {"doubled as words", doubling(50, "a=\"$a $a\"\necho $a $a\n") + engine, false, 0},
       {"too many expansions", many_expansions + "\n" + engine, false, 0},
       {"too much in all variables", many_variables + engine, false, 0},

@@ -34,11 +34,11 @@ TEST(LibraryListTest, SetsAsTheNameValueListDoes) {
   } cases[] = {
       {{{"a", "1"}, {"b", "2"}}, {"a=1", "b=2"}},
       {{{"tex", "1"}, {"other", "2"}, {"TEX", "3"}}, {"TEX=3", "other=2"}},  // in place
-      {{{"a", "1"}, {"b", "2"}, {"A", ""}}, {"b=2"}},                         // removed
-      {{{"a", "1"}, {"b", "2"}, {"a", ""}, {"A", "3"}}, {"b=2", "A=3"}},      // back at the end
-      {{{"a", ""}, {"b", "2"}}, {"b=2"}},                                     // nothing to remove
-      {{{"", "1"}, {"a", "2"}, {"", "3"}}, {"=3", "a=2"}},                    // the empty name
-      {{{"\xC9t\xE9", "1"}, {"\xE9T\xC9", "2"}}, {"\xE9T\xC9=2"}},            // accented letters
+      {{{"a", "1"}, {"b", "2"}, {"A", ""}}, {"b=2"}},                        // removed
+      {{{"a", "1"}, {"b", "2"}, {"a", ""}, {"A", "3"}}, {"b=2", "A=3"}},     // back at the end
+      {{{"a", ""}, {"b", "2"}}, {"b=2"}},                                    // nothing to remove
+      {{{"", "1"}, {"a", "2"}, {"", "3"}}, {"=3", "a=2"}},                   // the empty name
+      {{{"\xC9t\xE9", "1"}, {"\xE9T\xC9", "2"}}, {"\xE9T\xC9=2"}},           // accented letters
       {{{"a", "b=c"}}, {"a=b=c"}},
   };
   for (const Case& c : cases) EXPECT_EQ(SetBoth(c.steps), c.entries);
@@ -46,7 +46,8 @@ TEST(LibraryListTest, SetsAsTheNameValueListDoes) {
 
 TEST(LibraryListTest, FindsEveryNameInAnyCaseAsItGrows) {
   std::vector<std::string> names;
-  for (int i = 0; i < 5000; ++i) names.push_back("textures/set" + std::to_string(i % 7) + "/N" + std::to_string(i));
+  for (int i = 0; i < 5000; ++i)
+    names.push_back("textures/set" + std::to_string(i % 7) + "/N" + std::to_string(i));
   LibraryList list;
   StringList model;
   for (std::size_t i = 0; i < names.size(); ++i) {

@@ -18,9 +18,7 @@ class UndefinedMaterial {
  public:
   explicit UndefinedMaterial(const SurfaceParms& parms)
       : defined_(!parms.MaterialList.empty()), name_(parms.DefaultMaterialName()) {}
-  bool Is(std::string_view material) const {
-    return defined_ && SameTextAscii(material, name_);
-  }
+  bool Is(std::string_view material) const { return defined_ && SameTextAscii(material, name_); }
 
  private:
   bool defined_;
@@ -81,8 +79,8 @@ std::string_view TrimBlanks(std::string_view text) {
 
 // Sets the library's entry of every row (but the undefined ones unless
 // `save_undefined`); the list holds the rows' texts, all in one piece.
-void SetRows(const TextureMaterials& rows, bool save_undefined,
-             const UndefinedMaterial& undefined, LibraryList& library) {
+void SetRows(const TextureMaterials& rows, bool save_undefined, const UndefinedMaterial& undefined,
+             LibraryList& library) {
   struct Row {
     std::size_t at, texture_size, material_size;
   };
@@ -105,9 +103,8 @@ void SetRows(const TextureMaterials& rows, bool save_undefined,
 
 }  // namespace
 
-void ReadTextureLibrary(Env& env, const std::string& path, LibraryList& list,
-                        bool keep_undefined, const SurfaceParms& parms,
-                        const LibraryObserver& observer) {
+void ReadTextureLibrary(Env& env, const std::string& path, LibraryList& list, bool keep_undefined,
+                        const SurfaceParms& parms, const LibraryObserver& observer) {
   if (!env.FileExists(path)) return;
   const UndefinedMaterial undefined(parms);
   // The entries point into the file's text, which the list keeps.
@@ -154,8 +151,8 @@ void ReadTextureLibrary(Env& env, const std::string& path, LibraryList& list,
   set_batch();
 }
 
-bool LoadFromLibrary(Env& env, const std::string& path, TextureMaterials& rows,
-                     bool load_undefined, const SurfaceParms& parms) {
+bool LoadFromLibrary(Env& env, const std::string& path, TextureMaterials& rows, bool load_undefined,
+                     const SurfaceParms& parms) {
   LibraryList library;
   ReadTextureLibrary(env, path, library, load_undefined, parms);
   bool overlaid = false;
@@ -169,8 +166,7 @@ bool LoadFromLibrary(Env& env, const std::string& path, TextureMaterials& rows,
 }
 
 void WriteTextureLibrary(Env& env, const std::string& path, const TextureMaterials& rows,
-                         bool load_undefined, bool save_undefined,
-                         const SurfaceParms& parms) {
+                         bool load_undefined, bool save_undefined, const SurfaceParms& parms) {
   const UndefinedMaterial undefined(parms);
   LibraryList library;
   ReadTextureLibrary(env, path, library, load_undefined, parms);

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "surface/texture_materials.h"
 #include "library/library_list.h"
 #include "platform/env.h"
 #include "surface/surface_parms.h"
+#include "surface/texture_materials.h"
 
 namespace tarvo {
 
@@ -20,19 +20,17 @@ using LibraryObserver = std::function<void(std::string_view name, std::string_vi
 // file does not exist). Unless `keep_undefined`, lines whose material is the
 // undefined one are skipped. `observer` may be empty. The list holds the
 // file's text, which its entries point into.
-void ReadTextureLibrary(Env& env, const std::string& path, LibraryList& list,
-                        bool keep_undefined, const SurfaceParms& parms,
-                        const LibraryObserver& observer = {});
+void ReadTextureLibrary(Env& env, const std::string& path, LibraryList& list, bool keep_undefined,
+                        const SurfaceParms& parms, const LibraryObserver& observer = {});
 
 // Overlays the library's materials onto the rows; true when at least one
 // row had a usable entry.
-bool LoadFromLibrary(Env& env, const std::string& path, TextureMaterials& rows,
-                     bool load_undefined, const SurfaceParms& parms);
+bool LoadFromLibrary(Env& env, const std::string& path, TextureMaterials& rows, bool load_undefined,
+                     const SurfaceParms& parms);
 
 // Merges the rows into the library and rewrites it, sorted.
 void WriteTextureLibrary(Env& env, const std::string& path, const TextureMaterials& rows,
-                         bool load_undefined, bool save_undefined,
-                         const SurfaceParms& parms);
+                         bool load_undefined, bool save_undefined, const SurfaceParms& parms);
 
 }  // namespace tarvo
 

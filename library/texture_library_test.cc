@@ -57,7 +57,9 @@ TEST_F(TextureLibraryTest, LineRules) {
       {"a=b=c", V{"a=b=c"}},
       {"Tex1=A\r\nother=B\r\nTEX1=C", V{"TEX1=C", "other=B"}},
       {"\ttex=A", V{"\ttex=A"}},  // only blanks are trimmed
-      {"a=A\rb=B\nc=C\x1A" "d=D", V{"a=A", "b=B", "c=C"}},
+      {"a=A\rb=B\nc=C\x1A"
+       "d=D",
+       V{"a=A", "b=B", "c=C"}},
       {" = ", V{}},
       // Comments wherever they fall among the bytes of a name or value.
       {"abcdefg//x = MatA", V{"abcdefg=MatA"}},
@@ -95,12 +97,19 @@ TEST_F(TextureLibraryTest, ObserverSeesEveryLineThatSetsAnEntry) {
 }
 
 TEST_F(TextureLibraryTest, LoadFromLibraryOverlaysOnlyKnownMaterials) {
-  testing::WriteFile(Lib(), "tex/a=metal\r\ntex/b=Stone\r\nTEX/C=Metal\r\ntex/c=w\xC9od\r\ntex/d=Undefined\r\n");
-  TextureMaterials rows = RowsOf({{"tex/a", "Undefined"}, {"tex/b", "Metal"},
-                               {"tex/c", "Metal"}, {"tex/d", "Metal"}, {"tex/e", "Metal"}});
+  testing::WriteFile(
+      Lib(), "tex/a=metal\r\ntex/b=Stone\r\nTEX/C=Metal\r\ntex/c=w\xC9od\r\ntex/d=Undefined\r\n");
+  TextureMaterials rows = RowsOf({{"tex/a", "Undefined"},
+                                  {"tex/b", "Metal"},
+                                  {"tex/c", "Metal"},
+                                  {"tex/d", "Metal"},
+                                  {"tex/e", "Metal"}});
   EXPECT_TRUE(LoadFromLibrary(Env::Default(), Lib(), rows, false, parms_));
-  EXPECT_EQ(rows.All(), (Rows{{"tex/a", "metal"}, {"tex/b", "Metal"}, {"tex/c", "w\xC9od"},
-                               {"tex/d", "Metal"}, {"tex/e", "Metal"}}));
+  EXPECT_EQ(rows.All(), (Rows{{"tex/a", "metal"},
+                              {"tex/b", "Metal"},
+                              {"tex/c", "w\xC9od"},
+                              {"tex/d", "Metal"},
+                              {"tex/e", "Metal"}}));
   EXPECT_TRUE(LoadFromLibrary(Env::Default(), Lib(), rows, true, parms_));
   EXPECT_EQ(rows.All()[3].material, "Undefined");
 
@@ -137,8 +146,8 @@ TEST_F(TextureLibraryTest, WriteMergesSortsAndHonoursBothSettings) {
 }
 
 TEST_F(TextureLibraryTest, WrittenFileReadsBackToTheSameEntries) {
-  TextureMaterials rows = RowsOf({{"textures/b/x", "Metal"}, {"textures/a/y z", "W\xE9od"},
-                               {"bad\r\nname", "Metal"}});
+  TextureMaterials rows =
+      RowsOf({{"textures/b/x", "Metal"}, {"textures/a/y z", "W\xE9od"}, {"bad\r\nname", "Metal"}});
   WriteTextureLibrary(Env::Default(), Lib(), rows, false, false, parms_);
   LibraryList back;
   ReadTextureLibrary(Env::Default(), Lib(), back, true, parms_);
@@ -151,8 +160,8 @@ TEST_F(TextureLibraryTest, WrittenFileReadsBackToTheSameEntries) {
 // parted at the first "=", sorted by the whole text.
 TEST_F(TextureLibraryTest, ARowNameWithAnEqualsSignIsPartedAtIt) {
   testing::WriteFile(Lib(), "b = Metal\r\n");
-  WriteTextureLibrary(Env::Default(), Lib(), RowsOf({{"a=z", "Metal"}, {"c", "Metal"}}), true,
-                      true, parms_);
+  WriteTextureLibrary(Env::Default(), Lib(), RowsOf({{"a=z", "Metal"}, {"c", "Metal"}}), true, true,
+                      parms_);
   EXPECT_EQ(testing::ReadFile(Lib()), "a = z=Metal\r\nb = Metal\r\nc = Metal\r\n");
 }
 

@@ -19,8 +19,7 @@ constexpr std::size_t kRecordBlock = 1 << 16;
 
 }  // namespace
 
-std::optional<std::string_view> LibraryMaterialOf(const StringList& library,
-                                                  std::string_view key) {
+std::optional<std::string_view> LibraryMaterialOf(const StringList& library, std::string_view key) {
   int found = library.IndexOfName(key);
   if (found < 0) return std::nullopt;
   std::string_view value = StringList::ValueOf(library[static_cast<std::size_t>(found)]);

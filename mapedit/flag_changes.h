@@ -21,11 +21,9 @@ namespace tarvo {
 // first entry of that name in any case; none when there is no such entry or
 // its value is empty. A value that names no material stands for the
 // undefined one, which ApplyMaterial takes care of.
-std::optional<std::string_view> LibraryMaterialOf(const StringList& library,
-                                                  std::string_view key);
+std::optional<std::string_view> LibraryMaterialOf(const StringList& library, std::string_view key);
 // The same with a library as read from its file.
-std::optional<std::string_view> LibraryMaterialOf(const LibraryList& library,
-                                                  std::string_view key);
+std::optional<std::string_view> LibraryMaterialOf(const LibraryList& library, std::string_view key);
 
 // The counts of FindFlagChanges.
 struct FlagChanges {
@@ -38,9 +36,8 @@ struct FlagChanges {
 // Told about every record in file order: its key, whether it gets a
 // material, its flags word and the word it would get (the same when it
 // gets none or its material sets the bits it has).
-using FlagChangeObserver =
-    std::function<void(std::string_view key, bool chosen, std::int32_t old_flags,
-                       std::int32_t new_flags)>;
+using FlagChangeObserver = std::function<void(std::string_view key, bool chosen,
+                                              std::int32_t old_flags, std::int32_t new_flags)>;
 
 // Reads the header and the textures records of the map at `path` (opened
 // for reading only, its lock not taken, nothing written) and finds what

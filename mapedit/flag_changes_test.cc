@@ -43,17 +43,18 @@ class FlagChangesTest : public ::testing::Test {
 // the look itself writes nothing.
 TEST_F(FlagChangesTest, FindsWhatTheUpdateDoesWithoutWriting) {
   MapBuilder builder;
-  builder.Texture("tex/wall", kBit20 | 4)          // Wood: changes
-      .Texture("TEX/FLOOR", kBit20 | 8)            // Metal already: stays
-      .Texture("tex/sky", kBit21)                  // not in the library
-      .Texture("tex/empty", kBit20)                // an entry without a value
-      .Texture("tex/stone", kBit21 | 1)            // no such material: undefined
-      .Texture("tex/wall", kBit21, 0)              // Wood already, second of its name
+  builder
+      .Texture("tex/wall", kBit20 | 4)   // Wood: changes
+      .Texture("TEX/FLOOR", kBit20 | 8)  // Metal already: stays
+      .Texture("tex/sky", kBit21)        // not in the library
+      .Texture("tex/empty", kBit20)      // an entry without a value
+      .Texture("tex/stone", kBit21 | 1)  // no such material: undefined
+      .Texture("tex/wall", kBit21, 0)    // Wood already, second of its name
       .TexturesTail("tail");
   const std::string before = builder.Build();
   testing::WriteFile(Map(), before);
-  const StringList library = Library({"tex/wall=Wood", "tex/floor=Metal", "tex/empty=",
-                                      "tex/stone=Stone", "Tex/Wall=Metal"});
+  const StringList library = Library(
+      {"tex/wall=Wood", "tex/floor=Metal", "tex/empty=", "tex/stone=Stone", "Tex/Wall=Metal"});
 
   testing::WriteWatchingEnv env(Env::Default());
   std::vector<Seen> seen;
@@ -67,12 +68,9 @@ TEST_F(FlagChangesTest, FindsWhatTheUpdateDoesWithoutWriting) {
   EXPECT_EQ(changes.chosen, 4);
   EXPECT_EQ(changes.changed, 2);
   const std::vector<std::tuple<std::string, bool, std::int32_t, std::int32_t>> expected = {
-      {"tex/wall", true, kBit20 | 4, kBit21 | 4},
-      {"TEX/FLOOR", true, kBit20 | 8, kBit20 | 8},
-      {"tex/sky", false, kBit21, kBit21},
-      {"tex/empty", false, kBit20, kBit20},
-      {"tex/stone", true, kBit21 | 1, 1},
-      {"tex/wall", true, kBit21, kBit21},
+      {"tex/wall", true, kBit20 | 4, kBit21 | 4}, {"TEX/FLOOR", true, kBit20 | 8, kBit20 | 8},
+      {"tex/sky", false, kBit21, kBit21},         {"tex/empty", false, kBit20, kBit20},
+      {"tex/stone", true, kBit21 | 1, 1},         {"tex/wall", true, kBit21, kBit21},
   };
   ASSERT_EQ(seen.size(), expected.size());
   for (std::size_t i = 0; i < seen.size(); ++i) {

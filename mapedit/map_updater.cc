@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <memory>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -11,13 +11,13 @@
 #include "bsp/bsp_file.h"
 #include "bsp/shader_record.h"
 #include "bsp/textures_lump.h"
-#include "platform/paths.h"
 #include "common/text.h"
 #include "mapedit/flag_changes.h"
 #include "platform/aligned_buffer.h"
 #include "platform/file_fill.h"
 #include "platform/file_replacement.h"
 #include "platform/io_error.h"
+#include "platform/paths.h"
 #include "platform/text_compare.h"
 #include "surface/material_map.h"
 
@@ -121,7 +121,8 @@ std::unique_ptr<File> LockMap(Folder& folder, const std::string& name,
       // reader too; the lock then lasts while it keeps the map open.
       throw IoError("update", folder.path() + name,
                     "the map is locked by another program, one that holds it open "
-                    "(tried for " + std::to_string(kLockWait.count()) + " seconds)");
+                    "(tried for " +
+                        std::to_string(kLockWait.count()) + " seconds)");
     }
     if (folder.IdentityOf(FileNamePart(lock->path())) == lock->Identity()) return lock;
   }
@@ -187,8 +188,7 @@ std::int32_t CopyWithNewFlags(File& map, File& out, const MaterialTable& table,
   std::int32_t status = ReadBspHeader(map, directory);
   if (status != kBspLoaded) {
     throw IoError("update", map.path(),
-                  std::string("the file is no valid map (any more): ") +
-                      BspStatusText(status));
+                  std::string("the file is no valid map (any more): ") + BspStatusText(status));
   }
   const std::int64_t size = map.Size();
   const LumpEntry& lump = directory[kTexturesLump];
@@ -246,17 +246,16 @@ std::int32_t CopyWithNewFlags(File& map, File& out, const MaterialTable& table,
     CopyBytes(map, out, lump.offset, buffer.data(), block, counter);
     // The records pass through the same buffer, as many at a time as it
     // holds, so a large lump costs few reads and writes.
-    ReadRecordBlocks(map, RecordCount(lump), buffer.data(), block,
-                     [&](char* records, std::size_t n) {
-                       for (std::size_t r = 0; r < n; ++r) {
-                         if (UpdateRecord(records + r * kShaderRecordSize, table, parms,
-                                          observer)) {
-                           ++count;
-                         }
-                       }
-                       WriteAll(out, records, n * kShaderRecordSize);
-                       counter.Wrote(n * kShaderRecordSize);
-                     });
+    ReadRecordBlocks(
+        map, RecordCount(lump), buffer.data(), block, [&](char* records, std::size_t n) {
+          for (std::size_t r = 0; r < n; ++r) {
+            if (UpdateRecord(records + r * kShaderRecordSize, table, parms, observer)) {
+              ++count;
+            }
+          }
+          WriteAll(out, records, n * kShaderRecordSize);
+          counter.Wrote(n * kShaderRecordSize);
+        });
     CopyBytes(map, out, -1, buffer.data(), block, counter);
   }
 
@@ -271,10 +270,9 @@ std::int32_t CopyWithNewFlags(File& map, File& out, const MaterialTable& table,
 // folder, which is held open from then on; the map is opened in it, and
 // the new map replaces the file that was opened or nothing. On any failure
 // the map stays as it was.
-std::int32_t RewriteMap(Env& env, const std::string& map_path,
-                        const MaterialTable& table, const SurfaceParms& parms,
-                        const RecordObserver& observer, const MapWriteHooks& hooks,
-                        CopyWay* way = nullptr) {
+std::int32_t RewriteMap(Env& env, const std::string& map_path, const MaterialTable& table,
+                        const SurfaceParms& parms, const RecordObserver& observer,
+                        const MapWriteHooks& hooks, CopyWay* way = nullptr) {
   CopyWay unused;
   if (way == nullptr) way = &unused;
   FileLocation location = LocateFile(env, map_path);
@@ -310,19 +308,16 @@ void UpdateMapFlags(Env& env, const std::string& path, const TextureMaterials& r
   RewriteMap(env, path, RowTable(rows), parms, {}, hooks);
 }
 
-std::int32_t UpdateMapFlags(Env& env, const std::string& path,
-                            const StringList& library,
-                            const SurfaceParms& parms,
-                            const RecordObserver& observer, CopyWay* way) {
+std::int32_t UpdateMapFlags(Env& env, const std::string& path, const StringList& library,
+                            const SurfaceParms& parms, const RecordObserver& observer,
+                            CopyWay* way) {
   return RewriteMap(env, path, LibraryTable(library), parms, observer, MapWriteHooks{}, way);
 }
 
-std::int32_t UpdateMapFlags(Env& env, const std::string& path,
-                            const LibraryList& library,
-                            const SurfaceParms& parms,
-                            const RecordObserver& observer, CopyWay* way) {
-  return RewriteMap(env, path, LibraryListTable(library), parms, observer, MapWriteHooks{},
-                    way);
+std::int32_t UpdateMapFlags(Env& env, const std::string& path, const LibraryList& library,
+                            const SurfaceParms& parms, const RecordObserver& observer,
+                            CopyWay* way) {
+  return RewriteMap(env, path, LibraryListTable(library), parms, observer, MapWriteHooks{}, way);
 }
 
 }  // namespace tarvo

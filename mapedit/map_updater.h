@@ -8,12 +8,12 @@
 #include <string>
 #include <string_view>
 
-#include "surface/texture_materials.h"
 #include "library/library_list.h"
 #include "platform/env.h"
 #include "platform/file_fill.h"
 #include "platform/string_list.h"
 #include "surface/surface_parms.h"
+#include "surface/texture_materials.h"
 
 namespace tarvo {
 
@@ -68,16 +68,14 @@ void UpdateMapFlags(Env& env, const std::string& path, const TextureMaterials& r
 // The material that `library` gives the record's key is applied (a name
 // that no material has gives the undefined one); returns how many records
 // got one. `observer` may be empty.
-std::int32_t UpdateMapFlags(Env& env, const std::string& path,
-                            const StringList& library,
-                            const SurfaceParms& parms,
-                            const RecordObserver& observer, CopyWay* way = nullptr);
+std::int32_t UpdateMapFlags(Env& env, const std::string& path, const StringList& library,
+                            const SurfaceParms& parms, const RecordObserver& observer,
+                            CopyWay* way = nullptr);
 // The same with a library as read from its file. `way`, when given, is
 // told how the copy was made (platform/file_fill.h).
-std::int32_t UpdateMapFlags(Env& env, const std::string& path,
-                            const LibraryList& library,
-                            const SurfaceParms& parms,
-                            const RecordObserver& observer, CopyWay* way = nullptr);
+std::int32_t UpdateMapFlags(Env& env, const std::string& path, const LibraryList& library,
+                            const SurfaceParms& parms, const RecordObserver& observer,
+                            CopyWay* way = nullptr);
 
 }  // namespace tarvo
 

@@ -7,10 +7,10 @@
 
 #include "mapedit/map_updater.h"
 #include "mapedit/test_parms.h"
-#include "testing/fault_env.h"
 #include "platform/io_error.h"
-#include "testing/memory_env.h"
+#include "testing/fault_env.h"
 #include "testing/map_builder.h"
+#include "testing/memory_env.h"
 #include "testing/temp_dir.h"
 
 namespace tarvo {
@@ -245,8 +245,7 @@ TEST(MapUpdaterFaultTest, AFailedCleanUpHidesNeitherTheFailureNorTheMap) {
     ASSERT_EQ(names.size(), 2u) << form.name;
     form.run(Env::Default(), map, MetalAndWoodParms());
     EXPECT_TRUE(testing::ReadFile(map) == test_map.updated) << form.name;
-    EXPECT_EQ(Names(Env::Default(), dir.path()), std::vector<std::string>{"m.bsp"})
-        << form.name;
+    EXPECT_EQ(Names(Env::Default(), dir.path()), std::vector<std::string>{"m.bsp"}) << form.name;
   }
 }
 

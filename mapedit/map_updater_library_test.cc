@@ -47,10 +47,11 @@ TEST(MapUpdaterLibraryTest, ALibraryListUpdatesAsTheNameValueListDoes) {
       .Texture(std::string("textures/base/glass") + '\0' + "stale", 0)
       .Texture("textures/base/\xC9T\xC9", 0);
   const std::string before = builder.Build();
-  const std::pair<const char*, const char*> entries[] = {
-      {"textures/base/WALL", "wood"}, {"textures/base/floor", "Unknown"},
-      {"TEXTURES/BASE/GLASS", "Metal"}, {"textures/base/\xE9t\xE9", "Metal"},
-      {"unused", "Metal"}};
+  const std::pair<const char*, const char*> entries[] = {{"textures/base/WALL", "wood"},
+                                                         {"textures/base/floor", "Unknown"},
+                                                         {"TEXTURES/BASE/GLASS", "Metal"},
+                                                         {"textures/base/\xE9t\xE9", "Metal"},
+                                                         {"unused", "Metal"}};
   StringList list;
   LibraryList library;
   for (const auto& [name, value] : entries) {
@@ -64,11 +65,12 @@ TEST(MapUpdaterLibraryTest, ALibraryListUpdatesAsTheNameValueListDoes) {
   for (int i = 0; i < 2; ++i) {
     auto look = [&looked, i](std::string_view key, bool chosen, std::int32_t from,
                              std::int32_t to) {
-      looked[i].push_back(std::string(key) + (chosen ? " *" : "") + " " +
-                          std::to_string(from) + " " + std::to_string(to));
+      looked[i].push_back(std::string(key) + (chosen ? " *" : "") + " " + std::to_string(from) +
+                          " " + std::to_string(to));
     };
-    changes[i] = i == 0 ? FindFlagChanges(Env::Default(), dir.File("m.bsp"), list, Parms(), look)
-                        : FindFlagChanges(Env::Default(), dir.File("m.bsp"), library, Parms(), look);
+    changes[i] = i == 0
+                     ? FindFlagChanges(Env::Default(), dir.File("m.bsp"), list, Parms(), look)
+                     : FindFlagChanges(Env::Default(), dir.File("m.bsp"), library, Parms(), look);
   }
   EXPECT_EQ(looked[1], looked[0]);
   EXPECT_EQ(changes[1].chosen, changes[0].chosen);

@@ -98,8 +98,7 @@ TEST(MapUpdaterParallelTest, EightMapsOfOneFolderFromEightThreads) {
       EXPECT_TRUE(testing::ReadFile(path(i)) == maps[i].updated)
           << "round " << round << ", map " << i;
     }
-    EXPECT_EQ(testing::NamesIn(dir.path()).size(),
-              static_cast<std::size_t>(kThreads));
+    EXPECT_EQ(testing::NamesIn(dir.path()).size(), static_cast<std::size_t>(kThreads));
   }
 }
 

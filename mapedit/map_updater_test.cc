@@ -47,9 +47,10 @@ class MapUpdaterTest : public ::testing::Test {
 
 TEST_F(MapUpdaterTest, LibraryFormRewritesOnlyTheFlagsOfNamedRecords) {
   MapBuilder builder;
-  builder.Texture("Textures/Base/Wall", kBit20 | 0x40)  // any case matches
+  builder
+      .Texture("Textures/Base/Wall", kBit20 | 0x40)  // any case matches
       .Texture("textures/base/floor", kBit22)
-      .Texture("textures/base/wall", 0, 0)              // every record of the name
+      .Texture("textures/base/wall", 0, 0)  // every record of the name
       .Texture("textures/base/other", kBit21 | 1)
       .Texture(std::string("textures/base/glass") + '\0' + "stale", 0)
       .TexturesTail("tail bytes")
@@ -60,19 +61,18 @@ TEST_F(MapUpdaterTest, LibraryFormRewritesOnlyTheFlagsOfNamedRecords) {
   WriteMap(before);
 
   std::vector<std::string> seen;
-  std::int32_t count = UpdateMapFlags(
-      Env::Default(), Map(),
-      Library({"textures/base/WALL=wood", "textures/base/floor=Unknown",
-               "textures/base/glass=Glass", "unused=Metal"}),
-      parms_, [&](std::string_view key, bool updated) {
-        seen.push_back(std::string(key) + (updated ? " *" : ""));
-      });
+  std::int32_t count =
+      UpdateMapFlags(Env::Default(), Map(),
+                     Library({"textures/base/WALL=wood", "textures/base/floor=Unknown",
+                              "textures/base/glass=Glass", "unused=Metal"}),
+                     parms_, [&](std::string_view key, bool updated) {
+                       seen.push_back(std::string(key) + (updated ? " *" : ""));
+                     });
 
   EXPECT_EQ(count, 4);
-  EXPECT_EQ(seen, (std::vector<std::string>{
-                      "Textures/Base/Wall *", "textures/base/floor *",
-                      "textures/base/wall *", "textures/base/other",
-                      "textures/base/glass *"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"Textures/Base/Wall *", "textures/base/floor *",
+                                            "textures/base/wall *", "textures/base/other",
+                                            "textures/base/glass *"}));
   std::string expected = before;
   const std::size_t t = builder.TexturesOffset();
   auto flags_at = [&](int record, std::int32_t flags) {
@@ -83,8 +83,7 @@ TEST_F(MapUpdaterTest, LibraryFormRewritesOnlyTheFlagsOfNamedRecords) {
   flags_at(2, kBit21);
   flags_at(4, kBit22);
   EXPECT_EQ(ReadMap(), expected);
-  EXPECT_EQ(testing::NamesIn(dir_.path()).size(),
-            1u);
+  EXPECT_EQ(testing::NamesIn(dir_.path()).size(), 1u);
 }
 
 TEST_F(MapUpdaterTest, NothingMatchedStillGivesTheSameBytes) {
@@ -207,11 +206,9 @@ TEST_F(MapUpdaterTest, BrokenMapsAreRefusedAndLeftAsTheyWere) {
   for (const std::string& bytes :
        {good.substr(0, good.size() - 10), negative, huge, not_a_map, std::string("IBSP")}) {
     WriteMap(bytes);
-    EXPECT_THROW(UpdateMapFlags(Env::Default(), Map(), Library({"a=Wood"}), parms_, {}),
-                 IoError);
+    EXPECT_THROW(UpdateMapFlags(Env::Default(), Map(), Library({"a=Wood"}), parms_, {}), IoError);
     EXPECT_EQ(ReadMap(), bytes);
-    EXPECT_EQ(testing::NamesIn(dir_.path()).size(),
-              1u);
+    EXPECT_EQ(testing::NamesIn(dir_.path()).size(), 1u);
   }
 }
 
@@ -238,14 +235,12 @@ TEST_F(MapUpdaterTest, AMapReachedThroughALinkIsUpdatedWhereItLies) {
   EXPECT_EQ(UpdateMapFlags(Env::Default(), link, Library({"a=Wood"}), parms_, {}), 1);
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_EQ(ReadMap(), MapBuilder().Texture("a", kBit21).Build());
-  EXPECT_EQ(testing::NamesIn(dir_.File("game")).size(),
-            1u);
+  EXPECT_EQ(testing::NamesIn(dir_.File("game")).size(), 1u);
 }
 #endif
 
 TEST_F(MapUpdaterTest, MissingMapIsAnIoError) {
-  EXPECT_THROW(UpdateMapFlags(Env::Default(), Map(), Library({"a=Wood"}), parms_, {}),
-               IoError);
+  EXPECT_THROW(UpdateMapFlags(Env::Default(), Map(), Library({"a=Wood"}), parms_, {}), IoError);
 }
 
 }  // namespace

@@ -17,9 +17,8 @@ namespace tarvo {
 // its surface flags stand for. A bad header leaves the rows alone. With
 // `fingerprint`, a map that loads is fingerprinted through the same open
 // file, so that the fingerprint is that of the map listed.
-void ListMapTextures(Env& env, const std::string& path,
-                     const SurfaceParms& parms, BspState& state, TextureMaterials& rows,
-                     MapFingerprint* fingerprint = nullptr);
+void ListMapTextures(Env& env, const std::string& path, const SurfaceParms& parms, BspState& state,
+                     TextureMaterials& rows, MapFingerprint* fingerprint = nullptr);
 
 }  // namespace tarvo
 

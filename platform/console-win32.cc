@@ -1,6 +1,7 @@
 // Console on Windows: arguments from the UTF-16 command line, messages to a
 // console through WriteConsoleW.
 #include <windows.h>
+
 #include <shellapi.h>
 
 #include <iostream>

@@ -1,12 +1,11 @@
 // The POSIX start: fork, a new session, a second fork, exec.
-#include "platform/detached_process.h"
-
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/detached_process.h"
 
 namespace tarvo {
 
@@ -28,8 +27,7 @@ struct Failure {
 
 // Runs in the grandchild, between fork and exec: only calls that are safe
 // there.
-[[noreturn]] void RunProgram(int fd, const char* program, char* const* argv,
-                             const char* folder) {
+[[noreturn]] void RunProgram(int fd, const char* program, char* const* argv, const char* folder) {
   sigset_t none;
   ::sigemptyset(&none);
   ::sigprocmask(SIG_SETMASK, &none, nullptr);

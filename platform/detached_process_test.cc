@@ -2,10 +2,9 @@
 #include "platform/detached_process.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -28,11 +27,15 @@ class DetachedProcessTest : public ::testing::Test {
     ASSERT_EQ(::mkfifo(dir.File("go").c_str(), 0600), 0);
     ASSERT_EQ(::mkfifo(dir.File("said").c_str(), 0600), 0);
     std::filesystem::create_directories(dir.File("tools dir"));
-    WriteFile(program,
-              "#!/bin/sh\n"
-              "read word < '" + dir.File("go") + "'\n"
-              "{ echo \"$word\"; pwd; echo \"$PPID\"; for a in \"$@\"; do echo \"[$a]\"; done; }"
-              " > '" + dir.File("said") + "'\n");
+    WriteFile(
+        program,
+        "#!/bin/sh\n"
+        "read word < '" +
+            dir.File("go") +
+            "'\n"
+            "{ echo \"$word\"; pwd; echo \"$PPID\"; for a in \"$@\"; do echo \"[$a]\"; done; }"
+            " > '" +
+            dir.File("said") + "'\n");
     ::chmod(program.c_str(), 0755);
   }
 
@@ -53,9 +56,9 @@ class DetachedProcessTest : public ::testing::Test {
 };
 
 TEST_F(DetachedProcessTest, StartsWithoutWaitingAndHandsArgumentsOverWhole) {
-  const int result = StartDetached(
-      program, {"-bsp2aas", dir.File("my maps/m 1.bsp"), "; rm -rf x", "$(echo no)"},
-      dir.File("tools dir"));
+  const int result =
+      StartDetached(program, {"-bsp2aas", dir.File("my maps/m 1.bsp"), "; rm -rf x", "$(echo no)"},
+                    dir.File("tools dir"));
   EXPECT_EQ(result, kStartOk);
   std::vector<std::string> said = Hear();
   ASSERT_EQ(said.size(), 7u);
@@ -71,8 +74,7 @@ TEST_F(DetachedProcessTest, StartsWithoutWaitingAndHandsArgumentsOverWhole) {
 }
 
 TEST_F(DetachedProcessTest, AnEmptyArgumentStaysAnArgument) {
-  ASSERT_EQ(StartDetached(program, {"+set", "fs_game", "", "+devmap", "m1"},
-                           dir.File("tools dir")),
+  ASSERT_EQ(StartDetached(program, {"+set", "fs_game", "", "+devmap", "m1"}, dir.File("tools dir")),
             kStartOk);
   std::vector<std::string> said = Hear();
   ASSERT_EQ(said.size(), 8u);
@@ -82,7 +84,9 @@ TEST_F(DetachedProcessTest, AnEmptyArgumentStaysAnArgument) {
 TEST_F(DetachedProcessTest, FailedStartsGiveErrorCodes) {
   WriteFile(dir.File("plain"), "not a program\n");
   ::chmod(dir.File("plain").c_str(), 0644);
-  WriteFile(dir.File("garbage"), std::string("\x7f" "ELF\x01\x02", 6));
+  WriteFile(dir.File("garbage"), std::string("\x7f"
+                                             "ELF\x01\x02",
+                                             6));
   ::chmod(dir.File("garbage").c_str(), 0755);
   struct Case {
     std::string program;

@@ -6,8 +6,8 @@
 #include <linux/magic.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
-#include <sys/vfs.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -17,9 +17,9 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "platform/paths.h"
 #include "platform/env.h"
 #include "platform/io_error.h"
+#include "platform/paths.h"
 #include "platform/wildcard.h"
 
 namespace tarvo {
@@ -82,8 +82,7 @@ std::vector<std::string> AttributeNames(int fd, const std::string& path) {
 
 // The value of one extended attribute; none when it went away since it was
 // listed. Any other failure is an IoError.
-std::optional<std::string> AttributeValue(int fd, const std::string& key,
-                                          const std::string& path) {
+std::optional<std::string> AttributeValue(int fd, const std::string& key, const std::string& path) {
   for (;;) {
     ssize_t size = ::fgetxattr(fd, key.c_str(), nullptr, 0);
     if (size < 0) {
@@ -226,8 +225,7 @@ class PosixFile : public File {
 
   FileIdentity Identity() override {
     struct stat st = Stat();
-    return {static_cast<std::uint64_t>(st.st_dev),
-            static_cast<std::uint64_t>(st.st_ino)};
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
   }
 
   std::int64_t ModificationTime() override {
@@ -256,8 +254,7 @@ class PosixFile : public File {
       // groups.
       if (::fchown(fd_, attributes.owner, attributes.group) == 0) {
         owner_kept = group_kept = true;
-      } else if (!group_kept &&
-                 ::fchown(fd_, static_cast<uid_t>(-1), attributes.group) == 0) {
+      } else if (!group_kept && ::fchown(fd_, static_cast<uid_t>(-1), attributes.group) == 0) {
         group_kept = true;
       }
     }
@@ -330,8 +327,8 @@ class PosixFile : public File {
     if (from == nullptr || !CopiesOnTheServer()) return false;
     loff_t in = 0, out = 0;
     while (in < size) {
-      ssize_t n = ::copy_file_range(from->fd_, &in, fd_, &out,
-                                    static_cast<std::size_t>(size - in), 0);
+      ssize_t n =
+          ::copy_file_range(from->fd_, &in, fd_, &out, static_cast<std::size_t>(size - in), 0);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) {
         const int err = errno;
@@ -354,8 +351,7 @@ class PosixFile : public File {
  private:
   // The answers of a file system that cannot clone or copy in the kernel.
   static bool IsRefusal(int err) {
-    return err == EOPNOTSUPP || err == EXDEV || err == EINVAL || err == ENOTTY ||
-           err == ENOSYS;
+    return err == EOPNOTSUPP || err == EXDEV || err == EINVAL || err == ENOTTY || err == ENOSYS;
   }
 
   // A network file system, where copy_file_range copies on the server and
@@ -564,15 +560,14 @@ std::vector<std::string> Components(const std::string& path) {
   return parts;
 }
 
-
 // Opens the folder `path` one component at a time, each relative to the
 // folder before it, so that no name is looked up twice: a link is read
 // from its own entry (and refused when `links` does not allow its owner),
 // and what it leads to is walked the same way.
 int OpenFolderWalking(const std::string& path, FolderLinks links) {
   const std::string shown = path.empty() ? "." : path;
-  Descriptor at(::open(!path.empty() && path[0] == '/' ? "/" : ".",
-                       O_PATH | O_DIRECTORY | O_CLOEXEC));
+  Descriptor at(
+      ::open(!path.empty() && path[0] == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (at.get() < 0) ThrowSystemError("open folder", shown, errno);
   std::vector<std::string> left = Components(path);
   std::reverse(left.begin(), left.end());
@@ -593,8 +588,9 @@ int OpenFolderWalking(const std::string& path, FolderLinks links) {
     if (++links_followed > 40) ThrowSystemError("open folder", shown, ELOOP);
     if (links == FolderLinks::kNone) {
       throw IoError("open folder", shown,
-                    "'" + part + "' became a link after the links of the path were followed; "
-                    "it is not followed");
+                    "'" + part +
+                        "' became a link after the links of the path were followed; "
+                        "it is not followed");
     }
     if (links == FolderLinks::kOwnOrRoot && st.st_uid != self && st.st_uid != 0) {
       throw IoError("open folder", shown,
@@ -638,11 +634,19 @@ class PosixEnv : public Env {
     }
     int flags = O_CLOEXEC | O_NONBLOCK;
     switch (mode) {
-      case OpenMode::kRead: flags |= O_RDONLY; break;
+      case OpenMode::kRead:
+        flags |= O_RDONLY;
+        break;
       case OpenMode::kReadWrite:
-      case OpenMode::kReadBeforeReplace: flags |= O_RDWR; break;
-      case OpenMode::kCreate: flags |= O_RDWR | O_CREAT; break;
-      case OpenMode::kTruncate: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
+      case OpenMode::kReadBeforeReplace:
+        flags |= O_RDWR;
+        break;
+      case OpenMode::kCreate:
+        flags |= O_RDWR | O_CREAT;
+        break;
+      case OpenMode::kTruncate:
+        flags |= O_WRONLY | O_CREAT | O_TRUNC;
+        break;
     }
     int fd;
     do {
@@ -692,14 +696,12 @@ class PosixEnv : public Env {
 
   bool FileExists(const std::string& path) override {
     struct stat st;
-    return !path.empty() && ::stat(path.c_str(), &st) == 0 &&
-           !S_ISDIR(st.st_mode);
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
   }
 
   bool DirectoryExists(const std::string& path) override {
     struct stat st;
-    return !path.empty() && ::stat(path.c_str(), &st) == 0 &&
-           S_ISDIR(st.st_mode);
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
   }
 
   std::optional<FileIdentity> IdentityOf(const std::string& path) override {
@@ -744,8 +746,7 @@ class PosixEnv : public Env {
     if (name.empty()) return found;
     if (!HasWildcard(name)) {
       struct stat st;
-      if (name != "." && name != ".." &&
-          ::stat(pattern.c_str(), &st) == 0) {
+      if (name != "." && name != ".." && ::stat(pattern.c_str(), &st) == 0) {
         found.push_back({name, S_ISDIR(st.st_mode), name[0] == '.'});
       }
       return found;

@@ -5,6 +5,7 @@
 // file can be renamed over the map while the lock on it is still held, as
 // on POSIX.
 #include <windows.h>
+
 #include <aclapi.h>
 
 #include <algorithm>
@@ -13,9 +14,9 @@
 #include "platform/env.h"
 #include "platform/io_error.h"
 #include "platform/paths.h"
+#include "platform/text_compare.h"
 #include "platform/wildcard.h"
 #include "platform/win32_text.h"
-#include "platform/text_compare.h"
 
 namespace tarvo {
 namespace {
@@ -62,21 +63,20 @@ std::wstring SystemPath(const std::string& path) {
 std::string SystemMessage(DWORD code) {
   wchar_t* buffer = nullptr;
   DWORD n = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-          FORMAT_MESSAGE_IGNORE_INSERTS,
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
       nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
   std::wstring text = n > 0 ? std::wstring(buffer, n) : std::wstring();
   if (buffer != nullptr) LocalFree(buffer);
-  while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' ||
-                           text.back() == L' ' || text.back() == L'.')) {
+  while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ' ||
+                           text.back() == L'.')) {
     text.pop_back();
   }
   std::string message = text.empty() ? "system error" : Utf8FromWide(text);
   return message + " (Win32 error " + std::to_string(code) + ")";
 }
 
-[[noreturn]] void ThrowWin32Error(const std::string& operation,
-                                  const std::string& path, DWORD code) {
+[[noreturn]] void ThrowWin32Error(const std::string& operation, const std::string& path,
+                                  DWORD code) {
   throw IoError(operation, path, SystemMessage(code));
 }
 
@@ -90,8 +90,7 @@ std::optional<FileIdentity> IdentityFromHandle(HANDLE handle) {
   BY_HANDLE_FILE_INFORMATION info;
   if (!GetFileInformationByHandle(handle, &info)) return std::nullopt;
   return FileIdentity{info.dwVolumeSerialNumber,
-                      (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) |
-                          info.nFileIndexLow};
+                      (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
 }
 
 // Sets or clears the file's mark for deletion at its last close; false
@@ -165,8 +164,7 @@ class Win32File : public File {
     LARGE_INTEGER zero{}, position, end;
     end.QuadPart = size;
     if (!SetFilePointerEx(handle_, zero, &position, FILE_CURRENT) ||
-        !SetFilePointerEx(handle_, end, nullptr, FILE_BEGIN) ||
-        !SetEndOfFile(handle_) ||
+        !SetFilePointerEx(handle_, end, nullptr, FILE_BEGIN) || !SetEndOfFile(handle_) ||
         !SetFilePointerEx(handle_, position, nullptr, FILE_BEGIN)) {
       ThrowWin32Error("truncate", path(), GetLastError());
     }
@@ -180,8 +178,7 @@ class Win32File : public File {
     OVERLAPPED at{};
     at.Offset = kLockOffsetLow;
     at.OffsetHigh = kLockOffsetHigh;
-    if (!LockFileEx(handle_, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
-                    &at)) {
+    if (!LockFileEx(handle_, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
       DWORD code = GetLastError();
       if (code == ERROR_LOCK_VIOLATION || code == ERROR_IO_PENDING) return false;
       ThrowWin32Error("lock", path(), code);
@@ -304,8 +301,7 @@ class Win32MapLock : public Win32File {
     OVERLAPPED at{};
     at.Offset = static_cast<DWORD>(byte);
     at.OffsetHigh = static_cast<DWORD>(byte >> 32);
-    if (!LockFileEx(handle(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
-                    &at)) {
+    if (!LockFileEx(handle(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
       DWORD code = GetLastError();
       if (code == ERROR_LOCK_VIOLATION || code == ERROR_IO_PENDING) return false;
       ThrowWin32Error("lock", lock_, code);
@@ -382,8 +378,7 @@ void RenameReplacing(const std::string& from, const std::string& to) {
 std::optional<FileIdentity> EntryIdentity(const std::string& path) {
   if (path.empty()) return std::nullopt;
   HANDLE handle = CreateFileW(SystemPath(path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
-                              FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
-                              nullptr);
+                              FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
   std::optional<FileIdentity> identity = IdentityFromHandle(handle);
   CloseHandle(handle);
@@ -407,8 +402,8 @@ std::vector<char> TokenSid(HANDLE token, TOKEN_INFORMATION_CLASS which) {
 bool OwnedByThisUser(HANDLE handle) {
   PSID owner = nullptr;
   PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (GetSecurityInfo(handle, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr,
-                      nullptr, nullptr, &descriptor) != ERROR_SUCCESS) {
+  if (GetSecurityInfo(handle, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr,
+                      nullptr, &descriptor) != ERROR_SUCCESS) {
     return false;
   }
   bool same = false;
@@ -446,10 +441,8 @@ class Win32Folder : public Folder {
       throw IoError("open", full, "a symbolic link, which is not followed here");
     }
     if (system & FILE_ATTRIBUTE_DIRECTORY) ThrowNotRegular(full, "a folder");
-    const DWORD access =
-        mode == OpenMode::kReadWrite ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
-    HANDLE handle = CreateFileW(SystemPath(full).c_str(), access, kShareAll, nullptr,
-                                OPEN_EXISTING,
+    const DWORD access = mode == OpenMode::kReadWrite ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
+    HANDLE handle = CreateFileW(SystemPath(full).c_str(), access, kShareAll, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
       const DWORD code = GetLastError();
@@ -469,10 +462,9 @@ class Win32Folder : public Folder {
 
   std::unique_ptr<File> CreateTemporary(const std::string& name, bool& named) override {
     const std::string full = path() + name;
-    HANDLE handle =
-        CreateFileW(SystemPath(full).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, kShareAll,
-                    nullptr, CREATE_NEW,
-                    FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    HANDLE handle = CreateFileW(SystemPath(full).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                                kShareAll, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
       DWORD code = GetLastError();
       if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) return nullptr;
@@ -501,9 +493,9 @@ class Win32Folder : public Folder {
     const FileIdentity identity = map->Identity();
     map.reset();
     const std::string lock = path() + kLockFileName;
-    HANDLE handle = CreateFileW(SystemPath(lock).c_str(), GENERIC_READ, kShareAll, nullptr,
-                                OPEN_ALWAYS,
-                                FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    HANDLE handle =
+        CreateFileW(SystemPath(lock).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_ALWAYS,
+                    FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) ThrowWin32Error("open", lock, GetLastError());
     if (GetFileType(handle) != FILE_TYPE_DISK) {
       CloseHandle(handle);
@@ -553,17 +545,17 @@ class Win32Folder : public Folder {
   // over); deleted through that handle, never by its name again.
   bool RemoveOrphan(const std::string& name) override {
     const std::string full = path() + name;
-    HANDLE handle = CreateFileW(SystemPath(full).c_str(), DELETE | READ_CONTROL |
-                                FILE_READ_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    HANDLE handle =
+        CreateFileW(SystemPath(full).c_str(), DELETE | READ_CONTROL | FILE_READ_ATTRIBUTES, 0,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return false;
     FILE_STANDARD_INFO standard;
     FILE_BASIC_INFO basic;
     const bool orphan =
         GetFileType(handle) == FILE_TYPE_DISK &&
         GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic) &&
-        !(basic.FileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY |
-                                  FILE_ATTRIBUTE_READONLY)) &&
+        !(basic.FileAttributes &
+          (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) &&
         GetFileInformationByHandleEx(handle, FileStandardInfo, &standard, sizeof standard) &&
         standard.NumberOfLinks == 1 && !standard.Directory && OwnedByThisUser(handle);
     if (!orphan) {
@@ -590,8 +582,11 @@ class Win32Env : public Env {
     DWORD disposition = OPEN_EXISTING;
     switch (mode) {
       case OpenMode::kRead:
-      case OpenMode::kReadBeforeReplace: break;
-      case OpenMode::kReadWrite: access = GENERIC_READ | GENERIC_WRITE; break;
+      case OpenMode::kReadBeforeReplace:
+        break;
+      case OpenMode::kReadWrite:
+        access = GENERIC_READ | GENERIC_WRITE;
+        break;
       case OpenMode::kCreate:
         access = GENERIC_READ | GENERIC_WRITE;
         disposition = OPEN_ALWAYS;
@@ -601,8 +596,8 @@ class Win32Env : public Env {
         disposition = OPEN_ALWAYS;
         break;
     }
-    HANDLE handle = CreateFileW(SystemPath(path).c_str(), access, kShareAll, nullptr,
-                                disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE handle = CreateFileW(SystemPath(path).c_str(), access, kShareAll, nullptr, disposition,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
       DWORD code = GetLastError();
       if (DirectoryExists(path)) ThrowNotRegular(path, "a folder");
@@ -612,10 +607,14 @@ class Win32Env : public Env {
     // A device ("CON", "NUL", "COM1") or a pipe ("\\.\pipe\x") opens like
     // a file but would wait for input or never end: refused at once.
     switch (GetFileType(handle)) {
-      case FILE_TYPE_DISK: break;
-      case FILE_TYPE_CHAR: ThrowNotRegular(path, "a device");
-      case FILE_TYPE_PIPE: ThrowNotRegular(path, "a pipe");
-      default: ThrowNotRegular(path, "no ordinary file");
+      case FILE_TYPE_DISK:
+        break;
+      case FILE_TYPE_CHAR:
+        ThrowNotRegular(path, "a device");
+      case FILE_TYPE_PIPE:
+        ThrowNotRegular(path, "a pipe");
+      default:
+        ThrowNotRegular(path, "no ordinary file");
     }
     // The read-only attribute is what keeps a file from being replaced (a
     // rename over it is refused); it refuses the file here, before any
@@ -632,9 +631,9 @@ class Win32Env : public Env {
   // CREATE_NEW fails on every existing name, and a reparse point (a link)
   // at the name is never followed.
   std::unique_ptr<File> CreateNew(const std::string& path) override {
-    HANDLE handle = CreateFileW(SystemPath(path).c_str(), GENERIC_READ | GENERIC_WRITE,
-                                kShareAll, nullptr, CREATE_NEW,
-                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    HANDLE handle =
+        CreateFileW(SystemPath(path).c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
+                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
       DWORD code = GetLastError();
       if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) return nullptr;
@@ -658,9 +657,9 @@ class Win32Env : public Env {
     std::string folder = path;
     if (!folder.empty() && !IsSeparator(folder.back()) && folder.back() != ':') folder += '\\';
     const std::wstring wide = SystemPath(folder.empty() ? std::string(".") : folder);
-    HANDLE handle = CreateFileW(wide.c_str(), FILE_LIST_DIRECTORY,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE handle =
+        CreateFileW(wide.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION) {
       // Someone holds it with the right to delete it: hold it as others do.
       handle = CreateFileW(wide.c_str(), FILE_LIST_DIRECTORY, kShareAll, nullptr, OPEN_EXISTING,
@@ -674,22 +673,20 @@ class Win32Env : public Env {
 
   bool FileExists(const std::string& path) override {
     DWORD attributes = SystemAttributesOf(path);
-    return attributes != INVALID_FILE_ATTRIBUTES &&
-           !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
   }
 
   bool DirectoryExists(const std::string& path) override {
     DWORD attributes = SystemAttributesOf(path);
-    return attributes != INVALID_FILE_ATTRIBUTES &&
-           (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
   }
 
   std::optional<FileIdentity> IdentityOf(const std::string& path) override {
     if (path.empty()) return std::nullopt;
     // No access asked for: the file's information only, past any lock or
     // sharing of other handles. Backup semantics let folders open, too.
-    HANDLE handle = CreateFileW(SystemPath(path).c_str(), 0, kShareAll, nullptr,
-                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE handle = CreateFileW(SystemPath(path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
     std::optional<FileIdentity> identity = IdentityFromHandle(handle);
     CloseHandle(handle);
@@ -732,8 +729,8 @@ class Win32Env : public Env {
     // on Windows are compared without regard to case.
     const std::string wanted = UpperAscii(name);
     WIN32_FIND_DATAW data;
-    HANDLE search = FindFirstFileExW(SystemPath(folder + "*").c_str(), FindExInfoBasic,
-                                     &data, FindExSearchNameMatch, nullptr, 0);
+    HANDLE search = FindFirstFileExW(SystemPath(folder + "*").c_str(), FindExInfoBasic, &data,
+                                     FindExSearchNameMatch, nullptr, 0);
     if (search == INVALID_HANDLE_VALUE) return found;
     do {
       std::string entry = Utf8FromWide(data.cFileName);
@@ -752,12 +749,11 @@ class Win32Env : public Env {
   // A file reached through a symbolic link or junction: its final path.
   std::string ResolveLinks(const std::string& path) override {
     DWORD attributes = SystemAttributesOf(path);
-    if (attributes == INVALID_FILE_ATTRIBUTES ||
-        !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
       return path;
     }
-    HANDLE handle = CreateFileW(SystemPath(path).c_str(), 0, kShareAll, nullptr,
-                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE handle = CreateFileW(SystemPath(path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return path;
     std::wstring final_path(MAX_PATH, L'\0');
     DWORD n = GetFinalPathNameByHandleW(handle, final_path.data(),

@@ -18,8 +18,7 @@ bool LockExclusiveWithin(File& file, std::chrono::milliseconds wait) {
     if (file.TryLockExclusive()) return true;
     const Clock::time_point now = Clock::now();
     if (now >= end) return false;
-    std::this_thread::sleep_for(
-        std::min<Clock::duration>(pause, end - now));
+    std::this_thread::sleep_for(std::min<Clock::duration>(pause, end - now));
     pause = std::min(pause * 2, std::chrono::milliseconds(50));
   }
 }
@@ -38,8 +37,8 @@ void WriteAll(File& file, const char* data, std::size_t n) {
 
 void CreateFolders(Env& env, const std::string& folder, FolderAccess access) {
   std::vector<std::string> missing;
-  for (std::string at = FolderOf(WithFinalSeparator(folder)); !at.empty() &&
-                                                             !env.DirectoryExists(at);) {
+  for (std::string at = FolderOf(WithFinalSeparator(folder));
+       !at.empty() && !env.DirectoryExists(at);) {
     missing.push_back(at);
     const std::string above = FolderOf(at);
     if (above == at) break;

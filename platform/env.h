@@ -26,8 +26,8 @@ enum class OpenMode {
   // so that a program holding it open without sharing writing does not
   // stop the update.
   kReadBeforeReplace,
-  kCreate,     // created when absent, content kept; reading and writing
-  kTruncate,   // created when absent, emptied; writing
+  kCreate,    // created when absent, content kept; reading and writing
+  kTruncate,  // created when absent, emptied; writing
 };
 
 // Tells two names of the same file apart from names of different files.
@@ -230,8 +230,7 @@ class Env {
 
   // Opens a regular file: a folder, a FIFO, a device or a socket is refused
   // at once with an IoError ("not a regular file"), never waited for.
-  virtual std::unique_ptr<File> Open(const std::string& path,
-                                     OpenMode mode) = 0;
+  virtual std::unique_ptr<File> Open(const std::string& path, OpenMode mode) = 0;
   // Creates the file `path` new, for reading and writing, readable and
   // writable by its owner only. When anything has that name already (a
   // file, a folder, a FIFO, a link, even one that points nowhere) nothing
@@ -295,27 +294,19 @@ class EnvWrapper : public Env {
     return target_.OpenFolder(path, links);
   }
   bool FileExists(const std::string& path) override { return target_.FileExists(path); }
-  bool DirectoryExists(const std::string& path) override {
-    return target_.DirectoryExists(path);
-  }
+  bool DirectoryExists(const std::string& path) override { return target_.DirectoryExists(path); }
   std::optional<FileIdentity> IdentityOf(const std::string& path) override {
     return target_.IdentityOf(path);
   }
   void Remove(const std::string& path) override { target_.Remove(path); }
-  void Rename(const std::string& from, const std::string& to) override {
-    target_.Rename(from, to);
-  }
+  void Rename(const std::string& from, const std::string& to) override { target_.Rename(from, to); }
   void SyncFolder(const std::string& folder) override { target_.SyncFolder(folder); }
   void CreateFolder(const std::string& path) override { target_.CreateFolder(path); }
   void CreateSharedFolder(const std::string& path) override { target_.CreateSharedFolder(path); }
-  std::vector<DirEntry> Find(const std::string& pattern) override {
-    return target_.Find(pattern);
-  }
+  std::vector<DirEntry> Find(const std::string& pattern) override { return target_.Find(pattern); }
   std::string ExecutablePath() override { return target_.ExecutablePath(); }
   std::string CurrentFolder() override { return target_.CurrentFolder(); }
-  std::string ResolveLinks(const std::string& path) override {
-    return target_.ResolveLinks(path);
-  }
+  std::string ResolveLinks(const std::string& path) override { return target_.ResolveLinks(path); }
 
  private:
   Env& target_;
@@ -331,9 +322,7 @@ class FileWrapper : public File {
   File& target() const { return *target_; }
 
   std::size_t Read(char* data, std::size_t n) override { return target_->Read(data, n); }
-  std::size_t Write(const char* data, std::size_t n) override {
-    return target_->Write(data, n);
-  }
+  std::size_t Write(const char* data, std::size_t n) override { return target_->Write(data, n); }
   void Seek(std::int64_t offset) override { target_->Seek(offset); }
   std::int64_t Size() override { return target_->Size(); }
   void Truncate(std::int64_t size) override { target_->Truncate(size); }

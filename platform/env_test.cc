@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/paths.h"
 #include "platform/io_error.h"
+#include "platform/paths.h"
 #include "testing/temp_dir.h"
 
 namespace tarvo {
@@ -153,8 +153,7 @@ TEST(EnvTest, FindMatchesTheLastComponentAndMarksHiddenEntries) {
     names.push_back(e.name + (e.is_directory ? "/" : "") + (e.hidden ? "h" : ""));
   }
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{".hidden.bsph", "m1.bsp",
-                                              "m2.bsp", "sub.bsp/"}));
+  EXPECT_EQ(names, (std::vector<std::string>{".hidden.bsph", "m1.bsp", "m2.bsp", "sub.bsp/"}));
   EXPECT_EQ(Env::Default().Find(dir.File("m1.bsp")).size(), 1u);
   EXPECT_TRUE(Env::Default().Find(dir.File("none.bsp")).empty());
   EXPECT_TRUE(Env::Default().Find(dir.path()).empty());  // ends with "/"
@@ -185,8 +184,8 @@ TEST(EnvTest, OnlyRegularFilesAreOpenedAndTheRestIsRefusedAtOnce) {
       {"/dev/zero", "(a device)"},
   };
   for (const Case& c : cases) {
-    for (OpenMode mode : {OpenMode::kRead, OpenMode::kReadWrite, OpenMode::kCreate,
-                          OpenMode::kTruncate}) {
+    for (OpenMode mode :
+         {OpenMode::kRead, OpenMode::kReadWrite, OpenMode::kCreate, OpenMode::kTruncate}) {
       SCOPED_TRACE(c.path + " mode " + std::to_string(static_cast<int>(mode)));
       try {
         Env::Default().Open(c.path, mode);

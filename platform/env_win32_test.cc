@@ -33,8 +33,8 @@ std::string ReadAll(File& file) {
 class Holder {
  public:
   Holder(const std::string& path, DWORD share)
-      : handle_(CreateFileW(WideFromText(path).c_str(), GENERIC_READ, share, nullptr,
-                            OPEN_EXISTING, 0, nullptr)) {}
+      : handle_(CreateFileW(WideFromText(path).c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
+                            0, nullptr)) {}
   ~Holder() { Release(); }
   bool held() const { return handle_ != INVALID_HANDLE_VALUE; }
   void Release() {
@@ -49,7 +49,9 @@ class Holder {
 TEST(EnvWin32Test, NamesBeyondAsciiReachTheSystemAsUtf16) {
   TempDir dir;
   Env& env = Env::Default();
-  const std::string name = "\xC3\xBC" "ber \xE2\x82\xAC \xE6\x97\xA5.bsp";  // über € 日.bsp
+  const std::string name =
+      "\xC3\xBC"
+      "ber \xE2\x82\xAC \xE6\x97\xA5.bsp";  // über € 日.bsp
   auto file = env.Open(dir.File(name), OpenMode::kTruncate);
   WriteAll(*file, "IBSP", 4);
   file->Close();
@@ -69,8 +71,8 @@ TEST(EnvWin32Test, OnlyFilesOnADiskAreOpened) {
   Env& env = Env::Default();
   // A pipe with its server waiting: reading it would wait for ever.
   const std::string pipe = "\\\\.\\pipe\\tarvose-test-" + std::to_string(GetCurrentProcessId());
-  HANDLE server = CreateNamedPipeW(WideFromText(pipe).c_str(), PIPE_ACCESS_DUPLEX,
-                                   PIPE_TYPE_BYTE, 1, 4096, 4096, 0, nullptr);
+  HANDLE server = CreateNamedPipeW(WideFromText(pipe).c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE,
+                                   1, 4096, 4096, 0, nullptr);
   ASSERT_NE(server, INVALID_HANDLE_VALUE);
   env.CreateFolder(dir.File("folder"));
   const struct {
@@ -210,7 +212,8 @@ TEST(EnvWin32Test, TheLocksOfAFoldersMapsShareOneHiddenFileWhateverTheirNames) {
     names.push_back(entry.path().filename().string());
   }
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{".tarvose.lock", "a.bsp", std::string(251, 'x') + ".bsp"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{".tarvose.lock", "a.bsp", std::string(251, 'x') + ".bsp"}));
   const DWORD attributes = GetFileAttributesW(WideFromText(dir.File(".tarvose.lock")).c_str());
   ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
   EXPECT_NE(attributes & FILE_ATTRIBUTE_HIDDEN, 0u);
@@ -315,7 +318,6 @@ TEST(EnvWin32Test, APathOf400CharactersReachesItsFiles) {
   EXPECT_FALSE(env.FileExists(folder + "\\m2.bsp"));
   ASSERT_TRUE(SetCurrentDirectoryW(before.c_str()));
 }
-
 
 // A temporary file is hidden and goes with its last handle (also when the
 // program is killed) until it is kept; kept, it is visible and stays.

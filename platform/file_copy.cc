@@ -3,11 +3,11 @@
 #include <memory>
 #include <vector>
 
-#include "platform/paths.h"
 #include "platform/aligned_buffer.h"
 #include "platform/file_fill.h"
 #include "platform/file_replacement.h"
 #include "platform/io_error.h"
+#include "platform/paths.h"
 
 namespace tarvo {
 namespace {

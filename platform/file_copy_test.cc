@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/fault_env.h"
 #include "platform/io_error.h"
+#include "testing/fault_env.h"
 #include "testing/memory_env.h"
 
 namespace tarvo {
@@ -25,8 +25,7 @@ TEST(CopyFileWholeTest, CopiesEveryByteAndThePermissionBits) {
   CopyFileWhole(env, "/maps/m1.bsp", "/game/maps/m1.bsp");
   EXPECT_EQ(env.GetFile("/game/maps/m1.bsp"), Content());
   EXPECT_EQ(env.Open("/game/maps/m1.bsp", OpenMode::kRead)->Mode(), 0640u);
-  EXPECT_EQ(env.FilePaths(),
-            (std::vector<std::string>{"/game/maps/m1.bsp", "/maps/m1.bsp"}));
+  EXPECT_EQ(env.FilePaths(), (std::vector<std::string>{"/game/maps/m1.bsp", "/maps/m1.bsp"}));
 }
 
 // What killed copies to the name left goes (one still open, as a live
@@ -44,10 +43,9 @@ TEST(CopyFileWholeTest, TheCopiesThatKilledCopiesLeftGo) {
     std::unique_ptr<File> live = env.Open("/game/maps/.m1.bsp.abcdefghij.tmp", OpenMode::kRead);
     CopyFileWhole(env, "/maps/m1.bsp", "/game/maps/m1.bsp");
     EXPECT_EQ(env.GetFile("/game/maps/m1.bsp"), "map");
-    EXPECT_EQ(env.FilePaths(),
-              (std::vector<std::string>{"/game/maps/.m1.bsp.abcdefghij.tmp",
-                                        "/game/maps/.m2.bsp.0123456789.tmp",
-                                        "/game/maps/m1.bsp", "/maps/m1.bsp"}))
+    EXPECT_EQ(env.FilePaths(), (std::vector<std::string>{"/game/maps/.m1.bsp.abcdefghij.tmp",
+                                                         "/game/maps/.m2.bsp.0123456789.tmp",
+                                                         "/game/maps/m1.bsp", "/maps/m1.bsp"}))
         << target_exists;
   }
 }

@@ -4,9 +4,12 @@ namespace tarvo {
 
 const char* CopyWayText(CopyWay way) {
   switch (way) {
-    case CopyWay::kClone: return "cloned";
-    case CopyWay::kKernelCopy: return "copied in the kernel";
-    case CopyWay::kStream: return "read and written";
+    case CopyWay::kClone:
+      return "cloned";
+    case CopyWay::kKernelCopy:
+      return "copied in the kernel";
+    case CopyWay::kStream:
+      return "read and written";
   }
   return "?";
 }

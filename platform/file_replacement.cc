@@ -2,8 +2,8 @@
 
 #include <random>
 
-#include "platform/paths.h"
 #include "platform/io_error.h"
+#include "platform/paths.h"
 #include "platform/text_compare.h"
 
 namespace tarvo {
@@ -196,8 +196,7 @@ void FileReplacement::Commit(const FileAttributes& attributes, File* open_target
       if (file_->Keep(temp_)) {
         named_ = true;
       } else if (i + 1 >= kNameTries) {
-        throw IoError("name a temporary file in",
-                      folder_->path().empty() ? "." : folder_->path(),
+        throw IoError("name a temporary file in", folder_->path().empty() ? "." : folder_->path(),
                       "every name tried was taken");
       } else {
         temp_ = TemporaryName(name_);

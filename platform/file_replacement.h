@@ -19,8 +19,7 @@ struct FileLocation {
   std::unique_ptr<Folder> folder;
   std::string name;
 };
-FileLocation LocateFile(Env& env, const std::string& path,
-                        FolderLinks links = FolderLinks::kAny);
+FileLocation LocateFile(Env& env, const std::string& path, FolderLinks links = FolderLinks::kAny);
 
 // A new content for a file, written into a temporary file that then takes
 // the old file's place in one rename:

@@ -13,9 +13,9 @@
 #include <filesystem>
 #include <functional>
 
+#include "platform/io_error.h"
 #include "platform/paths.h"
 #include "testing/fault_env.h"
-#include "platform/io_error.h"
 #include "testing/planted_files.h"
 #include "testing/process.h"
 #include "testing/temp_dir.h"
@@ -197,7 +197,7 @@ TEST(FileReplacementTest, OnlyTheExactTemporaryNamesOfTheFileAreItsLeftovers) {
       {"m.bsp.0123456789.tmp", "m.bsp", false},
       {".m2.bsp.0123456789.tmp", "m.bsp", false},  // another map's
       {".m.bsp.0123456789.tmp", "m2.bsp", false},
-      {".M.bsp.0123456789.tmp", "m.bsp", false},   // another name on POSIX
+      {".M.bsp.0123456789.tmp", "m.bsp", false},  // another name on POSIX
       {"m.bsp", "m.bsp", false},
   };
   for (const auto& c : kCases) {
@@ -206,8 +206,7 @@ TEST(FileReplacementTest, OnlyTheExactTemporaryNamesOfTheFileAreItsLeftovers) {
   }
   // A name longer than its part in the temporary names shares them with
   // every name that starts alike: none is taken for its own.
-  EXPECT_FALSE(IsTemporaryNameOf("." + long_name.substr(0, 200) + ".0123456789.tmp",
-                                 long_name));
+  EXPECT_FALSE(IsTemporaryNameOf("." + long_name.substr(0, 200) + ".0123456789.tmp", long_name));
 }
 
 // What killed runs of the file left goes; what is not plainly such a
@@ -300,9 +299,9 @@ TEST(FileReplacementTest, ACopyBeingRenamedIsNoLeftover) {
 TEST(FileReplacementTest, AFailureLeavesTheOldFileAndNothingBehind) {
   // Reading or setting the old file's access list and extended attributes
   // fails like any other call.
-  for (FaultPoint point : {FaultPoint::kWrite, FaultPoint::kSync, FaultPoint::kClose,
-                           FaultPoint::kRename, FaultPoint::kGetAttributes,
-                           FaultPoint::kSetAttributes}) {
+  for (FaultPoint point :
+       {FaultPoint::kWrite, FaultPoint::kSync, FaultPoint::kClose, FaultPoint::kRename,
+        FaultPoint::kGetAttributes, FaultPoint::kSetAttributes}) {
     SCOPED_TRACE(FaultPointName(point));
     TempDir dir;
     const std::string target = dir.File("tarvose2.ini");
@@ -386,10 +385,12 @@ TEST(FileReplacementOwnerTest, AnotherUsersRewriteKeepsTheGroupAndDropsTheSpecia
     WriteFile(target, "root's bytes");
     ASSERT_EQ(::chown(target.c_str(), 0, c.group), 0);
     ASSERT_EQ(::chmod(target.c_str(), c.mode), 0);
-    ASSERT_EQ(testing::RunAsUser(*other, [&] {
-                ReplaceFileContent(Env::Default(), target, "the other user's update");
-                return 0;
-              }),
+    ASSERT_EQ(testing::RunAsUser(*other,
+                                 [&] {
+                                   ReplaceFileContent(Env::Default(), target,
+                                                      "the other user's update");
+                                   return 0;
+                                 }),
               0);
     struct stat st = Stat(target);
     EXPECT_EQ(st.st_uid, *other);

@@ -51,8 +51,8 @@ IniFile IniFile::Parse(std::string_view text) {
     if (line.empty() || line.front() == ';') continue;
     if (line.front() == '[') {
       std::size_t close = line.find(']');
-      std::string_view name = TrimBlanks(line.substr(
-          1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+      std::string_view name = TrimBlanks(
+          line.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
       auto [it, added] = ini.sections_.try_emplace(Fold(name));
       current = added ? &it->second : nullptr;
       continue;
@@ -74,8 +74,7 @@ const IniFile::Section* IniFile::FindSection(std::string_view section) const {
   return it == sections_.end() ? nullptr : &it->second;
 }
 
-const std::string* IniFile::Find(std::string_view section,
-                                 std::string_view key) const {
+const std::string* IniFile::Find(std::string_view section, std::string_view key) const {
   const Section* s = FindSection(section);
   if (s == nullptr) return nullptr;
   auto it = s->values.find(Fold(key));
@@ -97,8 +96,7 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key,
   return value ? *value : fallback;
 }
 
-std::int32_t IniFile::ReadInteger(std::string_view section,
-                                  std::string_view key,
+std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key,
                                   std::int32_t fallback) const {
   const std::string* value = Find(section, key);
   if (value == nullptr) return fallback;

@@ -31,16 +31,17 @@ TEST(IniFileTest, SectionsAndKeysIgnoreCaseAndValuesAreTrimmed) {
   EXPECT_EQ(ini.ReadString("Other", "Count", "x"), "5");
   EXPECT_EQ(ini.ReadString("", "key", "x"), "x");
   EXPECT_EQ(ini.ReadString("Absent", "Count", "x"), "x");
-  EXPECT_EQ(ini.Keys("flags"), (std::vector<std::string>{"Count", "flag1", "Path", "Quoted", "Empty"}));
+  EXPECT_EQ(ini.Keys("flags"),
+            (std::vector<std::string>{"Count", "flag1", "Path", "Quoted", "Empty"}));
 }
 
 TEST(IniFileTest, IntegersAreDecimalDollarHexOrZeroXHex) {
-  IniFile ini = IniFile::Parse(
-      "[General]\nA=12\nB=$1F\nC=0x2\nD=two\nE=\nF=0x\nG=-3\nH=1 \nI=0X1f\n");
+  IniFile ini =
+      IniFile::Parse("[General]\nA=12\nB=$1F\nC=0x2\nD=two\nE=\nF=0x\nG=-3\nH=1 \nI=0X1f\n");
   struct Case {
     const char* key;
     std::int32_t value;
-  } cases[] = {{"A", 12}, {"B", 31}, {"C", 2},  {"D", 7}, {"E", 7},
+  } cases[] = {{"A", 12}, {"B", 31}, {"C", 2}, {"D", 7},  {"E", 7},
                {"F", 7},  {"G", -3}, {"H", 1}, {"I", 31}, {"Absent", 7}};
   for (const Case& c : cases) {
     EXPECT_EQ(ini.ReadInteger("General", c.key, 7), c.value) << c.key;

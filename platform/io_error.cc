@@ -10,8 +10,7 @@ IoError::IoError(std::string operation, std::string path, std::string message)
       path_(std::move(path)),
       message_(std::move(message)) {}
 
-void ThrowSystemError(const std::string& operation, const std::string& path,
-                      int err) {
+void ThrowSystemError(const std::string& operation, const std::string& path, int err) {
   throw IoError(operation, path, std::strerror(err));
 }
 

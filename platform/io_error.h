@@ -24,8 +24,7 @@ class IoError : public std::runtime_error {
 };
 
 // Throws an IoError for `operation` on `path` with the text of errno `err`.
-[[noreturn]] void ThrowSystemError(const std::string& operation,
-                                   const std::string& path, int err);
+[[noreturn]] void ThrowSystemError(const std::string& operation, const std::string& path, int err);
 
 }  // namespace tarvo
 

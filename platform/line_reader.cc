@@ -25,8 +25,7 @@ constexpr int kEndOfText = 26;
 }
 }  // namespace
 
-LineReader::LineReader(Env& env, const std::string& path)
-    : file_(env.Open(path, OpenMode::kRead)) {
+LineReader::LineReader(Env& env, const std::string& path) : file_(env.Open(path, OpenMode::kRead)) {
   if (file_->Size() > kMaxTextFileBytes) ThrowTooLarge(file_->path());
 }
 
@@ -95,8 +94,8 @@ std::string ReadWholeText(Env& env, const std::string& path) {
   std::size_t filled = 0;
   for (;;) {
     if (filled == text.size()) {
-      text.resize(std::min<std::size_t>(text.size() * 2,
-                                        static_cast<std::size_t>(kMaxTextFileBytes) + 1));
+      text.resize(
+          std::min<std::size_t>(text.size() * 2, static_cast<std::size_t>(kMaxTextFileBytes) + 1));
     }
     const std::size_t n = file->Read(text.data() + filled, text.size() - filled);
     filled += n;

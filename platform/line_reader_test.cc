@@ -43,13 +43,19 @@ TEST(LineReaderTest, EveryLineEndAndTheEndOfTextMarker) {
   EXPECT_EQ(Lines("a\r\nb\r\n"), (V{"a", "b"}));
   EXPECT_EQ(Lines("a\nb\rc\r\n\r\nd"), (V{"a", "b", "c", "", "d"}));
   EXPECT_EQ(Lines("a\n\rb"), (V{"a", "", "b"}));
-  EXPECT_EQ(Lines("a\r\nb\x1A" "c\r\nd"), (V{"a", "b"}));
+  EXPECT_EQ(Lines("a\r\nb\x1A"
+                  "c\r\nd"),
+            (V{"a", "b"}));
   EXPECT_EQ(Lines(std::string("n\0l\r\n", 5)), V{std::string("n\0l", 3)});
   EXPECT_EQ(Lines("\r\n"), V{""});
-  EXPECT_EQ(Lines("\x1A" "a"), V{});
+  EXPECT_EQ(Lines("\x1A"
+                  "a"),
+            V{});
   EXPECT_EQ(Lines("a\r\r\n\n"), (V{"a", "", ""}));
   // Other control characters, some of them right after a line end.
-  const std::string controls = "\x01\x02\x03\x04\x05\x06\x07\x08\t\x0B\x0C\x0E\x0E\x0E" "y";
+  const std::string controls =
+      "\x01\x02\x03\x04\x05\x06\x07\x08\t\x0B\x0C\x0E\x0E\x0E"
+      "y";
   EXPECT_EQ(Lines(controls + "\r\n\x0E\x0E\t\rz\x0E"), (V{controls, "\x0E\x0E\t", "z\x0E"}));
 }
 
@@ -76,10 +82,10 @@ TEST(LineReaderTest, LongLinesCrossBufferBoundaries) {
 TEST(LineReaderTest, LineEndsAndTheMarkerAtTheEdgeOfABlock) {
   // The file is read in blocks of 16,384 bytes.
   const std::string a(16383, 'a'), b(16384, 'b');
-  EXPECT_EQ(Lines(a + "\r\nz"), (V{a, "z"}));     // the pair split by the edge
+  EXPECT_EQ(Lines(a + "\r\nz"), (V{a, "z"}));  // the pair split by the edge
   EXPECT_EQ(Lines(a + "\rz"), (V{a, "z"}));
-  EXPECT_EQ(Lines(b + "\r\nz"), (V{b, "z"}));     // the line end right after it
-  EXPECT_EQ(Lines(b + "\x1Az"), V{b});             // the marker right after it
+  EXPECT_EQ(Lines(b + "\r\nz"), (V{b, "z"}));  // the line end right after it
+  EXPECT_EQ(Lines(b + "\x1Az"), V{b});         // the marker right after it
   EXPECT_EQ(Lines(a + "\x1Az"), V{a});
   EXPECT_EQ(Lines(b + b), V{b + b});
 }
@@ -96,8 +102,7 @@ TEST(LineReaderTest, OversizedFilesAndLinesAreRefusedWithTheFilesName) {
     std::function<void()> make;
     const char* message;
   } cases[] = {
-      {"long line",
-       [&] { testing::WriteFile(path, "a\r\nb\r\n" + at_limit + "y\r\n"); },
+      {"long line", [&] { testing::WriteFile(path, "a\r\nb\r\n" + at_limit + "y\r\n"); },
        "line 3 is longer than 4 MiB"},
       {"large file",
        [&] {

@@ -38,8 +38,7 @@ constexpr PathCase kCases[] = {
     {"C:/Games/quake3.exe", "C:/Games/", "quake3.exe", "C:/Games"},
     {"\\\\server\\share\\q3\\quake3.exe", "\\\\server\\share\\q3\\", "quake3.exe",
      "\\\\server\\share\\q3"},
-    {"\\\\server\\share\\quake3.exe", "\\\\server\\share\\", "quake3.exe",
-     "\\\\server\\share\\"},
+    {"\\\\server\\share\\quake3.exe", "\\\\server\\share\\", "quake3.exe", "\\\\server\\share\\"},
     {"maps\\m1.bsp", "maps\\", "m1.bsp", "maps"},
     {"quake3.exe", "", "quake3.exe", ""},
     {"", "", "", ""},
@@ -110,9 +109,15 @@ TEST(PathsTest, JoinAndNormalPaths) {
     const char* path;
     const char* normal;
   } cases[] = {
-      {"/home//me/./.q3a/", "/home/me/.q3a"}, {"/", "/"},   {"//", "/"},
-      {"./maps/m1.bsp", "maps/m1.bsp"},        {".", "."},   {"./", "."},
-      {"a/../b", "a/../b"},                    {"", ""},     {"/opt/q3", "/opt/q3"},
+      {"/home//me/./.q3a/", "/home/me/.q3a"},
+      {"/", "/"},
+      {"//", "/"},
+      {"./maps/m1.bsp", "maps/m1.bsp"},
+      {".", "."},
+      {"./", "."},
+      {"a/../b", "a/../b"},
+      {"", ""},
+      {"/opt/q3", "/opt/q3"},
   };
   for (const Case& c : cases) EXPECT_EQ(NormalPath(c.path), c.normal) << c.path;
 }

@@ -1,11 +1,11 @@
-#include "platform/stop_request.h"
-
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <initializer_list>
+
+#include "platform/stop_request.h"
 
 namespace tarvo {
 namespace {

@@ -13,10 +13,9 @@ std::size_t StringList::Add(std::string text) {
     IndexInserted(items_.size() - 1);
     return items_.size() - 1;
   }
-  auto at = std::lower_bound(items_.begin(), items_.end(), text,
-                             [](const std::string& a, const std::string& b) {
-                               return CompareTextAnsi(a, b) < 0;
-                             });
+  auto at = std::lower_bound(
+      items_.begin(), items_.end(), text,
+      [](const std::string& a, const std::string& b) { return CompareTextAnsi(a, b) < 0; });
   std::size_t index = static_cast<std::size_t>(at - items_.begin());
   if (at != items_.end() && CompareTextAnsi(*at, text) == 0) return index;
   items_.insert(at, std::move(text));
@@ -94,9 +93,7 @@ std::string_view StringList::ValueOf(std::string_view entry) {
   return eq == std::string_view::npos ? std::string_view() : entry.substr(eq + 1);
 }
 
-std::string StringList::Name(std::size_t index) const {
-  return std::string(NameOf(items_[index]));
-}
+std::string StringList::Name(std::size_t index) const { return std::string(NameOf(items_[index])); }
 
 int StringList::IndexOfName(std::string_view name) const {
   const std::size_t at = FindSlot(name, HashTextAnsi(name));

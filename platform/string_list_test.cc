@@ -82,19 +82,17 @@ TEST(StringListTest, SortedListInsertsInOrderAndIgnoresDuplicates) {
   list.Add("Standard Q3=baseq3");
   list.Add("a=z");
   EXPECT_EQ(list.Add("STANDARD Q3=BASEQ3"), 2u);
-  EXPECT_EQ(list.items(), (std::vector<std::string>{"a=z", "mymod=mymod",
-                                                     "Standard Q3=baseq3"}));
+  EXPECT_EQ(list.items(), (std::vector<std::string>{"a=z", "mymod=mymod", "Standard Q3=baseq3"}));
 }
 
 TEST(StringListTest, SortIgnoresCaseOfAccentedLettersToo) {
   StringList list;
   list.Add("\xC9tage=x");  // É
   list.Add("b=x");
-  list.Add("\xE9tag=x");   // é
+  list.Add("\xE9tag=x");  // é
   list.Add("A=x");
   list.Sort();
-  EXPECT_EQ(list.items(), (std::vector<std::string>{"A=x", "b=x", "\xE9tag=x",
-                                                     "\xC9tage=x"}));
+  EXPECT_EQ(list.items(), (std::vector<std::string>{"A=x", "b=x", "\xE9tag=x", "\xC9tage=x"}));
 }
 
 TEST(StringListIndexTest, FollowsAdd) {
@@ -116,8 +114,8 @@ TEST(StringListIndexTest, FollowsInsertInTheMiddleOfASortedList) {
     list.Add(entry);
     ExpectIndexAgrees(list, {"a b", "a", "A=9", "a=5", "y"});
   }
-  EXPECT_EQ(list.items(), (std::vector<std::string>{"0=5", "a b=3", "a c=4", "A=1", "a=9",
-                                                     "m=0", "m=1", "z=2"}));
+  EXPECT_EQ(list.items(),
+            (std::vector<std::string>{"0=5", "a b=3", "a c=4", "A=1", "a=9", "m=0", "m=1", "z=2"}));
   EXPECT_EQ(list.IndexOfName("a"), 3);
   EXPECT_EQ(list.IndexOf("a=9"), 4);
 }
@@ -159,10 +157,10 @@ TEST(StringListIndexTest, FollowsSetValue) {
   StringList list;
   list.SetValue("Wall", "Metal");
   list.SetValue("floor", "Wood");
-  list.SetValue("WALL", "Stone");     // in place, new spelling
+  list.SetValue("WALL", "Stone");  // in place, new spelling
   list.SetValue("sky", "Hollow");
-  list.SetValue("FLOOR", "");         // removes
-  list.SetValue("floor", "Metal");    // appended again
+  list.SetValue("FLOOR", "");       // removes
+  list.SetValue("floor", "Metal");  // appended again
   list.SetValue("nothing", "");
   EXPECT_EQ(list.items(), (std::vector<std::string>{"WALL=Stone", "sky=Hollow", "floor=Metal"}));
   ExpectIndexAgrees(list, {"wall=metal", "nothing", "floor=wood"});
@@ -177,7 +175,7 @@ TEST(StringListIndexTest, DuplicateNamesInOtherCaseKeepTheFirstEntry) {
   list.SetValue("TEX", "9");  // replaces the first only
   EXPECT_EQ(list[0], "TEX=9");
   EXPECT_EQ(list[1], "TEX=2");
-  list.SetValue("tex", "");   // removes the first only: the next one wins
+  list.SetValue("tex", "");  // removes the first only: the next one wins
   EXPECT_EQ(list.Value("Tex"), "2");
   ExpectIndexAgrees(list, {"tex=9"});
   list.Delete(0);
@@ -189,12 +187,12 @@ TEST(StringListIndexTest, DuplicateNamesInOtherCaseKeepTheFirstEntry) {
 TEST(StringListIndexTest, NamesFoldAlikeOnlyUnderWindows1252) {
   StringList list;
   // É/é, Š/š, Œ/œ, Ž/ž, Ÿ/ÿ, Þ/þ are one letter each; × and ÷ are none.
-  for (const char* entry : {"\xC9tage=1", "\xE9TAGE=2", "\x8A\x8C\x8E\x9F=3", "\xDE=4",
-                            "\xD7=5", "\xF7=6"}) {
+  for (const char* entry :
+       {"\xC9tage=1", "\xE9TAGE=2", "\x8A\x8C\x8E\x9F=3", "\xDE=4", "\xD7=5", "\xF7=6"}) {
     list.Add(entry);
   }
-  ExpectIndexAgrees(list, {"\xE9tage", "\x9A\x9C\x9E\xFF", "\xFE", "\xFE=4", "\xD7", "\xF7",
-                           "\xC9tage=2"});
+  ExpectIndexAgrees(
+      list, {"\xE9tage", "\x9A\x9C\x9E\xFF", "\xFE", "\xFE=4", "\xD7", "\xF7", "\xC9tage=2"});
   EXPECT_EQ(list.IndexOfName("\xE9tage"), 0);
   EXPECT_EQ(list.IndexOfName("\x9A\x9C\x9E\xFF"), 2);
   EXPECT_EQ(list.IndexOfName("\xFE"), 3);
@@ -208,8 +206,8 @@ TEST(StringListIndexTest, NamesFoldAlikeOnlyUnderWindows1252) {
 TEST(StringListIndexTest, FollowsAMixOfEveryChangeInBothKindsOfList) {
   // A fixed pseudo-random run over few names, so that names repeat, differ
   // in case, share probe runs of the index and leave it again.
-  const std::vector<std::string> names = {"a", "A", "b", "tex/1", "TEX/1", "\xC9", "\xE9",
-                                          "c d", "", "x", "X", "\xD7", "\xF7", "long/name/1"};
+  const std::vector<std::string> names = {"a",   "A", "b", "tex/1", "TEX/1", "\xC9", "\xE9",
+                                          "c d", "",  "x", "X",     "\xD7",  "\xF7", "long/name/1"};
   for (bool sorted : {false, true}) {
     StringList list(sorted);
     std::uint32_t seed = 12345;
@@ -221,13 +219,25 @@ TEST(StringListIndexTest, FollowsAMixOfEveryChangeInBothKindsOfList) {
       const std::string& name = names[next(static_cast<std::uint32_t>(names.size()))];
       const std::string value = std::to_string(next(3));
       switch (next(10)) {
-        case 0: case 1: case 2: list.Add(name + "=" + value); break;
-        case 3: case 4: list.SetValue(name, value); break;
-        case 5: list.SetValue(name, ""); break;
-        case 6: case 7:
+        case 0:
+        case 1:
+        case 2:
+          list.Add(name + "=" + value);
+          break;
+        case 3:
+        case 4:
+          list.SetValue(name, value);
+          break;
+        case 5:
+          list.SetValue(name, "");
+          break;
+        case 6:
+        case 7:
           if (!list.empty()) list.Delete(next(static_cast<std::uint32_t>(list.size())));
           break;
-        case 8: list.Sort(); break;
+        case 8:
+          list.Sort();
+          break;
         default:
           if (next(20) == 0) list.Clear();
       }

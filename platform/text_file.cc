@@ -4,8 +4,7 @@
 
 namespace tarvo {
 
-void WriteTextFile(Env& env, const std::string& path,
-                   const std::vector<std::string>& lines) {
+void WriteTextFile(Env& env, const std::string& path, const std::vector<std::string>& lines) {
   TextFileText text;
   for (const std::string& line : lines) text.AddLine({line});
   text.WriteTo(env, path);

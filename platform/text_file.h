@@ -14,8 +14,7 @@ namespace tarvo {
 // Replaces the content of the file `path` (the file behind its links) by
 // the lines, each ended by CR LF, through a FileReplacement: a failure part
 // way leaves the old file as it was.
-void WriteTextFile(Env& env, const std::string& path,
-                   const std::vector<std::string>& lines);
+void WriteTextFile(Env& env, const std::string& path, const std::vector<std::string>& lines);
 
 // The same file text built a line at a time from pieces, for writers of
 // many lines that need not make a string of each.

@@ -7,8 +7,8 @@
 
 #include <filesystem>
 
-#include "testing/fault_env.h"
 #include "platform/io_error.h"
+#include "testing/fault_env.h"
 #include "testing/planted_files.h"
 #include "testing/temp_dir.h"
 
@@ -69,8 +69,8 @@ TEST(TextFileTest, AFailedWriteKeepsTheOldFileAndLeavesNoCopy) {
   const std::string path = dir.File("tarvose2.ini");
   testing::WriteFile(path, "old\r\n");
   FaultEnv env(Env::Default());
-  for (FaultPoint point : {FaultPoint::kOpen, FaultPoint::kWrite, FaultPoint::kSync,
-                           FaultPoint::kRename}) {
+  for (FaultPoint point :
+       {FaultPoint::kOpen, FaultPoint::kWrite, FaultPoint::kSync, FaultPoint::kRename}) {
     SCOPED_TRACE(FaultPointName(point));
     env.Reset();
     env.FailAt(point, 1);

@@ -1,7 +1,7 @@
-#include "platform/time_zone.h"
-
 #include <stdlib.h>
 #include <time.h>
+
+#include "platform/time_zone.h"
 
 namespace tarvo {
 

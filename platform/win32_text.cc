@@ -8,10 +8,9 @@ namespace {
 // Windows-1252 from 0x80 to 0x9F; the five unassigned bytes keep their own
 // value, as Windows' own conversion does.
 constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 char16_t FromCp1252(unsigned char c) {
   return c >= 0x80 && c < 0xA0 ? kCp1252High[c - 0x80] : char16_t{c};
@@ -46,8 +45,7 @@ std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t* out) {
     value = (value << 6) | (c & 0x3F);
   }
   constexpr char32_t kShortest[5] = {0, 0, 0x80, 0x800, 0x10000};
-  if (value < kShortest[length] || value > 0x10FFFF ||
-      (value >= 0xD800 && value < 0xE000)) {
+  if (value < kShortest[length] || value > 0x10FFFF || (value >= 0xD800 && value < 0xE000)) {
     return 0;
   }
   *out = value;
@@ -116,9 +114,8 @@ std::wstring LongPathForm(std::wstring_view full_path) {
   const bool drive = full_path.size() >= 3 && full_path[1] == L':' && separator(full_path[2]) &&
                      ((full_path[0] >= L'A' && full_path[0] <= L'Z') ||
                       (full_path[0] >= L'a' && full_path[0] <= L'z'));
-  const bool share = full_path.size() >= 3 && separator(full_path[0]) &&
-                     separator(full_path[1]) && full_path[2] != L'?' && full_path[2] != L'.' &&
-                     !separator(full_path[2]);
+  const bool share = full_path.size() >= 3 && separator(full_path[0]) && separator(full_path[1]) &&
+                     full_path[2] != L'?' && full_path[2] != L'.' && !separator(full_path[2]);
   // The form takes backslashes only: no "/" is read as a separator there.
   std::wstring path(full_path);
   if (!drive && !share) return path;

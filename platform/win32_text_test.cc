@@ -11,15 +11,17 @@ struct TextCase {
   std::u16string wide;
 };
 
-std::wstring Wide(const std::u16string& text) {
-  return std::wstring(text.begin(), text.end());
-}
+std::wstring Wide(const std::u16string& text) { return std::wstring(text.begin(), text.end()); }
 
 TEST(WideFromTextTest, DecodesUtf8AndReadsOtherBytesAsWindows1252) {
   const TextCase cases[] = {
       {"ASCII", "maps\\m1.bsp", u"maps\\m1.bsp"},
       {"two-byte UTF-8", "caf\xC3\xA9", u"caf\u00E9"},
-      {"three-byte UTF-8", "\xE2\x82\xAC" "5", u"\u20AC" "5"},
+      {"three-byte UTF-8",
+       "\xE2\x82\xAC"
+       "5",
+       u"\u20AC"
+       "5"},
       {"four-byte UTF-8", "\xF0\x9F\x97\xBA", u"\U0001F5FA"},
       {"a lone 1252 letter", "caf\xE9", u"caf\u00E9"},
       {"1252 euro sign", "\x80", u"\u20AC"},
@@ -49,7 +51,9 @@ TEST(Utf8FromWideTest, EncodesEveryPlaneAndReplacesLoneSurrogates) {
 }
 
 TEST(Utf8FromWideTest, RoundTripsThroughWideFromText) {
-  const std::string text = "D:\\Karten\\\xC3\xBC" "ber \xE2\x82\xAC \xF0\x9F\x97\xBA.bsp";
+  const std::string text =
+      "D:\\Karten\\\xC3\xBC"
+      "ber \xE2\x82\xAC \xF0\x9F\x97\xBA.bsp";
   EXPECT_EQ(Utf8FromWide(WideFromText(text)), text);
 }
 

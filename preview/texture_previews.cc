@@ -90,8 +90,8 @@ void TexturePreviews::SetSearchFolders(std::vector<std::string> search_folders) 
   std::shared_ptr<std::atomic<bool>> stop = stop_build_;
   workers_.Start(
       [this, generation, stop, folders = std::move(search_folders)] {
-        auto index = std::make_shared<const TextureIndex>(
-            BuildTextureIndex(env_, folders, stop.get()));
+        auto index =
+            std::make_shared<const TextureIndex>(BuildTextureIndex(env_, folders, stop.get()));
         Finish([this, generation, index] { IndexBuilt(generation, index); });
       },
       INT_MAX);

@@ -20,9 +20,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/env.h"
 #include "game/archive_cache.h"
 #include "game/texture_index.h"
+#include "platform/env.h"
 #include "preview/thumbnail_cache.h"
 #include "preview/work_queue.h"
 

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <future>
 
-#include "testing/picture_fixtures.h"
 #include "game/search_folders.h"
 #include "preview/thumbnail.h"
+#include "testing/picture_fixtures.h"
 #include "testing/temp_dir.h"
 
 namespace tarvo {
@@ -81,8 +81,8 @@ TEST_F(TexturePreviewsTest, AnswersAtOnceAndDeliversThePicturesLater) {
   previews.SetSearchFolders(Folders());
 
   // The index build is held up: every answer is immediate, and pending.
-  for (const char* name : {"textures/a/loose", "Textures/A/Archived", "textures/a/bad",
-                           "textures/a/missing"}) {
+  for (const char* name :
+       {"textures/a/loose", "Textures/A/Archived", "textures/a/bad", "textures/a/missing"}) {
     EXPECT_EQ(previews.Find(name).state, State::kPending) << name;
   }
   QCoreApplication::processEvents();
@@ -94,8 +94,9 @@ TEST_F(TexturePreviewsTest, AnswersAtOnceAndDeliversThePicturesLater) {
   EXPECT_TRUE(index_ready);
   const TexturePreviews::Preview loose = previews.Find("textures/a/loose");
   ASSERT_EQ(loose.state, State::kPicture);
-  EXPECT_EQ(loose.thumbnail, ScaleToBox(loose_, {kThumbnailSize, kThumbnailSize})
-                                 .convertToFormat(QImage::Format_ARGB32));
+  EXPECT_EQ(
+      loose.thumbnail,
+      ScaleToBox(loose_, {kThumbnailSize, kThumbnailSize}).convertToFormat(QImage::Format_ARGB32));
   const TexturePreviews::Preview archived = previews.Find("TEXTURES/a/archived");
   ASSERT_EQ(archived.state, State::kPicture);
   EXPECT_EQ(archived.thumbnail.size(), QSize(128, 64));

@@ -42,8 +42,7 @@ TEST(DecodeThumbnailTest, DecodesEachFormatToTheScaledPicture) {
   }
   const QImage jpeg = DecodeThumbnail(Bytes(PictureBytes(source, "jpg")), "t/a.JPG");
   EXPECT_EQ(jpeg.size(), QSize(128, 64));
-  const QImage progressive =
-      DecodeThumbnail(Bytes(testing::JpegBytes(source, true)), "t/a.jpeg");
+  const QImage progressive = DecodeThumbnail(Bytes(testing::JpegBytes(source, true)), "t/a.jpeg");
   EXPECT_EQ(progressive.size(), QSize(128, 64));
   // A compressed TGA without footer, first row at the bottom.
   const QImage rgba = source.convertToFormat(QImage::Format_RGBA8888);
@@ -59,8 +58,7 @@ TEST(DecodeThumbnailTest, DecodesEachFormatToTheScaledPicture) {
 
 TEST(DecodeThumbnailTest, ContentDecidesWhenTheEndingIsWrong) {
   const QImage source = TestPicture(16, 16, 5);
-  EXPECT_EQ(DecodeThumbnail(Bytes(PictureBytes(source, "png")), "t/a.jpg").size(),
-            QSize(128, 128));
+  EXPECT_EQ(DecodeThumbnail(Bytes(PictureBytes(source, "png")), "t/a.jpg").size(), QSize(128, 128));
 }
 
 TEST(DecodeThumbnailTest, PicturesThatDoNotDecodeGiveNothing) {

@@ -17,13 +17,20 @@ TEST(WorkQueueTest, RunsTheMostUrgentWaitingTaskFirst) {
   {
     WorkQueue queue(1);
     std::promise<void> blocking;
-    queue.Start([&] { blocking.set_value(); opened.wait(); }, 0);
+    queue.Start(
+        [&] {
+          blocking.set_value();
+          opened.wait();
+        },
+        0);
     blocking.get_future().wait();  // the one thread is busy from here on
     for (int priority : {1, 5, 3, 5}) {
-      queue.Start([&, priority] {
-        std::lock_guard<std::mutex> lock(order_mutex);
-        order.push_back(priority);
-      }, priority);
+      queue.Start(
+          [&, priority] {
+            std::lock_guard<std::mutex> lock(order_mutex);
+            order.push_back(priority);
+          },
+          priority);
     }
     std::promise<void> last;
     queue.Start([&] { last.set_value(); }, -1);
@@ -40,11 +47,13 @@ TEST(WorkQueueTest, ClearDropsWaitingTasksAndLetsRunningOnesFinish) {
   std::shared_future<void> opened = gate.get_future().share();
   WorkQueue queue(1);
   std::promise<void> started;
-  queue.Start([&] {
-    started.set_value();
-    opened.wait();
-    running_finished = true;
-  }, 0);
+  queue.Start(
+      [&] {
+        started.set_value();
+        opened.wait();
+        running_finished = true;
+      },
+      0);
   started.get_future().wait();
   queue.Start([&] { dropped_ran = true; }, 9);
   queue.Clear();

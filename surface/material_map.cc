@@ -7,9 +7,7 @@ namespace {
 
 // The lists hold decimal texts written by LoadSurfaceParms; they are read
 // back on every call.
-std::int32_t ValueOf(std::string_view text) {
-  return StandardToInt(text).value_or(0);
-}
+std::int32_t ValueOf(std::string_view text) { return StandardToInt(text).value_or(0); }
 
 std::int32_t MaskOf(const SurfaceParms& parms, std::size_t index) {
   return ValueOf(StringList::ValueOf(parms.MaterialList[index]));
@@ -17,13 +15,11 @@ std::int32_t MaskOf(const SurfaceParms& parms, std::size_t index) {
 
 // 32-bit wrapping arithmetic on flags words.
 std::int32_t Add(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) +
-                                   static_cast<std::uint32_t>(b));
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
 }
 
 std::int32_t Subtract(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) -
-                                   static_cast<std::uint32_t>(b));
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
 }
 
 // Position of the entry name + "=" + the value of `name`, or -1: the first

@@ -50,10 +50,10 @@ TEST(MaterialMapTest, MaterialFromFlagsTakesTheHighestMatchFromIndexOne) {
     std::int32_t flags;
     int index;
   } cases[] = {
-      {kBit20 | kBit21 | 1, 3},  // mask 3: the later of two equal materials
-      {kBit22 | 0x40, 4},        // unmanaged bits do not matter
-      {0x0FF, 1},                // no managed bit: the last material of value 0
-      {kBit20 | kBit22, 0},      // mask 5 is no material's
+      {kBit20 | kBit21 | 1, 3},       // mask 3: the later of two equal materials
+      {kBit22 | 0x40, 4},             // unmanaged bits do not matter
+      {0x0FF, 1},                     // no managed bit: the last material of value 0
+      {kBit20 | kBit22, 0},           // mask 5 is no material's
       {kBit20 | kBit21 | kBit22, 0},  // index 0 is never compared
   };
   for (const Case& c : cases) {
@@ -69,7 +69,7 @@ TEST(MaterialMapTest, ApplyMaterialReplacesOnlyTheManagedBits) {
   EXPECT_EQ(ApplyMaterial(p, base, "C"), kBit22 | 1);
   EXPECT_EQ(ApplyMaterial(p, base, "c"), kBit22 | 1);
   EXPECT_EQ(ApplyMaterial(p, kBit22 | 0x8000, "ab"), kBit20 | kBit21 | 0x8000);
-  EXPECT_EQ(ApplyMaterial(p, base, "Unknown"), 1);  // the undefined material
+  EXPECT_EQ(ApplyMaterial(p, base, "Unknown"), 1);        // the undefined material
   EXPECT_EQ(ApplyMaterial(p, base, "High"), kBit20 | 1);  // bit 3 selects nothing
   EXPECT_EQ(ApplyMaterial(p, -1, "None"), ~(kBit20 | kBit21 | kBit22));
 

@@ -23,8 +23,8 @@ std::vector<std::int32_t> NumberedKeys(const IniFile& ini, std::string_view sect
     if (key.size() <= prefix.size() + suffix.size()) continue;
     if (!SameTextAnsi(std::string_view(key).substr(0, prefix.size()), prefix)) continue;
     if (!SameTextAnsi(std::string_view(key).substr(key.size() - suffix.size()), suffix)) continue;
-    std::string_view digits = std::string_view(key).substr(
-        prefix.size(), key.size() - prefix.size() - suffix.size());
+    std::string_view digits =
+        std::string_view(key).substr(prefix.size(), key.size() - prefix.size() - suffix.size());
     if (digits[0] == '0' || digits.size() > 10) continue;
     std::int64_t n = 0;
     for (char c : digits) {
@@ -57,8 +57,8 @@ void LoadSurfaceParms(Env& env, const std::string& path, SurfaceParms& parms) {
 
   std::int32_t flag_count = ini.ReadInteger("Flags", "Count", 0);
   const std::vector<std::int32_t> flag_keys = NumberedKeys(ini, "Flags", "Flag", "");
-  flag_count = std::min(flag_count, std::max(kLastDefaultFlag + 2,
-                                             flag_keys.empty() ? 0 : flag_keys.back()));
+  flag_count = std::min(flag_count,
+                        std::max(kLastDefaultFlag + 2, flag_keys.empty() ? 0 : flag_keys.back()));
   auto next_key = flag_keys.begin();
   for (std::int64_t n = 1; n <= flag_count; ++n) {
     while (next_key != flag_keys.end() && *next_key < n) ++next_key;
@@ -75,8 +75,7 @@ void LoadSurfaceParms(Env& env, const std::string& path, SurfaceParms& parms) {
     // The default of FlagN is bit N+19: Flag12's is bit 31, whose decimal
     // text is no number, and from Flag13 on it is 0.
     std::int32_t bit = n + 19 > 255 ? 0 : PowerOfTwo(static_cast<std::uint8_t>(n + 19));
-    std::string text =
-        ini.ReadString("Flags", "Flag" + std::to_string(n), std::to_string(bit));
+    std::string text = ini.ReadString("Flags", "Flag" + std::to_string(n), std::to_string(bit));
     if (!IsNumber(text, true)) continue;
     std::int32_t value = StrToNum(text);
     // Bit 31 alone cannot be held in the lists (its decimal text is refused
@@ -102,8 +101,7 @@ void LoadSurfaceParms(Env& env, const std::string& path, SurfaceParms& parms) {
     if (value == INT32_MIN) continue;
     // Indexes are 8-bit with 255 meaning "none": a new material beyond the
     // 255th would be unreachable, so it is left out.
-    if (parms.MaterialList.IndexOfName(name) < 0 &&
-        parms.MaterialList.size() >= 255) {
+    if (parms.MaterialList.IndexOfName(name) < 0 && parms.MaterialList.size() >= 255) {
       continue;
     }
     parms.MaterialList.SetValue(name, std::to_string(value));

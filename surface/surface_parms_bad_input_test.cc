@@ -3,9 +3,9 @@
 // and give the mapping what the numbered keys say.
 #include <gtest/gtest.h>
 
-#include "testing/memory_env.h"
 #include "surface/material_map.h"
 #include "surface/surface_parms.h"
+#include "testing/memory_env.h"
 
 namespace tarvo {
 namespace {
@@ -60,8 +60,8 @@ TEST(SurfaceParmsBadInputTest, ThousandsOfFlagsAndMaterials) {
   for (int n = 1; n <= 5000; ++n) ini += "Flag" + std::to_string(n) + "=$1\n";
   ini += "[Materials]\nCount=20000\n";
   for (int n = 1; n <= 20000; ++n) {
-    ini += "Material" + std::to_string(n) + ".Name=M" + std::to_string(n % 300) +
-           "\nMaterial" + std::to_string(n) + ".Value=" + std::to_string(n % 7) + "\n";
+    ini += "Material" + std::to_string(n) + ".Name=M" + std::to_string(n % 300) + "\nMaterial" +
+           std::to_string(n) + ".Value=" + std::to_string(n % 7) + "\n";
   }
   SurfaceParms p = Load(ini);
   EXPECT_EQ(p.FlagList.size(), 5000u);

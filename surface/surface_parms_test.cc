@@ -18,8 +18,7 @@ SurfaceParms Load(const std::string& ini) {
 using V = std::vector<std::string>;
 
 TEST(SurfaceParmsTest, FlagDefaultsAndAcceptedValues) {
-  EXPECT_EQ(Load("[Flags]\nCount=3\n").FlagList,
-            (V{"1048576", "2097152", "4194304"}));
+  EXPECT_EQ(Load("[Flags]\nCount=3\n").FlagList, (V{"1048576", "2097152", "4194304"}));
   // Flag12's default (bit 31) is no number; from Flag13 on the default is 0.
   V thirteen = Load("[Flags]\nCount=13\n").FlagList;
   ASSERT_EQ(thirteen.size(), 12u);
@@ -52,16 +51,15 @@ TEST(SurfaceParmsTest, MaterialsAreSetByNameAndTheUndefinedOneIsFound) {
       "Material1.Name=Undef\nMaterial1.Value=0\n"
       "Material2.Name=MatB\nMaterial2.Value=4\n"
       "Material3.Name=Undef\nMaterial3.Value=0\n"
-      "Material4.Value=$10\n"          // named Material4
-      "Material5.Name=NoValue\n"       // left out
+      "Material4.Value=$10\n"     // named Material4
+      "Material5.Name=NoValue\n"  // left out
       "Material6.Name=matb\nMaterial6.Value=5\n"
       "Material7.Name=Bad\nMaterial7.Value=abc\n");
   EXPECT_EQ(p.MaterialList.items(), (V{"Undef=0", "matb=5", "Material4=16"}));
   EXPECT_EQ(p.DefaultMaterialIndex, 0);
   EXPECT_EQ(p.DefaultMaterialName(), "Undef");
 
-  EXPECT_EQ(Load("[Materials]\nCount=1\nMaterial1.Name=\nMaterial1.Value=3\n")
-                .MaterialList.items(),
+  EXPECT_EQ(Load("[Materials]\nCount=1\nMaterial1.Name=\nMaterial1.Value=3\n").MaterialList.items(),
             V{"=3"});
   // The later of two names of value 0 is the undefined material.
   SurfaceParms two = Load(
@@ -69,9 +67,8 @@ TEST(SurfaceParmsTest, MaterialsAreSetByNameAndTheUndefinedOneIsFound) {
       "Material2.Name=B\nMaterial2.Value=1\nMaterial3.Name=C\nMaterial3.Value=0\n");
   EXPECT_EQ(two.DefaultMaterialIndex, 2);
   // Without a material of value 0 the first one is the fallback.
-  EXPECT_EQ(Load("[Materials]\nCount=1\nMaterial1.Name=A\nMaterial1.Value=1\n")
-                .DefaultMaterialIndex,
-            0);
+  EXPECT_EQ(
+      Load("[Materials]\nCount=1\nMaterial1.Name=A\nMaterial1.Value=1\n").DefaultMaterialIndex, 0);
 }
 
 TEST(SurfaceParmsTest, HugeCountsAndManyEntriesStayBounded) {

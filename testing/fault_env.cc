@@ -10,18 +10,30 @@ namespace {
 // The operation words of the real Env's errors.
 std::string OperationOf(FaultPoint point) {
   switch (point) {
-    case FaultPoint::kOpen: return "open";
-    case FaultPoint::kRead: return "read";
-    case FaultPoint::kWrite: return "write";
-    case FaultPoint::kSync: return "flush";
-    case FaultPoint::kClose: return "close";
-    case FaultPoint::kRename: return "rename";
-    case FaultPoint::kRemove: return "delete";
-    case FaultPoint::kSyncFolder: return "flush folder";
-    case FaultPoint::kGetAttributes: return "read the extended attributes of";
-    case FaultPoint::kSetAttributes: return "set the extended attributes of";
-    case FaultPoint::kClone: return "clone";
-    case FaultPoint::kKernelCopy: return "copy";
+    case FaultPoint::kOpen:
+      return "open";
+    case FaultPoint::kRead:
+      return "read";
+    case FaultPoint::kWrite:
+      return "write";
+    case FaultPoint::kSync:
+      return "flush";
+    case FaultPoint::kClose:
+      return "close";
+    case FaultPoint::kRename:
+      return "rename";
+    case FaultPoint::kRemove:
+      return "delete";
+    case FaultPoint::kSyncFolder:
+      return "flush folder";
+    case FaultPoint::kGetAttributes:
+      return "read the extended attributes of";
+    case FaultPoint::kSetAttributes:
+      return "set the extended attributes of";
+    case FaultPoint::kClone:
+      return "clone";
+    case FaultPoint::kKernelCopy:
+      return "copy";
   }
   return "use";
 }
@@ -190,18 +202,30 @@ std::unique_ptr<Folder> FaultEnv::OpenFolder(const std::string& path, FolderLink
 
 const char* FaultPointName(FaultPoint point) {
   switch (point) {
-    case FaultPoint::kOpen: return "open";
-    case FaultPoint::kRead: return "read";
-    case FaultPoint::kWrite: return "write";
-    case FaultPoint::kSync: return "sync";
-    case FaultPoint::kClose: return "close";
-    case FaultPoint::kRename: return "rename";
-    case FaultPoint::kRemove: return "remove";
-    case FaultPoint::kSyncFolder: return "sync folder";
-    case FaultPoint::kGetAttributes: return "get attributes";
-    case FaultPoint::kSetAttributes: return "set attributes";
-    case FaultPoint::kClone: return "clone";
-    case FaultPoint::kKernelCopy: return "kernel copy";
+    case FaultPoint::kOpen:
+      return "open";
+    case FaultPoint::kRead:
+      return "read";
+    case FaultPoint::kWrite:
+      return "write";
+    case FaultPoint::kSync:
+      return "sync";
+    case FaultPoint::kClose:
+      return "close";
+    case FaultPoint::kRename:
+      return "rename";
+    case FaultPoint::kRemove:
+      return "remove";
+    case FaultPoint::kSyncFolder:
+      return "sync folder";
+    case FaultPoint::kGetAttributes:
+      return "get attributes";
+    case FaultPoint::kSetAttributes:
+      return "set attributes";
+    case FaultPoint::kClone:
+      return "clone";
+    case FaultPoint::kKernelCopy:
+      return "kernel copy";
   }
   return "?";
 }
@@ -211,8 +235,7 @@ void FaultEnv::FailAt(FaultPoint point, int n, FaultKind kind) {
   faults_.push_back({point, n, kind});
 }
 
-void FaultEnv::FailPath(FaultPoint point, const std::string& path,
-                        std::optional<OpenMode> mode) {
+void FaultEnv::FailPath(FaultPoint point, const std::string& path, std::optional<OpenMode> mode) {
   std::lock_guard<std::mutex> hold(lock_);
   path_faults_.push_back({point, path, mode});
 }
@@ -244,8 +267,7 @@ bool FaultEnv::Enter(FaultPoint point, const std::string& path) {
   return false;
 }
 
-bool FaultEnv::Enter(FaultPoint point, const std::string& path,
-                     std::optional<OpenMode> mode) {
+bool FaultEnv::Enter(FaultPoint point, const std::string& path, std::optional<OpenMode> mode) {
   const bool short_call = Enter(point, path);
   std::lock_guard<std::mutex> hold(lock_);
   for (const PathFault& fault : path_faults_) {

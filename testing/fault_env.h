@@ -22,8 +22,8 @@ enum class FaultPoint {
   kOpen,
   kRead,
   kWrite,
-  kSync,        // File::Sync, the flush of a file to the disk
-  kClose,       // File::Close
+  kSync,   // File::Sync, the flush of a file to the disk
+  kClose,  // File::Close
   kRename,
   kRemove,
   kSyncFolder,

@@ -66,11 +66,12 @@ TEST(FaultEnvTest, CountsEveryCallAndPassesItOn) {
   FaultEnv env(base);
   Work(env);
   const std::pair<FaultPoint, int> expected[] = {
-      {FaultPoint::kOpen, 2},   {FaultPoint::kRead, 1},   {FaultPoint::kWrite, 2},
-      {FaultPoint::kSync, 1},   {FaultPoint::kClose, 2},  {FaultPoint::kRename, 1},
-      {FaultPoint::kRemove, 1}, {FaultPoint::kSyncFolder, 1},
+      {FaultPoint::kOpen, 2},          {FaultPoint::kRead, 1},
+      {FaultPoint::kWrite, 2},         {FaultPoint::kSync, 1},
+      {FaultPoint::kClose, 2},         {FaultPoint::kRename, 1},
+      {FaultPoint::kRemove, 1},        {FaultPoint::kSyncFolder, 1},
       {FaultPoint::kGetAttributes, 1}, {FaultPoint::kSetAttributes, 1},
-      {FaultPoint::kClone, 1},  {FaultPoint::kKernelCopy, 1},
+      {FaultPoint::kClone, 1},         {FaultPoint::kKernelCopy, 1},
   };
   for (auto [point, n] : expected) {
     EXPECT_EQ(env.Calls(point), n) << FaultPointName(point);
@@ -89,8 +90,8 @@ TEST(FaultEnvTest, TheChosenCallFailsLikeTheRealOne) {
       MemoryEnv base;
       FaultEnv env(base);
       env.FailAt(point, n);
-      bool expect_failure = n == 1 || point == FaultPoint::kOpen ||
-                            point == FaultPoint::kWrite || point == FaultPoint::kClose;
+      bool expect_failure = n == 1 || point == FaultPoint::kOpen || point == FaultPoint::kWrite ||
+                            point == FaultPoint::kClose;
       try {
         Work(env);
         EXPECT_FALSE(expect_failure) << FaultPointName(point) << " " << n;

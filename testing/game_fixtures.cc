@@ -31,30 +31,40 @@ GameLayout UpstreamQuake3(std::string_view root, std::string name) {
           game + "ioquake3.x86_64",
           Str(root) + "/home/mapper",
           {Program(game + "ioquake3.x86_64"), Program(game + "ioq3ded.x86_64"),
-           Data(game + "renderer_opengl2_x86_64.so", "\x7f" "ELF"),
+           Data(game + "renderer_opengl2_x86_64.so",
+                "\x7f"
+                "ELF"),
            Data(game + "baseq3/pak0.pk3"), Data(game + "baseq3/pak8.pk3"),
-           Data(game + "mymod/zz_mymod.pk3"),
-           Data(game + "mymod/description.txt", "^1My ^7Mod\n"),
+           Data(game + "mymod/zz_mymod.pk3"), Data(game + "mymod/description.txt", "^1My ^7Mod\n"),
            Data(game + "maps/readme.txt", "no archive here\n")}};
 }
 
 }  // namespace
 
-std::string DebianOpenArenaWrapper(std::string_view binary,
-                                   std::string_view base_path,
+std::string DebianOpenArenaWrapper(std::string_view binary, std::string_view base_path,
                                    std::string_view engine_folder) {
   const bool server = binary == "ioq3ded";
   return "#!/bin/sh\n"
          "\n"
          "# quake3 or quake3-server or whatever\n"
-         "IOQ3SELF=openarena" + Str(server ? "-server" : "") + "\n"
-         "# \"server\" or \"client\"\n"
-         "IOQ3ROLE=" + Str(server ? "server" : "client") + "\n"
-         "# ioquake3 or ioq3ded\n"
-         "IOQ3BINARY=" + Str(binary) + "\n"
-         "FS_BASEPATH=" + Str(base_path) + "\n"
+         "IOQ3SELF=openarena" +
+         Str(server ? "-server" : "") +
          "\n"
-         "ENGINE=\"" + Str(engine_folder) + "/${IOQ3BINARY}\"\n"
+         "# \"server\" or \"client\"\n"
+         "IOQ3ROLE=" +
+         Str(server ? "server" : "client") +
+         "\n"
+         "# ioquake3 or ioq3ded\n"
+         "IOQ3BINARY=" +
+         Str(binary) +
+         "\n"
+         "FS_BASEPATH=" +
+         Str(base_path) +
+         "\n"
+         "\n"
+         "ENGINE=\"" +
+         Str(engine_folder) +
+         "/${IOQ3BINARY}\"\n"
          "\n"
          "DEBUGGER=\"$OPENARENA_DEBUGGER\"\n"
          "\n"
@@ -105,14 +115,17 @@ std::string DebianOpenArenaWrapper(std::string_view binary,
          "fi\n";
 }
 
-std::string DebianQuake3Wrapper(std::string_view base_path,
-                                std::string_view engine_folder) {
+std::string DebianQuake3Wrapper(std::string_view base_path, std::string_view engine_folder) {
   return "#!/bin/sh\n"
          "IOQ3SELF=quake3\n"
          "IOQ3BINARY=ioquake3\n"
-         "ENGINE=\"" + Str(engine_folder) + "/${IOQ3BINARY}\"\n"
+         "ENGINE=\"" +
+         Str(engine_folder) +
+         "/${IOQ3BINARY}\"\n"
          "DEBUGGER=\"$QUAKE3_DEBUGGER\"\n"
-         "CVARS=\"+set fs_basepath " + Str(base_path) + "\"\n"
+         "CVARS=\"+set fs_basepath " +
+         Str(base_path) +
+         "\"\n"
          "if test -n \"$QUAKE3_BACKTRACE\"; then\n"
          "  exec gdb -batch -ex run --args ${ENGINE} ${CVARS} \"$@\"\n"
          "else\n"
@@ -125,16 +138,19 @@ std::vector<GameLayout> GameLayouts(std::string_view root) {
   const std::string home = r + "/home/mapper";
   const std::string engine_folder = r + "/usr/lib/ioquake3";
   // The engine package: the engine and the game code libraries, no data.
-  const std::vector<FixtureFile> engine_package = {
-      Program(engine_folder + "/ioquake3"), Program(engine_folder + "/ioq3ded"),
-      Data(engine_folder + "/baseq3/cgamex86_64.so", "\x7f" "ELF"),
-      Data(engine_folder + "/missionpack/uix86_64.so", "\x7f" "ELF")};
+  const std::vector<FixtureFile> engine_package = {Program(engine_folder + "/ioquake3"),
+                                                   Program(engine_folder + "/ioq3ded"),
+                                                   Data(engine_folder + "/baseq3/cgamex86_64.so",
+                                                        "\x7f"
+                                                        "ELF"),
+                                                   Data(engine_folder + "/missionpack/uix86_64.so",
+                                                        "\x7f"
+                                                        "ELF")};
   std::vector<GameLayout> layouts;
 
   layouts.push_back(UpstreamQuake3(root, "upstream ioquake3"));
 
-  GameLayout debian_engine{"debian ioquake3", engine_folder + "/ioquake3", home,
-                           engine_package};
+  GameLayout debian_engine{"debian ioquake3", engine_folder + "/ioquake3", home, engine_package};
   debian_engine.files.push_back(Data(home + "/.q3a/baseq3/pak0.pk3"));
   debian_engine.files.push_back(Data(home + "/.q3a/baseq3/q3config.cfg", "seta name mapper\n"));
   debian_engine.files.push_back(Data(home + "/.q3a/tarvo/zz_tarvo.pk3"));
@@ -158,16 +174,18 @@ std::vector<GameLayout> GameLayouts(std::string_view root) {
 
   const std::string lib = r + "/usr/lib/openarena";
   GameLayout debian_oa{"debian openarena", r + "/usr/games/openarena", home, engine_package};
-  debian_oa.files.push_back(Script(
-      r + "/usr/games/openarena", DebianOpenArenaWrapper("ioquake3", lib, engine_folder)));
-  debian_oa.files.push_back(Script(
-      r + "/usr/games/openarena-server",
-      DebianOpenArenaWrapper("ioq3ded", r + "/usr/lib/openarena-server", engine_folder)));
-  for (const char* file : {"/baseoa/pak0.pk3", "/baseoa/pak1-maps.pk3",
-                           "/missionpack/mp-pak0.pk3"}) {
+  debian_oa.files.push_back(
+      Script(r + "/usr/games/openarena", DebianOpenArenaWrapper("ioquake3", lib, engine_folder)));
+  debian_oa.files.push_back(
+      Script(r + "/usr/games/openarena-server",
+             DebianOpenArenaWrapper("ioq3ded", r + "/usr/lib/openarena-server", engine_folder)));
+  for (const char* file :
+       {"/baseoa/pak0.pk3", "/baseoa/pak1-maps.pk3", "/missionpack/mp-pak0.pk3"}) {
     debian_oa.files.push_back(Data(lib + file));
   }
-  debian_oa.files.push_back(Data(lib + "/baseoa/pak0/cgamex86_64.so", "\x7f" "ELF"));
+  debian_oa.files.push_back(Data(lib + "/baseoa/pak0/cgamex86_64.so",
+                                 "\x7f"
+                                 "ELF"));
   debian_oa.files.push_back(Data(home + "/.openarena/baseoa/q3config.cfg", "seta name mapper\n"));
   debian_oa.files.push_back(Data(home + "/.openarena/tarvo/zz_tarvo.pk3"));
   debian_oa.files.push_back(

@@ -16,8 +16,7 @@ namespace tarvo::testing {
 // "ioq3ded") of the distribution: variables, an argument loop, a debugger
 // branch and "exec ${DEBUGGER} ${ENGINE} ${CVARS} "$@"". `engine_folder`
 // holds the engine, by default /usr/lib/ioquake3.
-std::string DebianOpenArenaWrapper(std::string_view binary,
-                                   std::string_view base_path,
+std::string DebianOpenArenaWrapper(std::string_view binary, std::string_view base_path,
                                    std::string_view engine_folder = "/usr/lib/ioquake3");
 
 // A quake3 wrapper in the same style that sets only fs_basepath.
@@ -32,7 +31,9 @@ struct FixtureFile {
 
 inline constexpr std::uint32_t kProgramMode = 0755;
 // The first bytes of a program that is no script.
-inline constexpr std::string_view kElfHeader = "\x7f" "ELF\x02\x01\x01";
+inline constexpr std::string_view kElfHeader =
+    "\x7f"
+    "ELF\x02\x01\x01";
 
 // One installation: the program a map maker would choose, the home folder
 // of the user, and the files.

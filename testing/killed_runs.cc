@@ -77,8 +77,8 @@ KilledRunsReport KillRuns(const KilledRuns& runs) {
     }
     for (const std::string& file : left) {
       const std::filesystem::path copy = folder / file;
-      const std::string bytes = left.size() == 1 && now == runs.original ? ReadFile(copy.string())
-                                                                          : "?";
+      const std::string bytes =
+          left.size() == 1 && now == runs.original ? ReadFile(copy.string()) : "?";
       if (bytes.empty()) {
         ++report.empty_copies;
       } else if (bytes == runs.updated) {
@@ -86,8 +86,7 @@ KilledRunsReport KillRuns(const KilledRuns& runs) {
       } else {
         std::error_code error;
         report.faults.push_back(at + "left " + file + " of " +
-                                std::to_string(std::filesystem::file_size(copy, error)) +
-                                " bytes");
+                                std::to_string(std::filesystem::file_size(copy, error)) + " bytes");
         std::filesystem::remove(copy);
       }
     }

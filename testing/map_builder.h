@@ -14,8 +14,7 @@ class MapBuilder {
   MapBuilder();
 
   // A textures record; `name` is padded with NUL bytes (or cut) to 64.
-  MapBuilder& Texture(const std::string& name, std::int32_t flags,
-                      std::int32_t contents = 1);
+  MapBuilder& Texture(const std::string& name, std::int32_t flags, std::int32_t contents = 1);
   // Bytes after the last record inside the textures lump.
   MapBuilder& TexturesTail(const std::string& bytes);
   // The content of another lump.

@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <functional>
 
-#include "platform/paths.h"
 #include "platform/io_error.h"
+#include "platform/paths.h"
 #include "platform/wildcard.h"
 
 namespace tarvo {
@@ -27,12 +27,8 @@ constexpr std::uint64_t kDevice = 1;
 
 class MemoryFile : public File {
  public:
-  MemoryFile(std::string path, std::shared_ptr<MemoryEnv::Node> node,
-             bool readable, bool writable)
-      : File(std::move(path)),
-        node_(std::move(node)),
-        readable_(readable),
-        writable_(writable) {}
+  MemoryFile(std::string path, std::shared_ptr<MemoryEnv::Node> node, bool readable, bool writable)
+      : File(std::move(path)), node_(std::move(node)), readable_(readable), writable_(writable) {}
   ~MemoryFile() override { Release(); }
 
   std::size_t Read(char* data, std::size_t n) override {
@@ -156,9 +152,7 @@ MemoryEnv::MemoryEnv() {
 
 MemoryEnv::~MemoryEnv() = default;
 
-bool MemoryEnv::HasFolder(const std::string& folder) const {
-  return folders_.count(folder) != 0;
-}
+bool MemoryEnv::HasFolder(const std::string& folder) const { return folders_.count(folder) != 0; }
 
 void MemoryEnv::AddFolder(const std::string& path) {
   std::string folder = path;
@@ -168,8 +162,7 @@ void MemoryEnv::AddFolder(const std::string& path) {
   }
 }
 
-void MemoryEnv::PutFile(const std::string& path, const std::string& bytes,
-                        std::uint32_t mode) {
+void MemoryEnv::PutFile(const std::string& path, const std::string& bytes, std::uint32_t mode) {
   AddFolder(FolderOf(path));
   auto node = std::make_shared<Node>();
   node->data = bytes;
@@ -213,10 +206,9 @@ std::unique_ptr<File> MemoryEnv::Open(const std::string& path, OpenMode mode) {
     ThrowSystemError("open", path, EACCES);
   }
   if (mode == OpenMode::kTruncate) it->second->data.clear();
-  return std::make_unique<MemoryFile>(path, it->second,
-                                      mode != OpenMode::kTruncate,
-                                      mode != OpenMode::kRead &&
-                                          mode != OpenMode::kReadBeforeReplace);
+  return std::make_unique<MemoryFile>(
+      path, it->second, mode != OpenMode::kTruncate,
+      mode != OpenMode::kRead && mode != OpenMode::kReadBeforeReplace);
 }
 
 std::unique_ptr<File> MemoryEnv::CreateNew(const std::string& path) {
@@ -272,9 +264,7 @@ class MemoryFolder : public Folder {
     for (DirEntry& entry : env_.Find(path() + "*")) names.push_back(std::move(entry.name));
     return names;
   }
-  bool RemoveOrphan(const std::string& name) override {
-    return env_.RemoveUnopened(path() + name);
-  }
+  bool RemoveOrphan(const std::string& name) override { return env_.RemoveUnopened(path() + name); }
 
  private:
   MemoryEnv& env_;
@@ -293,9 +283,7 @@ std::unique_ptr<Folder> MemoryEnv::OpenFolder(const std::string& path, FolderLin
   return std::make_unique<MemoryFolder>(*this, name);
 }
 
-bool MemoryEnv::FileExists(const std::string& path) {
-  return files_.count(path) != 0;
-}
+bool MemoryEnv::FileExists(const std::string& path) { return files_.count(path) != 0; }
 
 bool MemoryEnv::DirectoryExists(const std::string& path) {
   return !path.empty() && HasFolder(path);

@@ -33,8 +33,7 @@ class MemoryEnv : public Env {
   // Makes the folder `path` (without its final "/") and those above it.
   void AddFolder(const std::string& path);
   // Replaces or creates the file `path` with `bytes`.
-  void PutFile(const std::string& path, const std::string& bytes,
-               std::uint32_t mode = 0644);
+  void PutFile(const std::string& path, const std::string& bytes, std::uint32_t mode = 0644);
   // The content of the file `path`; none when there is no such file.
   std::optional<std::string> GetFile(const std::string& path) const;
   // Every file path, sorted.

@@ -65,8 +65,7 @@ void WriteZip(const std::string& path, std::size_t count,
     const ZipEntryView entry = make_entry(i);
     zip_source_t* source = zip_source_buffer(archive, entry.bytes.data(), entry.bytes.size(), 0);
     const zip_int64_t index =
-        source == nullptr ? -1
-                          : zip_file_add(archive, entry.name.c_str(), source, ZIP_FL_ENC_RAW);
+        source == nullptr ? -1 : zip_file_add(archive, entry.name.c_str(), source, ZIP_FL_ENC_RAW);
     if (index < 0) {
       if (source != nullptr) zip_source_free(source);
       zip_error_set(&error, zip_error_code_zip(zip_get_error(archive)), 0);
@@ -93,9 +92,10 @@ QImage TestPicture(int width, int height, int seed) {
       const double t = (x + y) / double(width + height);
       const bool check = ((x * 8 / width) + (y * 8 / height)) % 2 == 0;
       const double k = check ? t : 1 - t;
-      picture.setPixel(x, y, qRgb(int(a.red() * k + b.red() * (1 - k)),
-                                  int(a.green() * k + b.green() * (1 - k)),
-                                  int(a.blue() * k + b.blue() * (1 - k))));
+      picture.setPixel(
+          x, y,
+          qRgb(int(a.red() * k + b.red() * (1 - k)), int(a.green() * k + b.green() * (1 - k)),
+               int(a.blue() * k + b.blue() * (1 - k))));
     }
   }
   return picture;

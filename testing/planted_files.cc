@@ -30,8 +30,7 @@ const Plant kPlants[5] = {
     {"hard link",
      [](const std::string& at, const std::string& victim) { fs::create_hard_link(victim, at); },
      false},
-    {"FIFO", [](const std::string& at, const std::string&) { ::mkfifo(at.c_str(), 0666); },
-     true},
+    {"FIFO", [](const std::string& at, const std::string&) { ::mkfifo(at.c_str(), 0666); }, true},
     {"file everybody may write",
      [](const std::string& at, const std::string&) {
        WriteFile(at, kPlantedBytes);

@@ -1,6 +1,4 @@
 // Test support on POSIX: fork and exec, pipes for the output.
-#include "testing/process.h"
-
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/resource.h>
@@ -11,12 +9,14 @@
 #include <csignal>
 #include <stdexcept>
 
+#include "testing/process.h"
+
 namespace tarvo::testing {
 namespace {
 
 // In the child, between fork and exec: only calls that are safe there.
-[[noreturn]] void StartChild(const std::string& program, char** argv,
-                             int in_fd, int out_fd, const ProcessOptions& options) {
+[[noreturn]] void StartChild(const std::string& program, char** argv, int in_fd, int out_fd,
+                             const ProcessOptions& options) {
   dup2(in_fd, 0);
   dup2(out_fd, 1);
   dup2(out_fd, 2);
@@ -42,8 +42,7 @@ namespace {
 
 }  // namespace
 
-ChildProcess::ChildProcess(const std::string& program,
-                           const std::vector<std::string>& args,
+ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& args,
                            const ProcessOptions& options) {
   // Close-on-exec, so that programs started side by side do not hold each
   // other's pipes open.
@@ -112,8 +111,8 @@ int RunAsUser(UserId user, const std::function<int()>& body) {
   if (pid == 0) {
     gid_t group = static_cast<gid_t>(user);
     if (setgroups(0, nullptr) != 0 || setresgid(group, group, group) != 0 ||
-        setresuid(static_cast<uid_t>(user), static_cast<uid_t>(user),
-                  static_cast<uid_t>(user)) != 0) {
+        setresuid(static_cast<uid_t>(user), static_cast<uid_t>(user), static_cast<uid_t>(user)) !=
+            0) {
       _exit(255);
     }
     int code = 254;

@@ -36,8 +36,7 @@ HANDLE AsHandle(void* handle) { return static_cast<HANDLE>(handle); }
 
 }  // namespace
 
-ChildProcess::ChildProcess(const std::string& program,
-                           const std::vector<std::string>& args,
+ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& args,
                            const ProcessOptions& options) {
   if (options.file_size_limit || options.user) {
     throw std::invalid_argument("file size limits and users are POSIX only");
@@ -68,9 +67,9 @@ ChildProcess::ChildProcess(const std::string& program,
   // The program by its exact file name: the system adds no ".exe" to it.
   const std::wstring application = WideFromText(program);
   std::wstring cwd = WideFromText(options.cwd);
-  BOOL started = CreateProcessW(application.c_str(), command_line.data(), nullptr, nullptr,
-                                TRUE, 0, nullptr, options.cwd.empty() ? nullptr : cwd.c_str(),
-                                &startup, &info);
+  BOOL started =
+      CreateProcessW(application.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                     options.cwd.empty() ? nullptr : cwd.c_str(), &startup, &info);
   CloseHandle(in_read);
   CloseHandle(out_write);
   if (!started) {
@@ -79,8 +78,8 @@ ChildProcess::ChildProcess(const std::string& program,
     const DWORD code = GetLastError();
     CloseHandle(in_write);
     CloseHandle(out_read);
-    throw std::runtime_error("cannot start " + program + " (Win32 error " +
-                             std::to_string(code) + ")");
+    throw std::runtime_error("cannot start " + program + " (Win32 error " + std::to_string(code) +
+                             ")");
   }
   CloseHandle(info.hThread);
   process_ = info.hProcess;
@@ -88,8 +87,8 @@ ChildProcess::ChildProcess(const std::string& program,
   // The input is small; a program that does not read it gets a broken pipe.
   if (!options.input.empty()) {
     DWORD written;
-    WriteFile(in_write, options.input.data(), static_cast<DWORD>(options.input.size()),
-              &written, nullptr);
+    WriteFile(in_write, options.input.data(), static_cast<DWORD>(options.input.size()), &written,
+              nullptr);
   }
   CloseHandle(in_write);
 }

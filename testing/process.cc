@@ -2,14 +2,12 @@
 
 namespace tarvo::testing {
 
-ProcessResult RunProcess(const std::string& program,
-                         const std::vector<std::string>& args,
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                          const ProcessOptions& options) {
   return ChildProcess(program, args, options).Wait();
 }
 
-ProcessResult RunProcess(const std::string& program,
-                         const std::vector<std::string>& args,
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                          const std::string& input, const std::string& cwd) {
   ProcessOptions options;
   options.input = input;

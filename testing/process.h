@@ -40,12 +40,9 @@ struct ProcessOptions {
 
 // Runs `program` with `args`, feeding `input` to its standard input, in the
 // folder `cwd` (the current one when empty), and waits for it.
-ProcessResult RunProcess(const std::string& program,
-                         const std::vector<std::string>& args,
-                         const std::string& input = "",
-                         const std::string& cwd = "");
-ProcessResult RunProcess(const std::string& program,
-                         const std::vector<std::string>& args,
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
+                         const std::string& input = "", const std::string& cwd = "");
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                          const ProcessOptions& options);
 
 // A started program, for tests that act on it while it runs.

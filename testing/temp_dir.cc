@@ -65,8 +65,8 @@ TempDir::~TempDir() {
   // Make read-only folders of a test removable again.
   // Error codes throughout: a destructor must not throw.
   std::error_code walk;
-  for (std::filesystem::recursive_directory_iterator it(path_, walk), end;
-       !walk && it != end; it.increment(walk)) {
+  for (std::filesystem::recursive_directory_iterator it(path_, walk), end; !walk && it != end;
+       it.increment(walk)) {
     std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add, ignored);
   }

@@ -46,12 +46,12 @@
 
 #include "library/texture_library.h"
 #include "platform/aligned_buffer.h"
-#include "platform/paths.h"
 #include "platform/env.h"
+#include "platform/paths.h"
 #include "testing/loop_file_system.h"
 #include "testing/map_builder.h"
-#include "testing/texture_names.h"
 #include "testing/temp_dir.h"
+#include "testing/texture_names.h"
 
 namespace tarvo {
 namespace {
@@ -73,7 +73,7 @@ void WriteMap(const std::string& path, int records, std::int64_t total) {
   std::string header = "IBSP" + testing::Le32(46);
   for (int i = 0; i < 17; ++i) {
     std::int64_t offset = i == 1 ? textures_at : rest_at;
-    std::int64_t length = i == 1 ? static_cast<std::int64_t>(lump.size())
+    std::int64_t length = i == 1    ? static_cast<std::int64_t>(lump.size())
                           : i == 14 ? total - rest_at
                                     : 0;
     header += testing::Le32(static_cast<std::int32_t>(offset));
@@ -121,10 +121,11 @@ double Seconds(std::chrono::steady_clock::duration d) {
 void DurableReplace(const std::string& map, const std::string& folder, bool clone = false) {
   const std::string temp = folder + "replace.tmp";
   int in = ::open(map.c_str(), O_RDONLY);
-  int out = ::open(temp.c_str(), clone ? O_RDWR | O_CREAT | O_TRUNC : O_WRONLY | O_CREAT | O_TRUNC,
-                   0644);
+  int out =
+      ::open(temp.c_str(), clone ? O_RDWR | O_CREAT | O_TRUNC : O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (clone) {
-    if (::ioctl(out, FICLONE, in) != 0) std::printf("  (the clone failed: %s)\n", std::strerror(errno));
+    if (::ioctl(out, FICLONE, in) != 0)
+      std::printf("  (the clone failed: %s)\n", std::strerror(errno));
   } else {
     AlignedBuffer buffer(kMiB);
     for (ssize_t n; (n = ::read(in, buffer.data(), buffer.size())) > 0;) {
@@ -268,23 +269,22 @@ bool RealMaps(const std::string& program, const std::string& folder, const std::
   }
   int runs = 0;
   std::vector<double> t;
-  const bool ran = Measure(
-      {[&] {
-         auto start = std::chrono::steady_clock::now();
-         for (const std::string& map : copies) DurableReplace(map, folder);
-         return Run{Seconds(std::chrono::steady_clock::now() - start), 0};
-       },
-       [&] {
-         const std::string lib = runs++ % 2 == 0 ? library : library + ".next";
-         Run all{0, 0};
-         for (const std::string& map : copies) {
-           Run run = RunBatch(program, map, lib, folder);
-           if (run.peak_kib < 0) return run;
-           all.seconds += run.seconds;
-         }
-         return all;
-       }},
-      &t);
+  const bool ran = Measure({[&] {
+                              auto start = std::chrono::steady_clock::now();
+                              for (const std::string& map : copies) DurableReplace(map, folder);
+                              return Run{Seconds(std::chrono::steady_clock::now() - start), 0};
+                            },
+                            [&] {
+                              const std::string lib = runs++ % 2 == 0 ? library : library + ".next";
+                              Run all{0, 0};
+                              for (const std::string& map : copies) {
+                                Run run = RunBatch(program, map, lib, folder);
+                                if (run.peak_kib < 0) return run;
+                                all.seconds += run.seconds;
+                              }
+                              return all;
+                            }},
+                           &t);
   for (const std::string& f : copies) std::remove(f.c_str());
   std::remove(library.c_str());
   std::remove((library + ".next").c_str());
@@ -295,9 +295,10 @@ bool RealMaps(const std::string& program, const std::string& folder, const std::
   std::printf("%zu real maps from %s, one after the other (median of %zu runs, taking turns)\n",
               copies.size(), maps.c_str(), kRounds);
   std::printf("  durable replace of each:                 %.3f s\n", t[0]);
-  std::printf("  tarvose_mini, 50,000 entries and the maps' textures:  %.3f s  "
-              "(%.2f times; goal: within 1.10)\n",
-              t[1], t[1] / t[0]);
+  std::printf(
+      "  tarvose_mini, 50,000 entries and the maps' textures:  %.3f s  "
+      "(%.2f times; goal: within 1.10)\n",
+      t[1], t[1] / t[0]);
   return true;
 }
 
@@ -340,9 +341,10 @@ bool OnACloningFileSystem(const std::string& program) {
   std::printf("256 MiB map, 2,000 texture records, on XFS with reflink (loop-mounted image)\n");
   std::printf("  copying durable replace:   %.3f s\n", t[0]);
   std::printf("  cloning durable replace:   %.3f s\n", t[1]);
-  std::printf("  tarvose_mini, 2,000-entry library:  %.3f s  (%.2f times the copying one, %.2f "
-              "times the cloning one)\n",
-              t[2], t[2] / t[0], t[2] / t[1]);
+  std::printf(
+      "  tarvose_mini, 2,000-entry library:  %.3f s  (%.2f times the copying one, %.2f "
+      "times the cloning one)\n",
+      t[2], t[2] / t[0], t[2] / t[1]);
   std::printf("  goal: within 1.05 times the copying one and 2 times the cloning one\n");
   return true;
 }
@@ -431,10 +433,8 @@ int main(int argc, char** argv) {
   std::printf("  goal: at most 1.05 times with 50,000 entries\n");
   const auto [first, then] = LibraryReadSeconds(lib50k, folder + "surfaceflags.ini");
   std::printf("  reading the 50,000-entry library (goal: under 0.1 of the update with 10)\n");
-  std::printf("    in this process, first read:    %5.1f ms  (%.3f)\n", 1000 * first,
-              first / t[1]);
-  std::printf("    in this process, median of 20:  %5.1f ms  (%.3f)\n", 1000 * then,
-              then / t[1]);
+  std::printf("    in this process, first read:    %5.1f ms  (%.3f)\n", 1000 * first, first / t[1]);
+  std::printf("    in this process, median of 20:  %5.1f ms  (%.3f)\n", 1000 * then, then / t[1]);
   std::printf("    the program on a small map, less with 10 entries:  %5.1f ms  (%.3f)\n",
               1000 * (t[5] - t[4]), (t[5] - t[4]) / t[1]);
 
@@ -467,9 +467,9 @@ int main(int argc, char** argv) {
   if (argc > 2 && !RealMaps(program, folder, WithFinalSeparator(argv[2]))) code = 1;
   if (!OnACloningFileSystem(program)) code = 1;
 
-  for (const std::string& f : {big, medium, small, large, lib2k, lib20k, lib50k, lib10,
-                               lib2k + ".next", lib20k + ".next", lib50k + ".next",
-                               lib10 + ".next", folder + "surfaceflags.ini"}) {
+  for (const std::string& f :
+       {big, medium, small, large, lib2k, lib20k, lib50k, lib10, lib2k + ".next", lib20k + ".next",
+        lib50k + ".next", lib10 + ".next", folder + "surfaceflags.ini"}) {
     std::remove(f.c_str());
   }
   return code;

@@ -11,25 +11,25 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "game/game_installation.h"
-#include "platform/env.h"
-#include "platform/time_zone.h"
-#include "testing/picture_fixtures.h"
 #include "game/archive_cache.h"
 #include "game/game_file.h"
+#include "game/game_installation.h"
 #include "game/picture_lookup.h"
 #include "game/search_folders.h"
 #include "game/texture_index.h"
+#include "platform/env.h"
+#include "platform/time_zone.h"
 #include "preview/texture_previews.h"
 #include "preview/thumbnail.h"
+#include "testing/picture_fixtures.h"
 
 namespace tarvo {
 namespace {
@@ -122,10 +122,11 @@ void IndexRealInstallation(const std::string& base_path, const std::string& base
     files = index.ArchivedFileCount();
     shaders = index.shaders.size();
   }
-  std::printf("%s/%s: %zu archives, %zu files, %zu shaders; index build first %.1f ms, "
-              "then %.1f ms and %.1f ms\n",
-              base_path.c_str(), base_game.c_str(), archives, files, shaders, builds[0],
-              builds[1], builds[2]);
+  std::printf(
+      "%s/%s: %zu archives, %zu files, %zu shaders; index build first %.1f ms, "
+      "then %.1f ms and %.1f ms\n",
+      base_path.c_str(), base_game.c_str(), archives, files, shaders, builds[0], builds[1],
+      builds[2]);
 }
 
 // Three index builds of the generated installation in `folder`.
@@ -141,8 +142,8 @@ void IndexGenerated(const std::string& folder) {
     const TextureIndex index = BuildTextureIndex(Env::Default(), folders);
     builds.push_back(Ms(timer.nsecsElapsed()));
   }
-  std::printf("%s/baseq3: index build first %.1f ms, then %.1f ms and %.1f ms\n",
-              folder.c_str(), builds[0], builds[1], builds[2]);
+  std::printf("%s/baseq3: index build first %.1f ms, then %.1f ms and %.1f ms\n", folder.c_str(),
+              builds[0], builds[1], builds[2]);
 }
 
 int Run(const std::string& folder) {
@@ -219,9 +220,9 @@ int Run(const std::string& folder) {
   std::vector<double> to_picture, find, read, decode, reopened_total, held_total, held_read;
   for (int k = 0; k < kAsked; ++k) {
     // Every fourth a shader's name, whose editor image is the picture.
-    const std::string name = k % 4 == 0
-                                 ? TextureName(order[k] % kShaders * (kEntries / kShaders)) + "_shader"
-                                 : TextureName(order[k]);
+    const std::string name =
+        k % 4 == 0 ? TextureName(order[k] % kShaders * (kEntries / kShaders)) + "_shader"
+                   : TextureName(order[k]);
     ready.clear();
     QElapsedTimer timer;
     timer.start();
@@ -257,16 +258,19 @@ int Run(const std::string& folder) {
   std::printf("question to thumbnail (%zu pictures not cached, index ready):\n", to_picture.size());
   std::printf("  median %.2f ms, 95th percentile %.2f ms, longest %.2f ms\n", total.median,
               total.p95, total.max);
-  std::printf("  of which (medians): lookup %.3f ms, archive read %.2f ms, decode and scale %.2f ms\n",
-              SpreadOf(find).median, SpreadOf(held_read).median, SpreadOf(decode).median);
+  std::printf(
+      "  of which (medians): lookup %.3f ms, archive read %.2f ms, decode and scale %.2f ms\n",
+      SpreadOf(find).median, SpreadOf(held_read).median, SpreadOf(decode).median);
   const Spread before = SpreadOf(reopened_total), after = SpreadOf(held_total);
   std::printf("the steps on one thread, lookup + read + decode:\n");
-  std::printf("  archive opened for each picture:  median %.2f ms, 95th percentile %.2f ms, "
-              "longest %.2f ms (read %.2f ms)\n",
-              before.median, before.p95, before.max, SpreadOf(read).median);
-  std::printf("  archives held open:               median %.2f ms, 95th percentile %.2f ms, "
-              "longest %.2f ms (read %.2f ms)\n",
-              after.median, after.p95, after.max, SpreadOf(held_read).median);
+  std::printf(
+      "  archive opened for each picture:  median %.2f ms, 95th percentile %.2f ms, "
+      "longest %.2f ms (read %.2f ms)\n",
+      before.median, before.p95, before.max, SpreadOf(read).median);
+  std::printf(
+      "  archives held open:               median %.2f ms, 95th percentile %.2f ms, "
+      "longest %.2f ms (read %.2f ms)\n",
+      after.median, after.p95, after.max, SpreadOf(held_read).median);
   QElapsedTimer timer;
   timer.start();
   const TexturePreviews::Preview cached = previews.Find(TextureName(order[1]));

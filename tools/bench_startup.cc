@@ -16,6 +16,7 @@
 // /usr/share/games/openarena/baseoa exists, with the same wrapper pointed
 // at that real data.
 #include <fcntl.h>
+#include <qguiapplication_platform.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -23,9 +24,8 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QGuiApplication>
-#include <qguiapplication_platform.h>
 #include <QExposeEvent>
+#include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -77,8 +77,7 @@ class FrameWatch : public QObject {
         static_cast<QWidget*>(watched)->window() == &window_) {
       painted_ = true;
     }
-    if (event->type() != QEvent::Expose || frame_ || resent_ ||
-        watched != window_.windowHandle()) {
+    if (event->type() != QEvent::Expose || frame_ || resent_ || watched != window_.windowHandle()) {
       return false;
     }
     // The expose paints the window and puts the frame on the display
@@ -245,9 +244,10 @@ struct Subject {
 
 void RunAll(std::vector<Subject>& subjects, const std::string& platform,
             const std::string& runtime_folder) {
-  std::printf("%s platform, %d rounds taking turns (median, lowest to highest; times the bare\n"
-              "  window: the median of each round's ratio)\n",
-              platform.c_str(), kRounds);
+  std::printf(
+      "%s platform, %d rounds taking turns (median, lowest to highest; times the bare\n"
+      "  window: the median of each round's ratio)\n",
+      platform.c_str(), kRounds);
   for (int round = 0; round < kRounds; ++round) {
     for (Subject& s : subjects) {
       if (!RunChild(s.program, s.mode, platform, s.home, runtime_folder, s.times)) std::exit(1);
@@ -264,8 +264,7 @@ void RunAll(std::vector<Subject>& subjects, const std::string& platform,
                 frame.median, frame.low, frame.high, SpreadOf(ratios).median);
     if (std::strcmp(s.mode, "--wizard") == 0) {
       const Spread started = SpreadOf(s.times.started_ms);
-      std::printf(", started %6.1f ms (%5.1f to %5.1f)", started.median, started.low,
-                  started.high);
+      std::printf(", started %6.1f ms (%5.1f to %5.1f)", started.median, started.low, started.high);
     }
     std::printf("\n");
   }
@@ -296,7 +295,8 @@ int main(int argc, char** argv) {
   std::vector<Subject> subjects;
   subjects.push_back({"bare Qt window", self, "--bare", folder + "empty-home", {}});
   subjects.push_back({"wizard, generated OpenArena packages",
-                      MakeWizardFolder(folder + "generated/", self, layout.program), "--wizard",
+                      MakeWizardFolder(folder + "generated/", self, layout.program),
+                      "--wizard",
                       layout.home,
                       {}});
   const std::string real_data = "/usr/share/games/openarena";
@@ -306,8 +306,11 @@ int main(int argc, char** argv) {
     testing::WriteFile(wrapper, testing::DebianOpenArenaWrapper("ioquake3", real_data,
                                                                 root + "/usr/lib/ioquake3"));
     ::chmod(wrapper.c_str(), 0755);
-    subjects.push_back({"wizard, " + real_data, MakeWizardFolder(folder + "real/bin/", self, wrapper),
-                        "--wizard", layout.home, {}});
+    subjects.push_back({"wizard, " + real_data,
+                        MakeWizardFolder(folder + "real/bin/", self, wrapper),
+                        "--wizard",
+                        layout.home,
+                        {}});
   }
 
   const char* display = std::getenv("DISPLAY");

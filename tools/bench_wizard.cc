@@ -16,8 +16,8 @@
 // On a real X server: xvfb-run -a env QT_QPA_PLATFORM=xcb bench_wizard
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -25,20 +25,20 @@
 #include <QHeaderView>
 #include <QTimer>
 #include <QTreeView>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <algorithm>
 #include <functional>
 #include <memory>
-#include <vector>
 #include <string>
+#include <vector>
 
-#include "platform/paths.h"
 #include "platform/env.h"
+#include "platform/paths.h"
 #include "testing/map_builder.h"
-#include "testing/texture_names.h"
 #include "testing/temp_dir.h"
+#include "testing/texture_names.h"
 #include "wizard/dialogs.h"
 #include "wizard/launcher.h"
 #include "wizard/wizard_window.h"
@@ -49,7 +49,7 @@ namespace {
 constexpr int kTextures = 10000;
 constexpr int kLibraryEntries = 50000;
 const char* const kMaterials[] = {"Undefined", "Metal", "Wood", "Stone", "Glass",
-                                  "Grass", "Sand", "Snow", "Water", "Flesh"};
+                                  "Grass",     "Sand",  "Snow", "Water", "Flesh"};
 
 // Confirms every question; the window asks for no file here.
 class YesDialogs : public Dialogs {
@@ -95,9 +95,10 @@ void WriteFixtures(const std::string& folder, const std::string& map) {
   testing::WriteFile(folder + "game/quake3", "#!/bin/sh\n");
   ::chmod((folder + "game/quake3").c_str(), 0755);
   testing::WriteFile(folder + "game/baseq3/pak0.pk3", "PK");
-  testing::WriteFile(folder + "bin/tarvose2.ini",
-                     "[General]\r\nPathToQuake3=" + folder + "game/quake3\r\nPathToBspc=\r\n"
-                     "LastMap=" + map + "\r\nUpdateAAS=0\r\nLoadMap=0\r\n");
+  testing::WriteFile(folder + "bin/tarvose2.ini", "[General]\r\nPathToQuake3=" + folder +
+                                                      "game/quake3\r\nPathToBspc=\r\n"
+                                                      "LastMap=" +
+                                                      map + "\r\nUpdateAAS=0\r\nLoadMap=0\r\n");
   testing::MapBuilder builder;
   // Textures in an order of their own, so that every sort moves rows.
   for (int i = 0; i < kTextures; ++i) {
@@ -144,8 +145,8 @@ Timing Time(const std::function<void()>& action) {
   QApplication::processEvents();
   turn();
   turns.stop();
-  return {std::chrono::duration<double>(Clock::now() - start).count(),
-          CpuSeconds() - cpu_start, longest_gap};
+  return {std::chrono::duration<double>(Clock::now() - start).count(), CpuSeconds() - cpu_start,
+          longest_gap};
 }
 
 // A 1 MiB buffer on a page boundary: a copy through one that is not is
@@ -210,14 +211,14 @@ int main(int argc, char** argv) {
   QApplication::setStyle("Fusion");
   const std::string folder = JoinPath(argc > 1 ? argv[1] : ".", "bench_wizard/");
   const std::string map = folder + "big.bsp";
-  std::printf("Building a map of %d textures and a library of %d entries in %s ...\n",
-              kTextures, kLibraryEntries, folder.c_str());
+  std::printf("Building a map of %d textures and a library of %d entries in %s ...\n", kTextures,
+              kLibraryEntries, folder.c_str());
   WriteFixtures(folder, map);
 
   YesDialogs dialogs;
   NoLauncher launcher;
-  WizardContext context{Env::Default(), folder + "bin/tarvose2", {}, dialogs, launcher,
-                        {},             folder,                 {}};
+  WizardContext context{
+      Env::Default(), folder + "bin/tarvose2", {}, dialogs, launcher, {}, folder, {}};
   WizardWindow window(context);
   window.show();
   // The start-up ends once the window is on the screen: the game is read then.
@@ -280,9 +281,10 @@ int main(int argc, char** argv) {
               Median(replaces) * 1000);
   std::printf("  the wizard's write:                                  %7.1f ms  (%.2f times)\n",
               Median(writes) * 1000, Median(writes) / Median(replaces));
-  std::printf("  longest gap between two event-loop turns:            %7.1f ms"
-              "  (longest of the %d rounds %.1f ms; goal: under 50 ms)\n",
-              Median(gaps) * 1000, kRounds, *std::max_element(gaps.begin(), gaps.end()) * 1000);
+  std::printf(
+      "  longest gap between two event-loop turns:            %7.1f ms"
+      "  (longest of the %d rounds %.1f ms; goal: under 50 ms)\n",
+      Median(gaps) * 1000, kRounds, *std::max_element(gaps.begin(), gaps.end()) * 1000);
   std::printf("  (a write on the window's thread would stall it for the whole replace)\n");
   std::filesystem::remove_all(folder);
   return 0;

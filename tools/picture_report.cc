@@ -85,8 +85,8 @@ class Reporter {
         maps.try_emplace("maps/" + NameKey(path.substr(path.rfind('/') + 1)), GameFile{path, ""});
       }
       for (const auto& [key, file] : folder.files) {
-        if (key.rfind("maps/", 0) == 0 && key.find('/', 5) == std::string::npos &&
-            key.size() > 9 && key.compare(key.size() - 4, 4, ".bsp") == 0) {
+        if (key.rfind("maps/", 0) == 0 && key.find('/', 5) == std::string::npos && key.size() > 9 &&
+            key.compare(key.size() - 4, 4, ".bsp") == 0) {
           maps.try_emplace(key, GameFile{folder.archives[file.archive], file.name});
         }
       }
@@ -109,8 +109,7 @@ class Reporter {
   }
 
   void Report(const GameFile& map) {
-    const std::string where =
-        map.archived.empty() ? map.path : map.archived + " in " + map.path;
+    const std::string where = map.archived.empty() ? map.path : map.archived + " in " + map.path;
     const std::optional<std::string> bytes = ReadGameFile(env_, archives_, map, kMaxMapBytes);
     const std::optional<std::vector<std::string>> textures =
         bytes ? SolidTextures(*bytes) : std::nullopt;
@@ -134,9 +133,8 @@ class Reporter {
                                    : found->file.archived + " in " + found->file.path;
       const std::optional<std::string> picture =
           ReadGameFile(env_, archives_, found->file, kMaxPictureFileBytes);
-      const bool decoded = picture && !DecodeThumbnail(QByteArray::fromStdString(*picture),
-                                                       found->name)
-                                           .isNull();
+      const bool decoded =
+          picture && !DecodeThumbnail(QByteArray::fromStdString(*picture), found->name).isNull();
       // Through its shader when the picture has another name than the
       // texture's own (whatever the ending).
       auto stem = [](const std::string& name) {
@@ -163,10 +161,11 @@ class Reporter {
   }
 
   static void Print(const char* what, const Totals& t) {
-    std::printf("%s %d solid textures, %d with a picture (%d through a shader), %d without: "
-                "%d with no picture file, %d whose file does not decode\n",
-                what, t.textures, t.pictures, t.through_shaders, t.missing + t.undecoded,
-                t.missing, t.undecoded);
+    std::printf(
+        "%s %d solid textures, %d with a picture (%d through a shader), %d without: "
+        "%d with no picture file, %d whose file does not decode\n",
+        what, t.textures, t.pictures, t.through_shaders, t.missing + t.undecoded, t.missing,
+        t.undecoded);
   }
   const Totals& totals() const { return totals_; }
 

@@ -14,12 +14,12 @@ run_packages=(
   libzip-dev libstb-dev qt6-image-formats-plugins
   xvfb xauth
 )
-# GoogleTest; clang for the fuzz targets; mingw-w64 and Wine for the Windows
+# GoogleTest; clang-format for the layout check; clang for the fuzz targets; mingw-w64 and Wine for the Windows
 # build and its tests; the package test's tools (dpkg-shlibdeps, lintian,
 # the desktop's checkers, the file type through xdg-mime, the window under
 # a window manager, dragged with xdotool).
 test_packages=(
-  libgtest-dev libgmock-dev googletest
+  libgtest-dev libgmock-dev googletest clang-format
   clang libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix wine wine64
   dpkg-dev file desktop-file-utils appstream lintian

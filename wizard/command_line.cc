@@ -1,8 +1,8 @@
 #include "wizard/command_line.h"
 
 #include "common/info_request.h"
-#include "platform/paths.h"
 #include "game/quake3.h"
+#include "platform/paths.h"
 #include "platform/text_compare.h"
 #include "wizard/project_info.h"
 

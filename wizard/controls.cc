@@ -45,8 +45,7 @@ QAccessibleInterface* AccessibleClickableLabel(const QString& class_name, QObjec
   return new ClickableLabelInterface(label);
 }
 
-SkinLabel::SkinLabel(const QString& caption, QWidget* parent)
-    : QLabel(caption, parent) {
+SkinLabel::SkinLabel(const QString& caption, QWidget* parent) : QLabel(caption, parent) {
   setAttribute(Qt::WA_TranslucentBackground);
   setAutoFillBackground(false);
 }
@@ -64,8 +63,8 @@ void SkinLabel::SetOnClick(std::function<void()> handler, QAccessible::Role role
 void SkinLabel::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setFont(font());
-  p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                           QPalette::WindowText));
+  p.setPen(
+      palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
   int flags = static_cast<int>(alignment()) | Qt::TextShowMnemonic;
   if (wordWrap()) flags |= Qt::TextWordWrap;
   p.drawText(contentsRect(), flags, text());
@@ -77,15 +76,14 @@ void SkinLabel::mousePressEvent(QMouseEvent* event) {
 }
 
 void SkinLabel::mouseReleaseEvent(QMouseEvent* event) {
-  const bool click = pressed_ && event->button() == Qt::LeftButton &&
-                     rect().contains(event->position().toPoint());
+  const bool click =
+      pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
   pressed_ = false;
   QLabel::mouseReleaseEvent(event);
   if (click && on_click_) on_click_();
 }
 
-SpeedButton::SpeedButton(const QString& caption, QWidget* parent)
-    : QAbstractButton(parent) {
+SpeedButton::SpeedButton(const QString& caption, QWidget* parent) : QAbstractButton(parent) {
   setText(caption);
   // Tab and a repeated accelerator reach it; a click does not take the
   // focus from where the user works.
@@ -139,13 +137,12 @@ void SpeedButton::paintEvent(QPaintEvent*) {
   }
   const int shift = down ? 1 : 0;
 
-  p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                           QPalette::ButtonText));
+  p.setPen(
+      palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
   p.setFont(font());
   const int glyph_w = glyph_.isNull() ? 0 : glyph_.width();
   const int spacing = glyph_.isNull() ? 0 : 4;
-  const int room =
-      std::max(1, width() - 2 * std::max(margin_, 1) - glyph_w - spacing);
+  const int room = std::max(1, width() - 2 * std::max(margin_, 1) - glyph_w - spacing);
   const int natural = fontMetrics().size(Qt::TextShowMnemonic, text()).width();
   // A face wider than the one the window was laid out for is narrowed, so
   // that a caption still fits its button.

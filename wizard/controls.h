@@ -13,9 +13,9 @@
 
 namespace tarvo {
 
-// A transparent caption in its font colour (SetFontColor, effects/fade.h). An "&" marks the accelerator
-// letter, which is underlined whether or not the label has a focus target
-// (its buddy). A label with a click handler acts as a link or a tab.
+// A transparent caption in its font colour (SetFontColor, effects/fade.h). An "&" marks the
+// accelerator letter, which is underlined whether or not the label has a focus target (its buddy).
+// A label with a click handler acts as a link or a tab.
 class SkinLabel : public QLabel {
  public:
   SkinLabel(const QString& caption, QWidget* parent);
@@ -45,11 +45,10 @@ class SkinLabel : public QLabel {
 // tab that a screen reader can press. For QAccessible::installFactory.
 QAccessibleInterface* AccessibleClickableLabel(const QString& class_name, QObject* object);
 
-// A flat button in its font colour (SetFontColor): its caption (with an accelerator) and an optional glyph on
-// the background, a raised edge while the mouse is over it and a sunken one
-// while it is held down. Tab and a repeated accelerator give it the focus,
-// which shows as a dotted frame; Space presses it then (Enter stays the
-// window's Next).
+// A flat button in its font colour (SetFontColor): its caption (with an accelerator) and an
+// optional glyph on the background, a raised edge while the mouse is over it and a sunken one while
+// it is held down. Tab and a repeated accelerator give it the focus, which shows as a dotted frame;
+// Space presses it then (Enter stays the window's Next).
 class SpeedButton : public QAbstractButton {
  public:
   enum class GlyphSide { kLeft, kRight };

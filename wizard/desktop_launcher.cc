@@ -8,8 +8,7 @@
 
 namespace tarvo {
 
-int DesktopLauncher::Start(const std::string& program,
-                           const std::vector<std::string>& arguments,
+int DesktopLauncher::Start(const std::string& program, const std::vector<std::string>& arguments,
                            const std::string& working_folder) {
   return StartDetached(program, arguments, working_folder);
 }

@@ -33,16 +33,14 @@ class Dialogs {
   virtual ~Dialogs() = default;
 
   // The chosen path, or nothing when the user cancels.
-  virtual std::optional<std::string> OpenFile(QWidget* parent,
-                                              const OpenFileRequest& request) = 0;
+  virtual std::optional<std::string> OpenFile(QWidget* parent, const OpenFileRequest& request) = 0;
   // A modal question with the buttons Yes and No; true for Yes. Lines of
   // `text` are separated by "\r".
   virtual bool Confirm(QWidget* parent, const QString& text) = 0;
   // A modal question with one button for each of `answers`, in their
   // order; returns the position of the answer chosen. Esc, and closing the
   // box, choose the last answer.
-  virtual int Choose(QWidget* parent, const QString& text,
-                     const std::vector<QString>& answers) = 0;
+  virtual int Choose(QWidget* parent, const QString& text, const std::vector<QString>& answers) = 0;
   // A modal error message with an OK button.
   virtual void Error(QWidget* parent, const QString& text) = 0;
   virtual void Beep(BeepKind kind) = 0;

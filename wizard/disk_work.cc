@@ -21,9 +21,8 @@ void DiskWork::Run(const std::function<void()>& work) {
   // The work wakes the window's thread, which then looks for what was
   // handed over: no object of the work's thread crosses in Qt's queue.
   dispatcher_ = QAbstractEventDispatcher::instance(QThread::currentThread());
-  const QMetaObject::Connection awake =
-      QObject::connect(dispatcher_, &QAbstractEventDispatcher::awake, &receiver_,
-                       [this] { RunHanded(); });
+  const QMetaObject::Connection awake = QObject::connect(
+      dispatcher_, &QAbstractEventDispatcher::awake, &receiver_, [this] { RunHanded(); });
   std::exception_ptr failure;
   std::thread worker([&] {
     try {

@@ -61,7 +61,7 @@ class DiskWork {
   std::mutex mutex_;
   std::vector<std::function<void()>> handed_;
   bool finished_ = false;
-  QEventLoop* waiting_ = nullptr;  // the loop Run waits in
+  QEventLoop* waiting_ = nullptr;                   // the loop Run waits in
   QAbstractEventDispatcher* dispatcher_ = nullptr;  // the window's thread's
   std::atomic<bool> running_ = false;
   std::atomic<bool> cancel_ = false;

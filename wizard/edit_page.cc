@@ -11,8 +11,8 @@
 #include <QTreeView>
 #include <algorithm>
 
-#include "platform/text_compare.h"
 #include "game/search_folders.h"
+#include "platform/text_compare.h"
 #include "wizard/ansi_text.h"
 #include "wizard/busy_cursor.h"
 #include "wizard/make_controls.h"
@@ -29,8 +29,7 @@ class GridDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
 
-  void initStyleOption(QStyleOptionViewItem* option,
-                       const QModelIndex& index) const override {
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
     QStyledItemDelegate::initStyleOption(option, index);
     if (option->state & QStyle::State_MouseOver) {
       option->font.setUnderline(true);
@@ -41,8 +40,7 @@ class GridDelegate : public QStyledItemDelegate {
   }
 
   // Room below the text, so that underscores stay clear of the grid line.
-  QSize sizeHint(const QStyleOptionViewItem& option,
-                 const QModelIndex& index) const override {
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
     size.setHeight(std::max(size.height(), option.fontMetrics.height()) + 3);
     return size;
@@ -88,16 +86,15 @@ int FindEntry(const QComboBox* box, const std::string& name) {
 
 }  // namespace
 
-EditPage::EditPage(PageHost& host, WizardModel& model)
-    : WizardPage(host, model, "Step2", "Back1") {
-  texture_name_label_ = MakeLabel(this, "DisplayTexName", "", {16, 16, 249, 17},
-                                  kWhiteText, Sizing::kFixed);
+EditPage::EditPage(PageHost& host, WizardModel& model) : WizardPage(host, model, "Step2", "Back1") {
+  texture_name_label_ =
+      MakeLabel(this, "DisplayTexName", "", {16, 16, 249, 17}, kWhiteText, Sizing::kFixed);
   host_.DragsWindow(texture_name_label_);
-  from_library_button_ = MakeSpeedButton(this, "btnLoadFromLib", "From librar&y",
-                                         {400, 16, 73, 25}, kWhiteText);
+  from_library_button_ =
+      MakeSpeedButton(this, "btnLoadFromLib", "From librar&y", {400, 16, 73, 25}, kWhiteText);
   Wire(from_library_button_, &QAbstractButton::clicked, [this] { LoadFromLibrary(); });
-  update_library_button_ = MakeSpeedButton(this, "btnUpdateLib", "&Update library",
-                                           {400, 160, 73, 25}, kWhiteText);
+  update_library_button_ =
+      MakeSpeedButton(this, "btnUpdateLib", "&Update library", {400, 160, 73, 25}, kWhiteText);
   Wire(update_library_button_, &QAbstractButton::clicked, [this] { UpdateLibrary(); });
 
   texture_table_ = new TextureTable(model_, this);
@@ -139,19 +136,16 @@ EditPage::EditPage(PageHost& host, WizardModel& model)
   menu_key->setShortcutContext(Qt::WidgetShortcut);
   list->addAction(menu_key);
   connect(menu_key, &QAction::triggered, this, [this] {
-    host_.RunAction([this] {
-      ShowMenu(texture_list_->visualRect(texture_list_->currentIndex()).center());
-    });
+    host_.RunAction(
+        [this] { ShowMenu(texture_list_->visualRect(texture_list_->currentIndex()).center()); });
   });
   connect(list, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { host_.RunAction([this, at] { ShowMenu(at); }); });
-  connect(list->header(), &QHeaderView::sectionClicked, this, [this](int column) {
-    host_.RunAction([this, column] { SortByColumn(column); });
-  });
+  connect(list->header(), &QHeaderView::sectionClicked, this,
+          [this](int column) { host_.RunAction([this, column] { SortByColumn(column); }); });
   Wire(list->selectionModel(), &QItemSelectionModel::selectionChanged,
        [this] { FollowSelection(); });
-  Wire(list->selectionModel(), &QItemSelectionModel::currentChanged,
-       [this] { FollowSelection(); });
+  Wire(list->selectionModel(), &QItemSelectionModel::currentChanged, [this] { FollowSelection(); });
 
   material_box_ = MakeDropDown(this, "MatCombo", {272, 16, 121, 21}, "Material");
   Wire(material_box_, &QComboBox::activated, [this] { PickFromBox(); });
@@ -169,8 +163,8 @@ EditPage::EditPage(PageHost& host, WizardModel& model)
   undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
   auto* redo = new QAction(this);
   redo->setObjectName("RedoMaterials");
-  redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
-                      QKeySequence(Qt::CTRL | Qt::Key_Y)});
+  redo->setShortcuts(
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
   for (QAction* action : {undo, redo}) {
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(action);

@@ -16,8 +16,7 @@ struct ActionCase {
   Action action;
 };
 
-class ErrorBoundaryTest : public WizardTest,
-                          public ::testing::WithParamInterface<ActionCase> {
+class ErrorBoundaryTest : public WizardTest, public ::testing::WithParamInterface<ActionCase> {
  protected:
   // Brings the window where the action can be taken.
   void Prepare(Action action) {
@@ -57,8 +56,8 @@ class ErrorBoundaryTest : public WizardTest,
 // The action fails as `fail` makes every dialog and start fail (true) or
 // work again (false): it ends with one error box that says `message`,
 // and the window stays open where it was.
-void ErrorBoundaryTest::ExpectTheErrorBoxAndTheWindowGoesOn(
-    const std::function<void(bool)>& fail, const QString& message) {
+void ErrorBoundaryTest::ExpectTheErrorBoxAndTheWindowGoesOn(const std::function<void(bool)>& fail,
+                                                            const QString& message) {
   InstallGame();
   Start();
   Prepare(GetParam().action);
@@ -75,8 +74,8 @@ void ErrorBoundaryTest::ExpectTheErrorBoxAndTheWindowGoesOn(
 }
 
 TEST_P(ErrorBoundaryTest, AnIoErrorShowsTheErrorBoxAndTheWindowGoesOn) {
-  ExpectTheErrorBoxAndTheWindowGoesOn(
-      [this](bool on) { dialogs.fail = launcher.fail = on; }, "injected failure");
+  ExpectTheErrorBoxAndTheWindowGoesOn([this](bool on) { dialogs.fail = launcher.fail = on; },
+                                      "injected failure");
 }
 
 // Memory that runs out in the middle of an action (a huge list, a huge
@@ -87,16 +86,15 @@ TEST_P(ErrorBoundaryTest, RunningOutOfMemoryShowsTheErrorBoxAndTheWindowGoesOn) 
       "Not enough memory");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Actions, ErrorBoundaryTest,
-    ::testing::Values(ActionCase{"PushButton", Action::kPushButton},
-                      ActionCase{"EnterKey", Action::kEnterKey},
-                      ActionCase{"FlatButton", Action::kFlatButton},
-                      ActionCase{"Tab", Action::kTab},
-                      ActionCase{"PageKey", Action::kPageKey},
-                      ActionCase{"Link", Action::kLink},
-                      ActionCase{"Close", Action::kClose}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Actions, ErrorBoundaryTest,
+                         ::testing::Values(ActionCase{"PushButton", Action::kPushButton},
+                                           ActionCase{"EnterKey", Action::kEnterKey},
+                                           ActionCase{"FlatButton", Action::kFlatButton},
+                                           ActionCase{"Tab", Action::kTab},
+                                           ActionCase{"PageKey", Action::kPageKey},
+                                           ActionCase{"Link", Action::kLink},
+                                           ActionCase{"Close", Action::kClose}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tarvo::testing

@@ -53,8 +53,7 @@ void FocusFrameStyle::drawControl(ControlElement element, const QStyleOption* op
   }
 }
 
-void FocusFrameStyle::drawComplexControl(ComplexControl control,
-                                         const QStyleOptionComplex* option,
+void FocusFrameStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                                          QPainter* painter, const QWidget* widget) const {
   KeyboardFocusMark mark(option);
   QProxyStyle::drawComplexControl(control, option, painter, widget);

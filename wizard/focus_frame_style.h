@@ -13,8 +13,8 @@ class FocusFrameStyle : public QProxyStyle {
  public:
   FocusFrameStyle();
 
-  void drawPrimitive(PrimitiveElement element, const QStyleOption* option,
-                     QPainter* painter, const QWidget* widget = nullptr) const override;
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget = nullptr) const override;
   void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                    const QWidget* widget = nullptr) const override;
   void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,

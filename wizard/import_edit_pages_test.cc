@@ -79,9 +79,7 @@ class EditPageTest : public WizardTest {
                       QPoint(x, header->height() / 2));
   }
 
-  QPoint RowPoint(int row) const {
-    return RowRect(row).center();
-  }
+  QPoint RowPoint(int row) const { return RowRect(row).center(); }
 
   // A right click on the list at `at`: the button goes down, then the
   // context menu is asked for.
@@ -169,11 +167,10 @@ TEST_F(EditPageTest, TheDialogOpensInTheFolderOfTheMap) {
 
 TEST_F(EditPageTest, ProcessListsTheSolidTexturesSorted) {
   Process(Map());
-  EXPECT_THAT(Rows(), ElementsAre(Pair("textures/a/floor", "Metal"),
-                                  Pair("textures/a/glass", "Glass"),
-                                  Pair("textures/b/wall", "Stone"),
-                                  Pair("Textures/D/Crate", "Wood"),
-                                  Pair("textures/e/odd", "Undefined")));
+  EXPECT_THAT(Rows(),
+              ElementsAre(Pair("textures/a/floor", "Metal"), Pair("textures/a/glass", "Glass"),
+                          Pair("textures/b/wall", "Stone"), Pair("Textures/D/Crate", "Wood"),
+                          Pair("textures/e/odd", "Undefined")));
   EXPECT_FALSE(Control<SkinLabel>("EndStep1")->isHidden());
   EXPECT_TRUE(Control<SkinLabel>("EndStep3")->isHidden());
   EXPECT_EQ(Control<SkinLabel>("StatusBar")->text(), "");
@@ -191,8 +188,7 @@ std::string Header(const char* magic, std::int32_t version) {
   return std::string(magic, 4) + Le32(version) + std::string(136, '\0');
 }
 
-class BadHeaderTest : public EditPageTest,
-                      public ::testing::WithParamInterface<BadHeaderCase> {};
+class BadHeaderTest : public EditPageTest, public ::testing::WithParamInterface<BadHeaderCase> {};
 
 TEST_P(BadHeaderTest, ShowsTheStatusAndThenOpensTheDialog) {
   const BadHeaderCase& c = GetParam();
@@ -236,12 +232,11 @@ TEST_F(EditPageTest, AFailedProcessKeepsTheListOfTheLastMap) {
 
 TEST_F(EditPageTest, AnUnreadableMapIsReportedAndTheListStays) {
   // The textures lump, last in the file, runs past its end.
-  std::string bytes =
-      MapBuilder()
-          .Texture("textures/a", 0)
-          .Texture("textures/b", 0)
-          .Order({0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 1})
-          .Build();
+  std::string bytes = MapBuilder()
+                          .Texture("textures/a", 0)
+                          .Texture("textures/b", 0)
+                          .Order({0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 1})
+                          .Build();
   bytes.resize(bytes.size() - 10);
   ProcessMap(WriteMapFile(dir.File("cut.bsp"), bytes));
   ASSERT_EQ(dialogs.errors.size(), 1u);
@@ -267,9 +262,8 @@ TEST_F(EditPageTest, ProcessingAgainReplacesTheRowsAndKeepsTheOrder) {
 TEST_F(EditPageTest, HeaderClicksSortAndRememberDirections) {
   Process(Map());
   Click(Control<SkinLabel>("ToStep2"));
-  const std::vector<std::string> up = {"textures/a/floor", "textures/a/glass",
-                                       "textures/b/wall", "Textures/D/Crate",
-                                       "textures/e/odd"};
+  const std::vector<std::string> up = {"textures/a/floor", "textures/a/glass", "textures/b/wall",
+                                       "Textures/D/Crate", "textures/e/odd"};
   const std::vector<std::string> down(up.rbegin(), up.rend());
   struct Step {
     int column;
@@ -286,8 +280,8 @@ TEST_F(EditPageTest, HeaderClicksSortAndRememberDirections) {
   };
   for (const Step& s : steps) {
     ClickHeader(s.column);
-    EXPECT_EQ(Captions(), std::make_pair(std::string(s.texture_caption),
-                                         std::string(s.material_caption)));
+    EXPECT_EQ(Captions(),
+              std::make_pair(std::string(s.texture_caption), std::string(s.material_caption)));
     if (s.column == kTextureColumn) {
       EXPECT_EQ(Column(kTextureColumn), std::string(s.texture_caption).back() == '>' ? up : down);
     } else {
@@ -456,7 +450,8 @@ TEST_F(EditPageTest, SeveralSelectedRowsGetAMaterialAtOnce) {
       EXPECT_THAT(CheckedItems(), ElementsAre("Wood"));
       QTest::keyClick(Control<QMenu>("MatMenu"), Qt::Key_Escape);
       // Back to the map's materials for the next case.
-      while (form->Model().CanUndoMaterials()) QTest::keyClick(TextureList(), Qt::Key_Z, Qt::ControlModifier);
+      while (form->Model().CanUndoMaterials())
+        QTest::keyClick(TextureList(), Qt::Key_Z, Qt::ControlModifier);
       ASSERT_EQ(Rows(), original);
     }
   }
@@ -530,7 +525,7 @@ TEST_F(EditPageTest, TypingATexturesBeginningSelectsItsRow) {
   Click(Control<SkinLabel>("ToStep2"));
   struct Case {
     const char* name;
-    int sort_clicks;   // clicks on the material caption first
+    int sort_clicks;     // clicks on the material caption first
     bool material_cell;  // the material cell of the first row clicked
   } cases[] = {{"by texture", 0, false}, {"by material", 1, true}, {"reversed", 2, true}};
   for (const Case& c : cases) {
@@ -585,11 +580,10 @@ TEST_F(EditPageTest, TheLibraryOverlaysMaterialsAsSpelledThere) {
             "textures/a/floor = NoSuchMaterial\r\n"
             "textures/e/odd = Undefined\r\n");
   Click(Control<SpeedButton>("btnLoadFromLib"));
-  EXPECT_THAT(Rows(), ElementsAre(Pair("textures/a/floor", "Metal"),
-                                  Pair("textures/a/glass", "Glass"),
-                                  Pair("textures/b/wall", "metal"),
-                                  Pair("Textures/D/Crate", "Wood"),
-                                  Pair("textures/e/odd", "Undefined")));
+  EXPECT_THAT(Rows(),
+              ElementsAre(Pair("textures/a/floor", "Metal"), Pair("textures/a/glass", "Glass"),
+                          Pair("textures/b/wall", "metal"), Pair("Textures/D/Crate", "Wood"),
+                          Pair("textures/e/odd", "Undefined")));
   EXPECT_TRUE(form->Model().progress().list_changed);
   EXPECT_TRUE(dialogs.questions.empty());
 }

@@ -10,21 +10,18 @@ namespace tarvo {
 
 ImportPage::ImportPage(PageHost& host, WizardModel& model)
     : WizardPage(host, model, "Step1", "Back0") {
-  map_label_ = MakeLabel(this, "Label1", "BSP &file to process:", {16, 32, 92, 13},
-                         kSilverText);
-  processed_caption_ = MakeLabel(this, "EndStep1",
-                                 "The map file has been processed. Click Next...",
+  map_label_ = MakeLabel(this, "Label1", "BSP &file to process:", {16, 32, 92, 13}, kSilverText);
+  processed_caption_ = MakeLabel(this, "EndStep1", "The map file has been processed. Click Next...",
                                  {16, 128, 220, 13}, kWhiteText);
   processed_caption_->hide();
-  browse_button_ = MakeSpeedButton(this, "btnLocateBSP", "Bro&wse...",
-                                   {264, 56, 81, 25}, kWhiteText);
+  browse_button_ =
+      MakeSpeedButton(this, "btnLocateBSP", "Bro&wse...", {264, 56, 81, 25}, kWhiteText);
   Wire(browse_button_, &QAbstractButton::clicked, [this] { ChooseMap(); });
-  process_button_ = MakeSpeedButton(this, "btnProcess", "&Process", {352, 56, 81, 25},
-                                    kWhiteText);
+  process_button_ = MakeSpeedButton(this, "btnProcess", "&Process", {352, 56, 81, 25}, kWhiteText);
   Wire(process_button_, &QAbstractButton::clicked, [this] { Process(); });
   map_path_edit_ = MakePathEdit(this, "txtMapName", {16, 56, 241, 21}, map_label_);
-  for (QWidget* control : {static_cast<QWidget*>(map_label_),
-                           static_cast<QWidget*>(processed_caption_)}) {
+  for (QWidget* control :
+       {static_cast<QWidget*>(map_label_), static_cast<QWidget*>(processed_caption_)}) {
     host_.DragsWindow(control);
   }
 }
@@ -48,8 +45,7 @@ void ImportPage::ChooseMap() {
   request.title = "Select .bsp file to update...";
   request.filter = "Quake 3 level (*.bsp)";
   request.default_extension = "bsp";
-  std::optional<std::string> chosen =
-      host_.ChooseFile(request, model_.settings().LastMap);
+  std::optional<std::string> chosen = host_.ChooseFile(request, model_.settings().LastMap);
   if (!chosen) return;
   model_.ChooseMap(*chosen);
   host_.SetStatus("");
@@ -57,8 +53,7 @@ void ImportPage::ChooseMap() {
 
 void ImportPage::Process() {
   if (host_.CurrentPage() != Page::kImport) return;
-  if (!host_.Files().FileExists(model_.settings().LastMap) ||
-      model_.bsp().BspStatus > kBspLoaded) {
+  if (!host_.Files().FileExists(model_.settings().LastMap) || model_.bsp().BspStatus > kBspLoaded) {
     ChooseMap();
     return;
   }

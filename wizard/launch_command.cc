@@ -9,8 +9,7 @@ namespace tarvo {
 
 namespace {
 
-LaunchCommand CommandFor(const std::string& program_path,
-                         std::vector<std::string> arguments) {
+LaunchCommand CommandFor(const std::string& program_path, std::vector<std::string> arguments) {
   LaunchCommand command;
   command.program = program_path;
   command.program_file = FileNamePart(program_path);
@@ -32,8 +31,7 @@ std::string WorkingFolderOf(std::string_view path) {
   return folder;
 }
 
-LaunchCommand CompilerCommand(const std::string& compiler_path,
-                              const std::string& options,
+LaunchCommand CompilerCommand(const std::string& compiler_path, const std::string& options,
                               const std::string& map_path) {
   std::vector<std::string> arguments;
   std::size_t pos = 0;
@@ -47,16 +45,15 @@ LaunchCommand CompilerCommand(const std::string& compiler_path,
   return CommandFor(compiler_path, std::move(arguments));
 }
 
-LaunchCommand GameCommand(const std::string& game_path,
-                          const std::string& mod_folder,
+LaunchCommand GameCommand(const std::string& game_path, const std::string& mod_folder,
                           const std::string& map_name) {
-  return CommandFor(game_path, {"+set", "sv_pure", "0", "+set", "fs_game",
-                                mod_folder, "+devmap", map_name});
+  return CommandFor(game_path,
+                    {"+set", "sv_pure", "0", "+set", "fs_game", mod_folder, "+devmap", map_name});
 }
 
 std::string RunningLogLine(const LaunchCommand& command) {
-  return "> Running \"" + command.program_file + " " + command.parameters +
-         "\" in dir " + command.working_folder + "...";
+  return "> Running \"" + command.program_file + " " + command.parameters + "\" in dir " +
+         command.working_folder + "...";
 }
 
 std::string ResultLogLine(int result) {

@@ -28,13 +28,11 @@ std::string WorkingFolderOf(std::string_view path);
 // "<compiler> <options> -bsp2aas <map path>" in the compiler's folder;
 // `options` (such as "-forcesidesvisible -optimize") become one argument
 // per blank-separated word.
-LaunchCommand CompilerCommand(const std::string& compiler_path,
-                              const std::string& options,
+LaunchCommand CompilerCommand(const std::string& compiler_path, const std::string& options,
                               const std::string& map_path);
 // "<game> +set sv_pure 0 +set fs_game <mod> +devmap <map>" in the game's
 // folder.
-LaunchCommand GameCommand(const std::string& game_path,
-                          const std::string& mod_folder,
+LaunchCommand GameCommand(const std::string& game_path, const std::string& mod_folder,
                           const std::string& map_name);
 
 // "> Running "<program file> <parameters>" in dir <working folder>..."

@@ -61,8 +61,8 @@ TEST(CompilerCommandTest, TheOptionsComeFirstOneArgumentPerWord) {
 TEST(GameCommandTest, SetsTheModAndStartsTheMap) {
   LaunchCommand c = GameCommand("/games/q3/quake3.exe", "tarvo", "m1");
   EXPECT_EQ(c.program_file, "quake3.exe");
-  EXPECT_THAT(c.arguments, ElementsAre("+set", "sv_pure", "0", "+set", "fs_game",
-                                       "tarvo", "+devmap", "m1"));
+  EXPECT_THAT(c.arguments,
+              ElementsAre("+set", "sv_pure", "0", "+set", "fs_game", "tarvo", "+devmap", "m1"));
   EXPECT_EQ(c.parameters, " +set sv_pure 0 +set fs_game tarvo +devmap m1");
   EXPECT_EQ(RunningLogLine(c),
             "> Running \"quake3.exe  +set sv_pure 0 +set fs_game tarvo +devmap m1\" in "
@@ -72,8 +72,8 @@ TEST(GameCommandTest, SetsTheModAndStartsTheMap) {
 // On POSIX ":" and "\" are characters of a map's name.
 TEST(GameCommandTest, AMapNameWithAColonStartsThatMapInTheChosenMod) {
   LaunchCommand c = GameCommand("/q3/quake3", "tarvo", MapNameOf("/q3/tarvo/maps/dm:17.bsp"));
-  EXPECT_THAT(c.arguments, ElementsAre("+set", "sv_pure", "0", "+set", "fs_game",
-                                       "tarvo", "+devmap", "dm:17"));
+  EXPECT_THAT(c.arguments,
+              ElementsAre("+set", "sv_pure", "0", "+set", "fs_game", "tarvo", "+devmap", "dm:17"));
   EXPECT_EQ(MapNameOf("/q3/tarvo/maps/dm\\17.bsp"), "dm\\17");
 }
 

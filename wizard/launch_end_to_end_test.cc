@@ -42,8 +42,8 @@ class LaunchEndToEndTest : public WizardTest {
   void StartWizard(const std::string& with_compiler) {
     WriteFile(Bin("tarvose2.ini"), SettingsText(game, with_compiler, map, true));
     arguments = {"/DEBUG"};
-    WizardContext context{env, Bin("tarvose2"), arguments, dialogs, real_launcher,
-                          [] { return 32; }, Home(), user_folders};
+    WizardContext context{env,           Bin("tarvose2"),   arguments, dialogs,
+                          real_launcher, [] { return 32; }, Home(),    user_folders};
     form = std::make_unique<WizardWindow>(context);
     form->show();
     WaitForStart(*form);

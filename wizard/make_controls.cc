@@ -19,15 +19,15 @@ QString WithoutAccelerator(const QString& caption) {
 
 QFont WizardFont() {
   QFont font;
-  font.setFamilies({"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans",
-                    "Arial", "DejaVu Sans Condensed", "DejaVu Sans"});
+  font.setFamilies({"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arial",
+                    "DejaVu Sans Condensed", "DejaVu Sans"});
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(11);
   return font;
 }
 
-SkinLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption,
-                     const QRect& place, Color color, Sizing sizing) {
+SkinLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, const QRect& place,
+                     Color color, Sizing sizing) {
   auto* label = new SkinLabel(caption, parent);
   label->setObjectName(name);
   label->setGeometry(place);
@@ -43,9 +43,8 @@ SkinLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption,
   return label;
 }
 
-SpeedButton* MakeSpeedButton(QWidget* parent, const char* name,
-                             const QString& caption, const QRect& place,
-                             Color color) {
+SpeedButton* MakeSpeedButton(QWidget* parent, const char* name, const QString& caption,
+                             const QRect& place, Color color) {
   auto* button = new SpeedButton(caption, parent);
   button->setObjectName(name);
   button->setAccessibleName(WithoutAccelerator(caption));
@@ -54,8 +53,8 @@ SpeedButton* MakeSpeedButton(QWidget* parent, const char* name,
   return button;
 }
 
-QPushButton* MakePushButton(QWidget* parent, const char* name,
-                            const QString& caption, const QRect& place) {
+QPushButton* MakePushButton(QWidget* parent, const char* name, const QString& caption,
+                            const QRect& place) {
   auto* button = new QPushButton(caption, parent);
   button->setObjectName(name);
   button->setAccessibleName(WithoutAccelerator(caption));
@@ -63,8 +62,7 @@ QPushButton* MakePushButton(QWidget* parent, const char* name,
   return button;
 }
 
-QLineEdit* MakePathEdit(QWidget* parent, const char* name, const QRect& place,
-                        SkinLabel* label) {
+QLineEdit* MakePathEdit(QWidget* parent, const char* name, const QRect& place, SkinLabel* label) {
   auto* edit = new QLineEdit(QString::fromLatin1(kClickBrowse), parent);
   edit->setObjectName(name);
   // Named as its label says, without the colon.

@@ -35,18 +35,15 @@ QString WithoutAccelerator(const QString& caption);
 enum class Sizing { kFixed, kAuto };
 
 // A caption; an automatically sized one is as wide as its text.
-SkinLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption,
-                     const QRect& place, Color color,
-                     Sizing sizing = Sizing::kAuto);
-SpeedButton* MakeSpeedButton(QWidget* parent, const char* name,
-                             const QString& caption, const QRect& place,
-                             Color color);
-QPushButton* MakePushButton(QWidget* parent, const char* name,
-                            const QString& caption, const QRect& place);
+SkinLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, const QRect& place,
+                     Color color, Sizing sizing = Sizing::kAuto);
+SpeedButton* MakeSpeedButton(QWidget* parent, const char* name, const QString& caption,
+                             const QRect& place, Color color);
+QPushButton* MakePushButton(QWidget* parent, const char* name, const QString& caption,
+                            const QRect& place);
 // A read-only path field showing "[Click Browse...]", the focus target of
 // `label`, which also names it.
-QLineEdit* MakePathEdit(QWidget* parent, const char* name, const QRect& place,
-                        SkinLabel* label);
+QLineEdit* MakePathEdit(QWidget* parent, const char* name, const QRect& place, SkinLabel* label);
 QComboBox* MakeDropDown(QWidget* parent, const char* name, const QRect& place,
                         const QString& accessible_name);
 // A page's background, laid out small; the window gives it its picture.

@@ -3,9 +3,9 @@
 #include <QFont>
 #include <QLineEdit>
 
-#include "platform/paths.h"
 #include "effects/fade.h"
 #include "game/game_installation.h"
+#include "platform/paths.h"
 #include "wizard/ansi_text.h"
 #include "wizard/make_controls.h"
 #include "wizard/program_choice.h"
@@ -40,50 +40,45 @@ MiscPage::MiscPage(PageHost& host, WizardModel& model)
   project_link_ = MakeLabel(this, "GotoTarvo", "Tarvo", {16, 8, 84, 13}, kAquaText);
   project_link_->setCursor(Qt::PointingHandCursor);
   project_link_->setToolTip(QString::fromLatin1(kProjectAddress));
-  project_link_->SetOnClick([this] {
-    host_.RunAction([this] { host_.Programs().OpenAddress(kProjectAddress); });
-  });
+  project_link_->SetOnClick(
+      [this] { host_.RunAction([this] { host_.Programs().OpenAddress(kProjectAddress); }); });
   beta_label_ = MakeLabel(this, "Label3", "Beta 2", {104, 8, 31, 13}, kWhiteText);
-  version_label_ = MakeLabel(this, "Label4", "Surface Editor Version 2.5",
-                             {16, 24, 123, 13}, kWhiteText);
-  credit_link_ = MakeLabel(this, "Label5", QString::fromLatin1(kCreditLine),
-                           {296, 16, 171, 13}, kWhiteText);
+  version_label_ =
+      MakeLabel(this, "Label4", "Surface Editor Version 2.5", {16, 24, 123, 13}, kWhiteText);
+  credit_link_ =
+      MakeLabel(this, "Label5", QString::fromLatin1(kCreditLine), {296, 16, 171, 13}, kWhiteText);
   // Right-aligned: the label grows to the left of its right edge.
   credit_link_->setAlignment(Qt::AlignRight | Qt::AlignTop);
   credit_link_->move(296 + 171 - credit_link_->width(), 16);
   credit_link_->setCursor(Qt::PointingHandCursor);
   credit_link_->setToolTip(QString::fromLatin1(kContactAddress));
   credit_link_->SetOnClick([this] {
-    host_.RunAction([this] {
-      host_.Programs().OpenAddress(std::string("mailto:") + kContactAddress);
-    });
+    host_.RunAction(
+        [this] { host_.Programs().OpenAddress(std::string("mailto:") + kContactAddress); });
   });
 
   separator_ = new BevelLine(this);
   separator_->setObjectName("Bevel1");
   separator_->setGeometry(8, 40, 465, 9);
 
-  visual_heading_ = MakeLabel(this, "Label8", "Visual options:", {16, 64, 68, 13},
-                              kAquaText);
+  visual_heading_ = MakeLabel(this, "Label8", "Visual options:", {16, 64, 68, 13}, kAquaText);
   fade_toggle_ = MakeSwitch("btnToggleFading", "Enable &fade effects", {16, 84, 145, 17},
                             &WizardSettings::EnableFading);
-  library_heading_ = MakeLabel(this, "Label7", "Library options:", {16, 120, 71, 13},
-                               kAquaText);
+  library_heading_ = MakeLabel(this, "Label7", "Library options:", {16, 120, 71, 13}, kAquaText);
   save_undefined_toggle_ = MakeSwitch("btnTglSaveNone", "Sa&ve undefined entries",
                                       {16, 140, 145, 17}, &WizardSettings::SaveUndefinedToLib);
   load_undefined_toggle_ = MakeSwitch("btnTglLoadNone", "&Load undefined entries",
                                       {16, 164, 145, 17}, &WizardSettings::LoadUndefinedFromLib);
 
-  game_label_ = MakeLabel(this, "Label2", "Qua&ke3 location:", {200, 64, 81, 13},
-                          kSilverText);
+  game_label_ = MakeLabel(this, "Label2", "Qua&ke3 location:", {200, 64, 81, 13}, kSilverText);
   game_path_edit_ = MakePathEdit(this, "txtQuake3Exe", {200, 88, 177, 21}, game_label_);
-  game_browse_button_ = MakeSpeedButton(this, "btnLocateQ3", "B&rowse...",
-                                        {384, 88, 81, 25}, kWhiteText);
+  game_browse_button_ =
+      MakeSpeedButton(this, "btnLocateQ3", "B&rowse...", {384, 88, 81, 25}, kWhiteText);
   game_browse_button_->setAccessibleName("Browse for the game");
   Wire(game_browse_button_, &QAbstractButton::clicked, [this] { LocateGame(); });
   // What the game program was found to be, or what it lacks.
-  game_found_label_ = MakeLabel(this, "GameInstallation", "", {200, 111, 265, 24},
-                                kSilverText, Sizing::kFixed);
+  game_found_label_ =
+      MakeLabel(this, "GameInstallation", "", {200, 111, 265, 24}, kSilverText, Sizing::kFixed);
   game_found_label_->setWordWrap(true);
   game_found_label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   // Two lines of the page's 11-pixel text would touch the compiler's
@@ -91,18 +86,17 @@ MiscPage::MiscPage(PageHost& host, WizardModel& model)
   QFont found_font = game_found_label_->font();
   found_font.setPixelSize(10);
   game_found_label_->setFont(found_font);
-  compiler_label_ = MakeLabel(this, "Label9", "Bspc.&exe location:",
-                              {200, 136, 87, 13}, kSilverText);
-  compiler_path_edit_ =
-      MakePathEdit(this, "txtBspcExe", {200, 160, 177, 21}, compiler_label_);
-  compiler_browse_button_ = MakeSpeedButton(this, "btnLocateBspc", "B&rowse...",
-                                            {384, 160, 81, 25}, kWhiteText);
+  compiler_label_ =
+      MakeLabel(this, "Label9", "Bspc.&exe location:", {200, 136, 87, 13}, kSilverText);
+  compiler_path_edit_ = MakePathEdit(this, "txtBspcExe", {200, 160, 177, 21}, compiler_label_);
+  compiler_browse_button_ =
+      MakeSpeedButton(this, "btnLocateBspc", "B&rowse...", {384, 160, 81, 25}, kWhiteText);
   compiler_browse_button_->setAccessibleName("Browse for the map compiler");
   Wire(compiler_browse_button_, &QAbstractButton::clicked, [this] { LocateCompiler(); });
 
   for (QWidget* control : std::initializer_list<QWidget*>{
-           beta_label_, version_label_, credit_link_, visual_heading_,
-           library_heading_, game_label_, game_found_label_, compiler_label_}) {
+           beta_label_, version_label_, credit_link_, visual_heading_, library_heading_,
+           game_label_, game_found_label_, compiler_label_}) {
     host_.DragsWindow(control);
   }
 }
@@ -115,9 +109,7 @@ SpeedButton* MiscPage::MakeSwitch(const char* name, const char* caption, const Q
   return button;
 }
 
-void MiscPage::Back() {
-  host_.ShowPage(model_.LaunchPending() ? Page::kUpdate : Page::kImport);
-}
+void MiscPage::Back() { host_.ShowPage(model_.LaunchPending() ? Page::kUpdate : Page::kImport); }
 
 void MiscPage::Opened() { fade_toggle_->setEnabled(host_.ColorDepth() > 15); }
 
@@ -164,9 +156,8 @@ void MiscPage::LocateCompiler() {
 }
 
 std::vector<QWidget*> MiscPage::FocusOrder() const {
-  return {fade_toggle_, save_undefined_toggle_, load_undefined_toggle_,
-            game_path_edit_, game_browse_button_, compiler_path_edit_,
-            compiler_browse_button_};
+  return {fade_toggle_,        save_undefined_toggle_, load_undefined_toggle_, game_path_edit_,
+          game_browse_button_, compiler_path_edit_,    compiler_browse_button_};
 }
 
 }  // namespace tarvo

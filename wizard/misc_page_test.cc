@@ -1,15 +1,15 @@
 // The Misc page: locating the game and the map compiler, the switches and
 // the links.
+#include <sys/stat.h>
+
+#include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QStackedWidget>
-#include <QAccessible>
-#include <QApplication>
 #include <QTest>
 #include <filesystem>
 #include <set>
-
-#include <sys/stat.h>
 
 #include "effects/fade.h"
 #include "testing/game_fixtures.h"
@@ -96,8 +96,7 @@ struct RejectedCase {
   const char* shown;
 };
 
-class RejectedGameTest : public MiscPageTest,
-                         public ::testing::WithParamInterface<RejectedCase> {};
+class RejectedGameTest : public MiscPageTest, public ::testing::WithParamInterface<RejectedCase> {};
 
 TEST_P(RejectedGameTest, ReportsTheShortenedPath) {
   const RejectedCase& c = GetParam();
@@ -106,7 +105,8 @@ TEST_P(RejectedGameTest, ReportsTheShortenedPath) {
   const std::string before = Control<QLineEdit>("txtQuake3Exe")->text().toStdString();
   dialogs.file_answers.push_back(std::string(c.path));
   Click(Control<SpeedButton>("btnLocateQ3"));
-  EXPECT_EQ(Control<SkinLabel>("StatusBar")->text().toStdString(), std::string("Invalid Q3 exe - ") + c.shown);
+  EXPECT_EQ(Control<SkinLabel>("StatusBar")->text().toStdString(),
+            std::string("Invalid Q3 exe - ") + c.shown);
   EXPECT_THAT(dialogs.beeps, ElementsAre(BeepKind::kInformation));
   EXPECT_EQ(Control<QLineEdit>("txtQuake3Exe")->text().toStdString(), before);
   EXPECT_THAT(Mods(), ElementsAre("Standard Q3", "Tarvo Surfaces"));
@@ -115,8 +115,7 @@ TEST_P(RejectedGameTest, ReportsTheShortenedPath) {
 INSTANTIATE_TEST_SUITE_P(
     Paths, RejectedGameTest,
     ::testing::Values(
-        RejectedCase{"OtherName", "C:\\Games\\Quake III Arena\\quake4.exe",
-                     "C:\\...\\quake4.exe"},
+        RejectedCase{"OtherName", "C:\\Games\\Quake III Arena\\quake4.exe", "C:\\...\\quake4.exe"},
         RejectedCase{"Short", "D:\\q3\\game.exe", "D:\\q3\\game.exe"},
         RejectedCase{"NoSeparatorInTail", "C:\\averyveryverylongfilename.exe",
                      "C:\\...rylongfilename.exe"},
@@ -143,16 +142,26 @@ TEST_F(MiscPageTest, TakesEveryLayoutWithTheModsOfBothPaths) {
     std::vector<std::string> mods;
     std::string found;
   } cases[] = {
-      {"upstream ioquake3", {"My Mod", "Standard Q3"}, "baseq3 in " + root + "/opt/quake3 and ~/.q3a"},
-      {"debian ioquake3", {"Standard Q3", "tarvo"}, "baseq3 in " + root + "/usr/lib/ioquake3 and ~/.q3a"},
-      {"debian quake3", {"Standard Q3"}, "baseq3 in " + root + "/usr/share/games/quake3 and ~/.q3a"},
-      {"upstream openarena", {"baseoa", "missionpack"},
-       "baseoa in " + root + "/opt/openarena and ~/.openarena"},
-      {"debian openarena", {"baseoa", "missionpack", "Tarvo Surfaces"},
-       "baseoa in " + root + "/usr/lib/openarena and ~/.openarena"},
-      {"upper-case archives", {"Loud", "My Mod", "Standard Q3"},
+      {"upstream ioquake3",
+       {"My Mod", "Standard Q3"},
        "baseq3 in " + root + "/opt/quake3 and ~/.q3a"},
-      {"mod in home path", {"Home Copy", "homemod", "Standard Q3"},
+      {"debian ioquake3",
+       {"Standard Q3", "tarvo"},
+       "baseq3 in " + root + "/usr/lib/ioquake3 and ~/.q3a"},
+      {"debian quake3",
+       {"Standard Q3"},
+       "baseq3 in " + root + "/usr/share/games/quake3 and ~/.q3a"},
+      {"upstream openarena",
+       {"baseoa", "missionpack"},
+       "baseoa in " + root + "/opt/openarena and ~/.openarena"},
+      {"debian openarena",
+       {"baseoa", "missionpack", "Tarvo Surfaces"},
+       "baseoa in " + root + "/usr/lib/openarena and ~/.openarena"},
+      {"upper-case archives",
+       {"Loud", "My Mod", "Standard Q3"},
+       "baseq3 in " + root + "/opt/quake3 and ~/.q3a"},
+      {"mod in home path",
+       {"Home Copy", "homemod", "Standard Q3"},
        "baseq3 in " + root + "/opt/quake3 and ~/.q3a"},
   };
   home = root + "/home/mapper";
@@ -184,9 +193,8 @@ TEST_F(MiscPageTest, SaysWhatARefusedGameLacks) {
     std::string program;
     std::string says;
   } cases[] = {
-      {root + "/usr/games/openarena",
-       "openarena: no baseoa/pak0.pk3 in " + root + "/usr/lib/openarena or " + Home() +
-           "/.openarena"},
+      {root + "/usr/games/openarena", "openarena: no baseoa/pak0.pk3 in " + root +
+                                          "/usr/lib/openarena or " + Home() + "/.openarena"},
       {root + "/usr/lib/ioquake3/ioquake3",
        "ioquake3: no baseq3/pak0.pk3 in " + root + "/usr/lib/ioquake3 or " + Home() + "/.q3a"},
       {root + "/usr/games/openarena-server",
@@ -350,9 +358,12 @@ TEST_F(MiscPageTest, TogglesSwitchTheirGlyphAndTheirSetting) {
     SpeedButton* button;
     std::function<bool()> state;
   } toggles[] = {
-      {Control<SpeedButton>("btnToggleFading"), [this] { return form->Model().settings().EnableFading; }},
-      {Control<SpeedButton>("btnTglSaveNone"), [this] { return form->Model().settings().SaveUndefinedToLib; }},
-      {Control<SpeedButton>("btnTglLoadNone"), [this] { return form->Model().settings().LoadUndefinedFromLib; }},
+      {Control<SpeedButton>("btnToggleFading"),
+       [this] { return form->Model().settings().EnableFading; }},
+      {Control<SpeedButton>("btnTglSaveNone"),
+       [this] { return form->Model().settings().SaveUndefinedToLib; }},
+      {Control<SpeedButton>("btnTglLoadNone"),
+       [this] { return form->Model().settings().LoadUndefinedFromLib; }},
   };
   for (const Toggle& t : toggles) {
     SCOPED_TRACE(t.button->objectName().toStdString());
@@ -364,8 +375,8 @@ TEST_F(MiscPageTest, TogglesSwitchTheirGlyphAndTheirSetting) {
   }
   ASSERT_TRUE(CloseWindow());
   const std::string settings = ReadFile(Bin("tarvose2.ini"));
-  for (const char* line : {"EnableFading=0\r\n", "SaveUndefinedToLib=1\r\n",
-                           "LoadUndefinedFromLib=1\r\n"}) {
+  for (const char* line :
+       {"EnableFading=0\r\n", "SaveUndefinedToLib=1\r\n", "LoadUndefinedFromLib=1\r\n"}) {
     EXPECT_NE(settings.find(line), std::string::npos) << line;
   }
 }
@@ -387,9 +398,8 @@ TEST_F(MiscPageTest, AltRTwiceReachesBothBrowseButtons) {
   // Space presses the focused button: its dialog opens.
   QTest::keyClick(second, Qt::Key_Space);
   ASSERT_EQ(dialogs.file_requests.size(), 1u);
-  EXPECT_EQ(dialogs.file_requests[0].title, second->objectName() == "btnLocateQ3"
-                                                ? "Locate Quake 3..."
-                                                : "Locate bspc.exe...");
+  EXPECT_EQ(dialogs.file_requests[0].title,
+            second->objectName() == "btnLocateQ3" ? "Locate Quake 3..." : "Locate bspc.exe...");
 }
 
 // Tab walks the page's controls in reading order, the flat buttons
@@ -405,9 +415,9 @@ TEST_F(MiscPageTest, TabReachesBothBrowseButtonsInOrder) {
     QTest::keyClick(focused, Qt::Key_Tab);
   }
   EXPECT_THAT(std::vector<std::string>(order.begin(), order.begin() + 12),
-              ElementsAre("btnToggleFading", "btnTglSaveNone", "btnTglLoadNone",
-                          "txtQuake3Exe", "btnLocateQ3", "txtBspcExe", "btnLocateBspc",
-                          "btnBack", "btnQuit", "btnMini", "btnClose", "btnToggleFading"));
+              ElementsAre("btnToggleFading", "btnTglSaveNone", "btnTglLoadNone", "txtQuake3Exe",
+                          "btnLocateQ3", "txtBspcExe", "btnLocateBspc", "btnBack", "btnQuit",
+                          "btnMini", "btnClose", "btnToggleFading"));
 }
 
 // A screen reader reads each toggle's state, not only its picture, and a
@@ -436,10 +446,11 @@ TEST_F(MiscPageTest, TogglesHaveACheckedStateAndControlsAName) {
     EXPECT_EQ(static_cast<bool>(reader->state().checked), t.state());
   }
   for (const char* name :
-       {"ToStep1", "ToStep2", "ToStep3", "ToOptions", "btnMini", "btnClose", "btnBack",
-        "btnNext", "btnQuit", "StatusBar", "txtMapName", "btnLocateBSP", "btnProcess",
-        "TexList", "MatCombo", "btnLoadFromLib", "btnUpdateLib", "cmbModList",
-        "txtQuake3Exe", "btnLocateQ3", "txtBspcExe", "btnLocateBspc", "GotoTarvo"}) {
+       {"ToStep1",        "ToStep2",       "ToStep3",    "ToOptions",    "btnMini",
+        "btnClose",       "btnBack",       "btnNext",    "btnQuit",      "StatusBar",
+        "txtMapName",     "btnLocateBSP",  "btnProcess", "TexList",      "MatCombo",
+        "btnLoadFromLib", "btnUpdateLib",  "cmbModList", "txtQuake3Exe", "btnLocateQ3",
+        "txtBspcExe",     "btnLocateBspc", "GotoTarvo"}) {
     QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(Control(name));
     ASSERT_NE(reader, nullptr) << name;
     EXPECT_FALSE(reader->text(QAccessible::Name).isEmpty()) << name;
@@ -454,8 +465,8 @@ TEST_F(MiscPageTest, TheLinksOpenTheirAddresses) {
   StartOnMisc();
   Click(Control<SkinLabel>("GotoTarvo"));
   Click(Control<SkinLabel>("Label5"));
-  EXPECT_THAT(launcher.addresses, ElementsAre("https://tarvo.example.org",
-                                              "mailto:surface-editor@tarvo.example.org"));
+  EXPECT_THAT(launcher.addresses,
+              ElementsAre("https://tarvo.example.org", "mailto:surface-editor@tarvo.example.org"));
   EXPECT_TRUE(launcher.starts.empty());
 }
 

@@ -1,16 +1,16 @@
 #include "wizard/model_settings.h"
 
-#include "platform/paths.h"
 #include "platform/ini_file.h"
 #include "platform/io_error.h"
+#include "platform/paths.h"
 #include "platform/text_file.h"
 #include "wizard/command_line.h"
 #include "wizard/project_info.h"
 
 namespace tarvo {
 
-void LoadSettings(Env& env, const std::string& settings_path,
-                  const StartCommand& command, WizardModel& model) {
+void LoadSettings(Env& env, const std::string& settings_path, const StartCommand& command,
+                  WizardModel& model) {
   model.StartLog(DebugRequested(command.arguments));
   // The start values; the map field keeps what it shows.
   WizardSettings start;
@@ -38,8 +38,7 @@ void LoadSettings(Env& env, const std::string& settings_path,
   }
   // Relative program paths mean the folder the file lies in, whatever the
   // current folder is when they are used: they are made absolute once.
-  const std::string folder =
-      FolderPart(AbsolutePathIn(command.current_folder, settings_path));
+  const std::string folder = FolderPart(AbsolutePathIn(command.current_folder, settings_path));
   for (std::string* program : {&read.PathToQuake3, &read.PathToBspc}) {
     if (*program != kClickBrowse && *program != kDefaultQuake3Path) {
       *program = AbsolutePathIn(folder, *program);

@@ -28,8 +28,8 @@ struct StartCommand {
 // paths of the file are made absolute against the file's folder. Without a
 // file the start values stay. A file that cannot be read is an IoError,
 // and the model remembers it (settings_unreadable).
-void LoadSettings(Env& env, const std::string& settings_path,
-                  const StartCommand& command, WizardModel& model);
+void LoadSettings(Env& env, const std::string& settings_path, const StartCommand& command,
+                  WizardModel& model);
 
 // Finds the game of the settings' game program (reading a wrapper script
 // when it is one) and takes its mods; an IoError when they cannot be read.

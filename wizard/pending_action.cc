@@ -4,8 +4,8 @@
 
 namespace tarvo {
 
-PendingAction FindPendingAction(bool update_aas, bool aas_built,
-                                bool game_usable, bool game_started) {
+PendingAction FindPendingAction(bool update_aas, bool aas_built, bool game_usable,
+                                bool game_started) {
   if (update_aas && !aas_built) return PendingAction::kRebuildAas;
   if (game_usable && !game_started) return PendingAction::kStartGame;
   return PendingAction::kNone;
@@ -25,8 +25,7 @@ std::string EndStep3Text(PendingAction action, std::string_view map_name,
       text = "Your map has been updated to include the new surface flags. Click Next...";
       break;
   }
-  return ReplaceAll(ReplaceAll(text, "%mapname%", map_name), "%modname%",
-                    mod_name);
+  return ReplaceAll(ReplaceAll(text, "%mapname%", map_name), "%modname%", mod_name);
 }
 
 }  // namespace tarvo

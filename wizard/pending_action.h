@@ -12,8 +12,8 @@ enum class PendingAction { kRebuildAas, kStartGame, kNone };
 
 // The first that applies: rebuild the .aas file while it is wanted and not
 // built; start the game while it is usable and not started; nothing.
-PendingAction FindPendingAction(bool update_aas, bool aas_built,
-                                bool game_usable, bool game_started);
+PendingAction FindPendingAction(bool update_aas, bool aas_built, bool game_usable,
+                                bool game_started);
 
 // The caption for `action`, with "%mapname%" and then "%modname%" put in.
 std::string EndStep3Text(PendingAction action, std::string_view map_name,

@@ -20,8 +20,7 @@ TEST(FindPendingActionTest, FollowsTheStateTable) {
       {true, true, false, false, PendingAction::kNone},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(FindPendingAction(c.update_aas, c.aas_built, c.game_usable, c.game_started),
-              c.action)
+    EXPECT_EQ(FindPendingAction(c.update_aas, c.aas_built, c.game_usable, c.game_started), c.action)
         << c.update_aas << c.aas_built << c.game_usable << c.game_started;
   }
 }

@@ -37,8 +37,7 @@ std::string ProposedCompiler(const std::string& current) {
 }  // namespace
 
 std::optional<std::string> ChooseProgram(PageHost& host, const std::string& title,
-                                         const std::string& current,
-                                         const std::string& proposed) {
+                                         const std::string& current, const std::string& proposed) {
   OpenFileRequest request;
   request.title = title;
   request.filter = kProgramFilter;

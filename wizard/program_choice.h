@@ -14,8 +14,7 @@ namespace tarvo {
 // Shows the file dialog for a program, titled `title`, in the folder of
 // `current` and proposing `proposed`; the chosen path, or nothing.
 std::optional<std::string> ChooseProgram(PageHost& host, const std::string& title,
-                                         const std::string& current,
-                                         const std::string& proposed);
+                                         const std::string& current, const std::string& proposed);
 
 // The game program the dialog proposes: the one in use where it was found
 // usable, else the system's usual name.

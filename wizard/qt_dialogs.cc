@@ -23,8 +23,7 @@ int MessageWidth(QWidget* parent) {
   constexpr int kIconAndMargins = 120;
   QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
   if (screen == nullptr) return kReadableWidth;
-  return std::clamp(screen->availableGeometry().width() - kIconAndMargins, 200,
-                    kReadableWidth);
+  return std::clamp(screen->availableGeometry().width() - kIconAndMargins, 200, kReadableWidth);
 }
 
 }  // namespace
@@ -39,9 +38,9 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, QMessageBox::Icon i
     if (!lines.isEmpty()) lines += "<br>";
     lines += line.toHtmlEscaped();
   }
-  auto box = std::make_unique<QMessageBox>(
-      icon, QString::fromLatin1(kApplicationTitle),
-      "<p style=\"white-space: pre-wrap\">" + lines + "</p>", buttons, parent);
+  auto box = std::make_unique<QMessageBox>(icon, QString::fromLatin1(kApplicationTitle),
+                                           "<p style=\"white-space: pre-wrap\">" + lines + "</p>",
+                                           buttons, parent);
   box->setTextFormat(Qt::RichText);
   if (auto* label = box->findChild<QLabel*>("qt_msgbox_label")) {
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -51,10 +50,8 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, QMessageBox::Icon i
   return box;
 }
 
-std::optional<std::string> QtDialogs::OpenFile(QWidget* parent,
-                                               const OpenFileRequest& request) {
-  QFileDialog dialog(parent, QString::fromStdString(request.title),
-                     PathToQt(request.folder));
+std::optional<std::string> QtDialogs::OpenFile(QWidget* parent, const OpenFileRequest& request) {
+  QFileDialog dialog(parent, QString::fromStdString(request.title), PathToQt(request.folder));
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setNameFilter(QString::fromStdString(request.filter));
@@ -70,21 +67,20 @@ std::optional<std::string> QtDialogs::OpenFile(QWidget* parent,
 }
 
 bool QtDialogs::Confirm(QWidget* parent, const QString& text) {
-  std::unique_ptr<QMessageBox> box = MakeMessageBox(
-      parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No);
+  std::unique_ptr<QMessageBox> box =
+      MakeMessageBox(parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No);
   box->setDefaultButton(QMessageBox::Yes);
   return box->exec() == QMessageBox::Yes;
 }
 
-int QtDialogs::Choose(QWidget* parent, const QString& text,
-                      const std::vector<QString>& answers) {
+int QtDialogs::Choose(QWidget* parent, const QString& text, const std::vector<QString>& answers) {
   std::unique_ptr<QMessageBox> box =
       MakeMessageBox(parent, QMessageBox::Question, text, QMessageBox::NoButton);
   std::vector<QAbstractButton*> buttons;
   for (std::size_t i = 0; i < answers.size(); ++i) {
     const bool last = i + 1 == answers.size();
-    buttons.push_back(box->addButton(answers[i], last ? QMessageBox::RejectRole
-                                                      : QMessageBox::AcceptRole));
+    buttons.push_back(
+        box->addButton(answers[i], last ? QMessageBox::RejectRole : QMessageBox::AcceptRole));
   }
   if (buttons.empty()) return -1;
   box->setDefaultButton(qobject_cast<QPushButton*>(buttons.front()));

@@ -18,11 +18,9 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, QMessageBox::Icon i
 
 class QtDialogs : public Dialogs {
  public:
-  std::optional<std::string> OpenFile(QWidget* parent,
-                                      const OpenFileRequest& request) override;
+  std::optional<std::string> OpenFile(QWidget* parent, const OpenFileRequest& request) override;
   bool Confirm(QWidget* parent, const QString& text) override;
-  int Choose(QWidget* parent, const QString& text,
-             const std::vector<QString>& answers) override;
+  int Choose(QWidget* parent, const QString& text, const std::vector<QString>& answers) override;
   void Error(QWidget* parent, const QString& text) override;
   void Beep(BeepKind kind) override;
 };

@@ -1,6 +1,7 @@
 #include "wizard/qt_dialogs.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -15,8 +16,6 @@
 #include <QTimer>
 #include <functional>
 
-#include <sys/stat.h>
-
 #include "testing/temp_dir.h"
 
 namespace tarvo {
@@ -29,8 +28,7 @@ TEST(MessageBoxTest, LinesShowAsWrittenFromTheLeft) {
       "Are you sure you want to update the library ?\r"
       "     (This will overwrite existing settings)";
   std::unique_ptr<QMessageBox> box =
-      MakeMessageBox(nullptr, QMessageBox::Question, text,
-                     QMessageBox::Yes | QMessageBox::No);
+      MakeMessageBox(nullptr, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No);
   EXPECT_EQ(box->windowTitle(), "Tarvo Surface Editor");
   auto* label = box->findChild<QLabel*>("qt_msgbox_label");
   ASSERT_NE(label, nullptr);
@@ -41,8 +39,7 @@ TEST(MessageBoxTest, LinesShowAsWrittenFromTheLeft) {
             "Are you sure you want to update the library ?\n"
             "     (This will overwrite existing settings)");
   // Text is text, never markup.
-  box = MakeMessageBox(nullptr, QMessageBox::Critical, "open /maps/<a>&b.bsp",
-                       QMessageBox::Ok);
+  box = MakeMessageBox(nullptr, QMessageBox::Critical, "open /maps/<a>&b.bsp", QMessageBox::Ok);
   shown.setHtml(box->findChild<QLabel*>("qt_msgbox_label")->text());
   EXPECT_EQ(shown.toPlainText(), "open /maps/<a>&b.bsp");
 }
@@ -68,9 +65,8 @@ TEST(MessageBoxTest, LongLinesWrapWithinTheScreen) {
   EXPECT_GT(label->height(), 3 * label->fontMetrics().lineSpacing());
   QTextDocument shown;
   shown.setHtml(label->text());
-  const QStringList lines = shown.toPlainText()
-                                .replace(QChar::LineSeparator, QLatin1Char('\n'))
-                                .split(QLatin1Char('\n'));
+  const QStringList lines =
+      shown.toPlainText().replace(QChar::LineSeparator, QLatin1Char('\n')).split(QLatin1Char('\n'));
   ASSERT_EQ(lines.size(), 3);
   EXPECT_EQ(lines[1], "");
   EXPECT_TRUE(lines[2].startsWith("     Copy aggressor.bsp"));

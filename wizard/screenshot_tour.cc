@@ -45,11 +45,11 @@ T* Control(WizardWindow& form, const char* name) {
 void ClickOn(QWidget* control) {
   const QPointF at = QRectF(control->rect()).center();
   const QPointF global = control->mapToGlobal(at);
-  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
-                    Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
   QApplication::sendEvent(control, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
-                      Qt::NoButton, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
   QApplication::sendEvent(control, &release);
 }
 
@@ -101,8 +101,7 @@ class Tour {
   void Capture(const QString& file) {
     QScreen* screen = QGuiApplication::primaryScreen();
     const QRect around = form_.frameGeometry().adjusted(-16, -16, 16, 16);
-    QPixmap shot = screen->grabWindow(0, around.x(), around.y(), around.width(),
-                                      around.height());
+    QPixmap shot = screen->grabWindow(0, around.x(), around.y(), around.width(), around.height());
     shot.save(QDir(folder_).filePath(file), "PNG");
   }
 
@@ -124,8 +123,8 @@ void StartScreenshotTour(WizardWindow& form, const QString& folder) {
   auto* menu = Control<QMenu>(form, "MatMenu");
   auto* process = Control<QAbstractButton>(form, "btnProcess");
   auto* misc_tab = Control<QWidget>(form, "ToOptions");
-  if (next == nullptr || list == nullptr || menu == nullptr ||
-      process == nullptr || misc_tab == nullptr) {
+  if (next == nullptr || list == nullptr || menu == nullptr || process == nullptr ||
+      misc_tab == nullptr) {
     QApplication::quit();
     return;
   }
@@ -141,8 +140,8 @@ void StartScreenshotTour(WizardWindow& form, const QString& folder) {
         const QModelIndex row = list->currentIndex();
         if (!row.isValid()) return;
         // The row across both columns.
-        const QRect cell = list->visualRect(row.siblingAtColumn(0)) |
-                           list->visualRect(row.siblingAtColumn(1));
+        const QRect cell =
+            list->visualRect(row.siblingAtColumn(0)) | list->visualRect(row.siblingAtColumn(1));
         emit list->customContextMenuRequested(cell.center());
       },
       "step2-menu.png");
@@ -170,8 +169,8 @@ int main(int argc, char** argv) {
   tarvo::Env& env = tarvo::Env::Default();
   tarvo::QtDialogs dialogs;
   tarvo::DesktopLauncher launcher;
-  tarvo::WizardContext context{env,      env.ExecutablePath(), {}, dialogs, launcher, {}, {},
-                               tarvo::UserFoldersOfProcess()};
+  tarvo::WizardContext context{env, env.ExecutablePath(),         {}, dialogs, launcher, {},
+                               {},  tarvo::UserFoldersOfProcess()};
   tarvo::WizardWindow form(context);
   form.show();
   if (form.TerminateRequested()) return 1;

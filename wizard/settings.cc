@@ -12,9 +12,7 @@ bool ReadSwitch(const IniFile& ini, const char* key, bool fallback) {
   return ini.ReadInteger(kSection, key, fallback ? 1 : 0) == 1;
 }
 
-std::string SwitchLine(const char* key, bool on) {
-  return std::string(key) + (on ? "=1" : "=0");
-}
+std::string SwitchLine(const char* key, bool on) { return std::string(key) + (on ? "=1" : "=0"); }
 
 }  // namespace
 

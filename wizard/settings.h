@@ -12,8 +12,7 @@ namespace tarvo {
 // What an empty path field shows; stored and read back like a path.
 constexpr const char* kClickBrowse = "[Click Browse...]";
 // The game path of a settings file without the key "PathToQuake3".
-constexpr const char* kDefaultQuake3Path =
-    "C:\\Program Files\\Quake III Arena\\quake3.exe";
+constexpr const char* kDefaultQuake3Path = "C:\\Program Files\\Quake III Arena\\quake3.exe";
 
 // The values in force when there is no settings file.
 struct WizardSettings {

@@ -32,8 +32,8 @@ QRgb Shade(int grey, int offset) {
 // Fills `rect` of the 32-bit `image` with a vertical grey gradient
 // roughened by grain. The pixels are written straight into the lines: the
 // window paints this picture before it first shows.
-void FillGrainy(QImage& image, const QRect& rect, int top_grey, int bottom_grey,
-                int grain, Grain& random) {
+void FillGrainy(QImage& image, const QRect& rect, int top_grey, int bottom_grey, int grain,
+                Grain& random) {
   const QRect r = rect.intersected(image.rect());
   for (int y = r.top(); y <= r.bottom(); ++y) {
     int span = std::max(1, rect.height() - 1);
@@ -60,11 +60,9 @@ void Rivet(QPainter& p, int x, int y) {
 
 // The tab plates: the part of the outline above the body, split at the
 // notches, each a lighter grey plate with a groove between neighbours.
-void PaintTabs(QImage& image, const QRegion& outline, const SkinLayout& layout,
-               Grain& random) {
+void PaintTabs(QImage& image, const QRegion& outline, const SkinLayout& layout, Grain& random) {
   const int bottom = layout.tab_bottom;
-  int edges[5] = {0, layout.tab_notches[0], layout.tab_notches[1],
-                  layout.tab_notches[2], 430};
+  int edges[5] = {0, layout.tab_notches[0], layout.tab_notches[1], layout.tab_notches[2], 430};
   QPainter p(&image);
   for (int t = 0; t < 4; ++t) {
     QRect plate(edges[t], 0, edges[t + 1] - edges[t], bottom + 1);
@@ -146,8 +144,7 @@ void PaintOuterBevel(QImage& image, const QRegion& outline) {
   image = out;
 }
 
-void EngravedText(QPainter& p, const QRect& rect, const QString& text,
-                  int pixel_size) {
+void EngravedText(QPainter& p, const QRect& rect, const QString& text, int pixel_size) {
   QFont font;
   font.setFamilies({"DejaVu Sans", "Liberation Sans", "Arial"});
   font.setPixelSize(pixel_size);
@@ -174,7 +171,6 @@ void Bevel(QPainter& p, const QRect& rect, int depth, const QColor& top_left,
     p.drawLine(r.topRight(), r.bottomRight());
   }
 }
-
 
 QImage PaintBackground(const QRegion& outline, const SkinLayout& layout) {
   QImage image(kBackgroundWidth, kBackgroundHeight, QImage::Format_ARGB32);
@@ -203,8 +199,7 @@ QImage PaintBackground(const QRegion& outline, const SkinLayout& layout) {
 
     // The sunken panel behind the notebook, with a groove around it.
     const QRect panel = layout.notebook;
-    Bevel(p, panel.adjusted(-3, -3, 3, 3), 1, QColor(18, 19, 22),
-          QColor(118, 122, 128));
+    Bevel(p, panel.adjusted(-3, -3, 3, 3), 1, QColor(18, 19, 22), QColor(118, 122, 128));
     QImage inner(image.size(), QImage::Format_ARGB32);
     inner.fill(Qt::transparent);
     FillGrainy(inner, panel, 40, 24, 3, random);
@@ -221,8 +216,8 @@ QImage PaintBackground(const QRegion& outline, const SkinLayout& layout) {
 
     // Rivets in the margins.
     p.setRenderHint(QPainter::Antialiasing, true);
-    for (QPoint at : {QPoint(8, 52), QPoint(8, 230), QPoint(506, 60),
-                      QPoint(506, 234), QPoint(440, 14)}) {
+    for (QPoint at :
+         {QPoint(8, 52), QPoint(8, 230), QPoint(506, 60), QPoint(506, 234), QPoint(440, 14)}) {
       Rivet(p, at.x(), at.y());
     }
   }

@@ -37,8 +37,7 @@ struct SkinLayout {
 void Bevel(QPainter& p, const QRect& rect, int depth, const QColor& top_left,
            const QColor& bottom_right);
 
-QImage PaintBackground(const QRegion& outline,
-                       const SkinLayout& layout = SkinLayout());
+QImage PaintBackground(const QRegion& outline, const SkinLayout& layout = SkinLayout());
 
 // 12 x 12 glyphs of the toggle buttons: a ticked and an empty check box.
 QPixmap CheckGlyph(bool ticked);

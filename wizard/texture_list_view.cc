@@ -137,8 +137,8 @@ void TextureTable::SortBy(int column) {
   QModelIndexList after;
   after.reserve(before.size());
   for (const QModelIndex& old : before) {
-    after.push_back(index(static_cast<int>(new_position[static_cast<std::size_t>(old.row())]),
-                          old.column()));
+    after.push_back(
+        index(static_cast<int>(new_position[static_cast<std::size_t>(old.row())]), old.column()));
   }
   changePersistentIndexList(before, after);
   emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);

@@ -1,11 +1,11 @@
 #include "wizard/texture_preview.h"
 
 #include <QBuffer>
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
-#include <QHeaderView>
 #include <QTreeView>
 
 #include "game/texture_name.h"
@@ -45,8 +45,7 @@ QRect RowRect(const QTreeView* list, const QModelIndex& row) {
   const QHeaderView* header = list->header();
   const int first = header->logicalIndexAt(-header->offset());
   const int last = header->logicalIndexAt(header->length() - header->offset() - 1);
-  return list->visualRect(row.siblingAtColumn(first)) |
-         list->visualRect(row.siblingAtColumn(last));
+  return list->visualRect(row.siblingAtColumn(first)) | list->visualRect(row.siblingAtColumn(last));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The picture of the selected texture on Step 2, through the real window:
 // pictures of the game installation of the Misc page, the "no picture"
 // mark, the tooltips of the rows, and the window as it was.
+#include "wizard/texture_preview.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -10,12 +12,11 @@
 #include <QTreeView>
 #include <filesystem>
 
-#include "testing/picture_fixtures.h"
 #include "preview/thumbnail.h"
 #include "testing/map_builder.h"
+#include "testing/picture_fixtures.h"
 #include "wizard/controls.h"
 #include "wizard/texture_list_view.h"
-#include "wizard/texture_preview.h"
 #include "wizard/wizard_test_support.h"
 
 namespace tarvo::testing {
@@ -38,9 +39,8 @@ class TexturePreviewTest : public WizardTest {
   void SetUp() override {
     InstallGame();
     const std::string game = dir.File("game/");
-    WriteZip(game + "baseq3/pics.pk3",
-             {{"textures/base/wall.tga", PictureBytes(wall_, "tga")},
-              {"textures/base/floor.tga", PictureBytes(floor_, "tga")}});
+    WriteZip(game + "baseq3/pics.pk3", {{"textures/base/wall.tga", PictureBytes(wall_, "tga")},
+                                        {"textures/base/floor.tga", PictureBytes(floor_, "tga")}});
     std::filesystem::create_directories(game + "tarvo/textures/base");
     // The mod's own picture hides the base game's.
     WriteFile(game + "tarvo/textures/base/floor.tga", PictureBytes(mod_floor_, "tga"));
@@ -127,8 +127,8 @@ TEST_F(TexturePreviewTest, ATextureWithoutPictureShowsTheMarkAndNoError) {
 TEST_F(TexturePreviewTest, ThePageKeepsItsPlacesAndTheWindowItsSize) {
   EXPECT_EQ(form->size(), window_size_);
   const QRect preview = preview_->geometry();
-  for (const char* name : {"TexList", "MatCombo", "DisplayTexName", "btnLoadFromLib",
-                           "btnUpdateLib"}) {
+  for (const char* name :
+       {"TexList", "MatCombo", "DisplayTexName", "btnLoadFromLib", "btnUpdateLib"}) {
     EXPECT_FALSE(preview.intersects(Control(name)->geometry())) << name;
   }
   EXPECT_TRUE(preview_->parentWidget()->rect().contains(preview));

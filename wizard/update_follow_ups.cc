@@ -30,8 +30,8 @@ FollowUpOutcome CarryOutNextLaunch(WizardModel& model, const FollowUpTools& tool
       // copy the game will load, when there is one.
       std::string target = GameToStart(model) ? MapForGame(model, tools, true) : std::string();
       if (target.empty()) target = map;
-      Launch(model, tools.launcher,
-             CompilerCommand(compiler, model.settings().BspcOptions, target), true);
+      Launch(model, tools.launcher, CompilerCommand(compiler, model.settings().BspcOptions, target),
+             true);
       model.MarkCompilerStarted();
       return FollowUpOutcome::kDone;
     }
@@ -104,8 +104,8 @@ std::string OfferToPlaceMap(WizardModel& model, const FollowUpTools& tools,
   const bool with_aas = !rebuild_aas && tools.env.FileExists(aas);
   const bool map_there = tools.env.FileExists(target);
   std::string question = "The game looks for the map " + MapNameOf(map) +
-                         " only in the maps folder of the mod: " + where + ".\r" +
-                         "Copy " + FileNamePart(map);
+                         " only in the maps folder of the mod: " + where + ".\r" + "Copy " +
+                         FileNamePart(map);
   if (with_aas) question += " and its bot file " + FileNamePart(aas);
   question += " into " + target_folder;
   if (with_aas && tools.env.FileExists(aas_target)) {
@@ -135,9 +135,9 @@ void Launch(WizardModel& model, ProgramLauncher& launcher, const LaunchCommand& 
   model.Log(RunningLogLine(command));
   // A word that the game would read as a command of its own is never
   // handed over.
-  const int result = safe ? launcher.Start(command.program, command.arguments,
-                                           command.working_folder)
-                          : kStartInvalidData;
+  const int result =
+      safe ? launcher.Start(command.program, command.arguments, command.working_folder)
+           : kStartInvalidData;
   model.Log(ResultLogLine(result));
 }
 

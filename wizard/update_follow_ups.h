@@ -20,9 +20,9 @@ namespace tarvo {
 
 // What the page is to do after a follow-up.
 enum class FollowUpOutcome {
-  kDone,              // a program was started, or refused with a message
-  kCompilerMissing,   // the compiler's path names no file: the user is to choose it
-  kAllDone,           // nothing was pending: the list is emptied, back to Step 1
+  kDone,             // a program was started, or refused with a message
+  kCompilerMissing,  // the compiler's path names no file: the user is to choose it
+  kAllDone,          // nothing was pending: the list is emptied, back to Step 1
 };
 
 // The parts a follow-up uses; `parent` is the window the questions and
@@ -66,8 +66,7 @@ std::string OfferToPlaceMap(WizardModel& model, const FollowUpTools& tools,
 
 // Starts the program of `command` and logs the result; an unsafe command
 // is refused instead, and logged as such.
-void Launch(WizardModel& model, ProgramLauncher& launcher, const LaunchCommand& command,
-            bool safe);
+void Launch(WizardModel& model, ProgramLauncher& launcher, const LaunchCommand& command, bool safe);
 
 }  // namespace tarvo
 

@@ -127,12 +127,12 @@ TEST_F(UpdateFollowUpsTest, AMapElsewhereIsCopiedWhereTheGameLooksOnYesOnly) {
 // beside it, with and without the bot file's rebuild, on Yes and on No.
 struct CopyCase {
   const char* name;
-  bool aas_beside;   // /work/m1.aas exists
-  bool update_aas;   // the bot file is rebuilt
+  bool aas_beside;  // /work/m1.aas exists
+  bool update_aas;  // the bot file is rebuilt
   bool yes;
-  const char* copy_line;      // the question's second line
-  bool aas_copied;            // the old bot file lies beside the copy
-  const char* compiled_map;   // the map the compiler is given; empty: not started
+  const char* copy_line;     // the question's second line
+  bool aas_copied;           // the old bot file lies beside the copy
+  const char* compiled_map;  // the map the compiler is given; empty: not started
 };
 
 void PrintTo(const CopyCase& c, std::ostream* out) { *out << c.name; }

@@ -1,8 +1,8 @@
 #include "wizard/update_page.h"
 
 #include <QComboBox>
-#include <QPushButton>
 #include <QCoreApplication>
+#include <QPushButton>
 #include <functional>
 
 #include "common/text.h"
@@ -57,23 +57,22 @@ class WriteProgress {
 
 UpdatePage::UpdatePage(PageHost& host, WizardModel& model)
     : WizardPage(host, model, "Step3", "Back2") {
-  hint_label_ = MakeLabel(this, "Label6", "Click Next to update your map...",
-                          {16, 32, 151, 13}, kWhiteText);
-  rebuild_aas_toggle_ = MakeSpeedButton(this, "btnToggleRunBspc",
-                                        "&Also update .aas (bot navigation) file",
-                                        {32, 56, 345, 17}, kAquaText);
+  hint_label_ =
+      MakeLabel(this, "Label6", "Click Next to update your map...", {16, 32, 151, 13}, kWhiteText);
+  rebuild_aas_toggle_ =
+      MakeSpeedButton(this, "btnToggleRunBspc", "&Also update .aas (bot navigation) file",
+                      {32, 56, 345, 17}, kAquaText);
   rebuild_aas_toggle_->SetGlyphLayout(SpeedButton::GlyphSide::kLeft, 4);
   Wire(rebuild_aas_toggle_, &QAbstractButton::clicked,
        [this] { model_.Toggle(&WizardSettings::UpdateAAS); });
-  run_game_toggle_ = MakeSpeedButton(this, "btnToggleRunQ3",
-                                     "When done updating load &the map in",
+  run_game_toggle_ = MakeSpeedButton(this, "btnToggleRunQ3", "When done updating load &the map in",
                                      {32, 88, 201, 17}, kAquaText);
   run_game_toggle_->SetGlyphLayout(SpeedButton::GlyphSide::kLeft, 4);
   Wire(run_game_toggle_, &QAbstractButton::clicked, [this] { ToggleRunGame(); });
   mod_box_ = MakeDropDown(this, "cmbModList", {240, 88, 137, 21}, "Mod");
   Wire(mod_box_, &QComboBox::activated, [this] { model_.ChooseMod(mod_box_->currentIndex()); });
-  stale_aas_note_ = MakeLabel(this, "StaleAasNote", "", {16, 120, 449, 13}, kSilverText,
-                              Sizing::kFixed);
+  stale_aas_note_ =
+      MakeLabel(this, "StaleAasNote", "", {16, 120, 449, 13}, kSilverText, Sizing::kFixed);
   stale_aas_note_->hide();
   updated_caption_ = MakeLabel(this, "EndStep3",
                                "Your map has been updated to include the new surface "
@@ -92,9 +91,9 @@ UpdatePage::UpdatePage(PageHost& host, WizardModel& model)
   cancel_wait_button_ = MakePushButton(this, "btnCancelWait", "&Cancel", {392, 164, 73, 25});
   cancel_wait_button_->hide();
   connect(cancel_wait_button_, &QPushButton::clicked, this, [this] { host_.Work().Cancel(); });
-  for (QWidget* control : {static_cast<QWidget*>(hint_label_),
-                           static_cast<QWidget*>(stale_aas_note_),
-                           static_cast<QWidget*>(updated_caption_)}) {
+  for (QWidget* control :
+       {static_cast<QWidget*>(hint_label_), static_cast<QWidget*>(stale_aas_note_),
+        static_cast<QWidget*>(updated_caption_)}) {
     host_.DragsWindow(control);
   }
 }
@@ -136,16 +135,15 @@ void UpdatePage::ShowModel() {
 void UpdatePage::ShowStaleAasNote() {
   const std::string map = model_.settings().LastMap;
   const std::string aas = ChangeFileExt(map, ".aas");
-  const bool stale = !model_.settings().UpdateAAS &&
-                     model_.progress().map != MapProgress::kFresh &&
+  const bool stale = !model_.settings().UpdateAAS && model_.progress().map != MapProgress::kFresh &&
                      host_.Files().FileExists(aas);
   stale_aas_note_->setVisible(stale);
   if (!stale) return;
   // The game refuses a bot file made for the map as it was before.
-  const std::string when =
-      model_.progress().map == MapProgress::kWritten ? " is out of date now" : " will be out of date";
-  stale_aas_note_->setText(PathToQt(FileNamePart(aas) + when +
-                                    ": switch on the .aas update above to rebuild it."));
+  const std::string when = model_.progress().map == MapProgress::kWritten ? " is out of date now"
+                                                                          : " will be out of date";
+  stale_aas_note_->setText(
+      PathToQt(FileNamePart(aas) + when + ": switch on the .aas update above to rebuild it."));
 }
 
 void UpdatePage::WriteMap() {
@@ -222,8 +220,8 @@ ChangedMapAnswer UpdatePage::AskAboutChangedMap() {
       "%mapname%.bsp has changed since it was processed: another program wrote it.\r"
       "Writing the texture list now would undo that program's changes.",
       "%mapname%", MapNameOf(model_.settings().LastMap));
-  const int answer = host_.Ask().Choose(window(), PathToQt(text),
-                                        {"&Process again", "&Write anyway", "Cancel"});
+  const int answer =
+      host_.Ask().Choose(window(), PathToQt(text), {"&Process again", "&Write anyway", "Cancel"});
   switch (answer) {
     case 0:
       return ChangedMapAnswer::kProcessAgain;
@@ -254,8 +252,8 @@ void UpdatePage::ShowPendingAction() {
       mod >= 0 && static_cast<std::size_t>(mod) < model_.mods().size()
           ? QtToPath(AnsiToQt(model_.mods().Name(static_cast<std::size_t>(mod))))
           : std::string();
-  updated_caption_->setText(PathToQt(
-      EndStep3Text(model_.NextLaunch(), MapNameOf(model_.settings().LastMap), mod_name)));
+  updated_caption_->setText(
+      PathToQt(EndStep3Text(model_.NextLaunch(), MapNameOf(model_.settings().LastMap), mod_name)));
 }
 
 void UpdatePage::CarryOutPendingAction() {

@@ -1,5 +1,10 @@
 // Step 3 through the real widgets: writing the map, then the follow-up
 // starts of the map compiler and the game, and the return to Step 1.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -12,11 +17,6 @@
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "mapedit/map_updater.h"
 #include "platform/paths.h"
@@ -77,12 +77,12 @@ class ReadersLock {
 // Runs `look` on the window's thread as soon as `ready` holds, polled while
 // the window handles its events.
 void WhenTrue(QTimer& poll, std::function<bool()> ready, std::function<void()> look) {
-  QObject::connect(&poll, &QTimer::timeout, [&poll, ready = std::move(ready),
-                                             look = std::move(look)] {
-    if (!ready()) return;
-    poll.stop();
-    look();
-  });
+  QObject::connect(&poll, &QTimer::timeout,
+                   [&poll, ready = std::move(ready), look = std::move(look)] {
+                     if (!ready()) return;
+                     poll.stop();
+                     look();
+                   });
   poll.start(1);
 }
 
@@ -104,9 +104,8 @@ class UpdatePageTest : public WizardTest {
     if (o.compiler) WriteFile(compiler, "#!/bin/sh\n");
     std::filesystem::create_directories(dir.File(o.map_folder));
     map = WriteMapFile(dir.File(o.map_folder + o.map_name), MapBytes(0, kMetal | 1, kWood));
-    WriteFile(Bin("tarvose2.ini"),
-              SettingsText(o.game_usable ? game : dir.File("nowhere/quake3"), compiler,
-                           map, o.update_aas, o.load_map));
+    WriteFile(Bin("tarvose2.ini"), SettingsText(o.game_usable ? game : dir.File("nowhere/quake3"),
+                                                compiler, map, o.update_aas, o.load_map));
     arguments = {"/DEBUG"};
     Start();
     if (!o.game_usable) Click(Control<SkinLabel>("ToStep1"));
@@ -267,8 +266,8 @@ TEST_F(UpdatePageTest, WithEverythingWantedNextRunsCompilerGameAndReturns) {
   Click(Control<QPushButton>("btnNext"));  // the game
   ASSERT_EQ(launcher.starts.size(), 2u);
   EXPECT_EQ(launcher.starts[1].program, game);
-  EXPECT_THAT(launcher.starts[1].arguments, ElementsAre("+set", "sv_pure", "0", "+set",
-                                                        "fs_game", "tarvo", "+devmap", "m1"));
+  EXPECT_THAT(launcher.starts[1].arguments,
+              ElementsAre("+set", "sv_pure", "0", "+set", "fs_game", "tarvo", "+devmap", "m1"));
   EXPECT_EQ(launcher.starts[1].working_folder, dir.File("game"));
   EXPECT_TRUE(form->Model().progress().game_started);
   EXPECT_EQ(Control<SkinLabel>("EndStep3")->text(), kNoneText);
@@ -292,12 +291,11 @@ struct LaunchCase {
   const char* name;
   bool update_aas;
   bool load_map;
-  std::vector<std::string> starts;    // the programs' file names, in order
-  std::vector<QString> captions;      // after the write and after each start
+  std::vector<std::string> starts;  // the programs' file names, in order
+  std::vector<QString> captions;    // after the write and after each start
 };
 
-class LaunchTableTest : public UpdatePageTest,
-                        public ::testing::WithParamInterface<LaunchCase> {};
+class LaunchTableTest : public UpdatePageTest, public ::testing::WithParamInterface<LaunchCase> {};
 
 TEST_P(LaunchTableTest, NextWalksThroughThePendingActions) {
   const LaunchCase& c = GetParam();
@@ -319,14 +317,19 @@ TEST_P(LaunchTableTest, NextWalksThroughThePendingActions) {
 INSTANTIATE_TEST_SUITE_P(
     States, LaunchTableTest,
     ::testing::Values(
-        LaunchCase{"Both", true, true, {"bspc", "quake3"},
+        LaunchCase{"Both",
+                   true,
+                   true,
+                   {"bspc", "quake3"},
                    {"Your map has been updated. Click Next to update the m1.aas file...",
                     GameText("Tarvo Surfaces"), kNoneText}},
-        LaunchCase{"CompilerOnly", true, false, {"bspc"},
-                   {"Your map has been updated. Click Next to update the m1.aas file...",
-                    kNoneText}},
-        LaunchCase{"GameOnly", false, true, {"quake3"},
-                   {GameText("Tarvo Surfaces"), kNoneText}},
+        LaunchCase{
+            "CompilerOnly",
+            true,
+            false,
+            {"bspc"},
+            {"Your map has been updated. Click Next to update the m1.aas file...", kNoneText}},
+        LaunchCase{"GameOnly", false, true, {"quake3"}, {GameText("Tarvo Surfaces"), kNoneText}},
         LaunchCase{"Neither", false, false, {}, {kNoneText}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -382,7 +385,8 @@ TEST_F(UpdatePageTest, TogglesAndTheModListChangeTheCaptionAtOnce) {
   EXPECT_TRUE(form->Model().settings().UpdateAAS);
   EXPECT_EQ(Control<SkinLabel>("EndStep3")->text(),
             "Your map has been updated. Click Next to update the m1.aas file...");
-  EXPECT_EQ(Control<SpeedButton>("btnToggleRunBspc")->Glyph().toImage(), Control<QLabel>("img_on")->pixmap().toImage());
+  EXPECT_EQ(Control<SpeedButton>("btnToggleRunBspc")->Glyph().toImage(),
+            Control<QLabel>("img_on")->pixmap().toImage());
   Click(Control<SpeedButton>("btnToggleRunQ3"));
   Click(Control<SpeedButton>("btnToggleRunBspc"));
   EXPECT_EQ(Control<SkinLabel>("EndStep3")->text(), GameText("Standard Q3"));
@@ -435,8 +439,8 @@ TEST_F(UpdatePageTest, ACompilerInARootFolderRunsInThatRoot) {
     EXPECT_EQ(launcher.starts[0].program, c.compiler);
     EXPECT_EQ(launcher.starts[0].working_folder, c.folder);
     EXPECT_EQ(form->Model().log().lines[form->Model().log().lines.size() - 2],
-              std::string("> Running \"") + c.program_file + "  -bsp2aas " + map +
-                  "\" in dir " + c.folder + "...");
+              std::string("> Running \"") + c.program_file + "  -bsp2aas " + map + "\" in dir " +
+                  c.folder + "...");
     form.reset();
     launcher.starts.clear();
   }
@@ -533,9 +537,10 @@ TEST_F(UpdatePageTest, AMapNameThatWouldCommandTheGameIsNotHandedOver) {
   for (int i = 0; i < 4; ++i) Click(Control<QPushButton>("btnNext"));
   EXPECT_TRUE(launcher.starts.empty());
   EXPECT_TRUE(form->Model().progress().game_started);
-  EXPECT_THAT(dialogs.errors,
-              ElementsAre("The game cannot be started on the map \"m1;quit\": it holds \";\", "
-                          "which ends a console command.\rRename the map to start the game on it."));
+  EXPECT_THAT(
+      dialogs.errors,
+      ElementsAre("The game cannot be started on the map \"m1;quit\": it holds \";\", "
+                  "which ends a console command.\rRename the map to start the game on it."));
   EXPECT_TRUE(dialogs.questions.empty());
   std::vector<std::string> log = LogFrom("> Running ");
   ASSERT_EQ(log.size(), 2u);
@@ -572,15 +577,16 @@ TEST_F(UpdatePageTest, AMapTheGameWouldNotFindIsCopiedWhereItLooksOnlyOnYes) {
     EXPECT_EQ(dialogs.questions[0].toStdString(),
               "The game looks for the map m1 only in the maps folder of the mod: " + Home() +
                   "/.q3a/baseq3/maps or " + dir.File("game/baseq3/maps") + ".\rCopy m1.bsp into " +
-                  Home() + "/.q3a/baseq3/maps before the game starts?\rNo starts the game without "
+                  Home() +
+                  "/.q3a/baseq3/maps before the game starts?\rNo starts the game without "
                   "copying.");
     EXPECT_EQ(std::filesystem::exists(target), yes);
     if (yes) {
       EXPECT_EQ(ReadFile(target), ReadFile(map));
     }
     ASSERT_EQ(launcher.starts.size(), 1u);
-    EXPECT_THAT(launcher.starts[0].arguments, ElementsAre("+set", "sv_pure", "0", "+set",
-                                                          "fs_game", "baseq3", "+devmap", "m1"));
+    EXPECT_THAT(launcher.starts[0].arguments,
+                ElementsAre("+set", "sv_pure", "0", "+set", "fs_game", "baseq3", "+devmap", "m1"));
     EXPECT_TRUE(dialogs.errors.empty());
   }
   // A copy already there is named in the question, and replaced on Yes.
@@ -590,7 +596,8 @@ TEST_F(UpdatePageTest, AMapTheGameWouldNotFindIsCopiedWhereItLooksOnlyOnYes) {
   StartWith({.map_folder = "work/maps/"});
   for (int i = 0; i < 4; ++i) Click(Control<QPushButton>("btnNext"));
   ASSERT_EQ(dialogs.questions.size(), 1u);
-  EXPECT_THAT(dialogs.questions[0].toStdString(), HasSubstr("maps (replacing the one there) before"));
+  EXPECT_THAT(dialogs.questions[0].toStdString(),
+              HasSubstr("maps (replacing the one there) before"));
   EXPECT_EQ(ReadFile(Home() + "/.q3a/baseq3/maps/m1.bsp"), ReadFile(map));
 }
 
@@ -620,8 +627,9 @@ TEST_F(UpdatePageTest, TheCopiedMapTakesItsBotFileOrHasItBuiltThere) {
     const std::string maps = Home() + "/.q3a/baseq3/maps";
     ASSERT_EQ(dialogs.questions.size(), 1u);
     EXPECT_THAT(dialogs.questions[0].toStdString(),
-                HasSubstr(c.update_aas ? "Copy m1.bsp into " + maps + " and build its bot file "
-                                         "m1.aas there before the game starts?"
+                HasSubstr(c.update_aas ? "Copy m1.bsp into " + maps +
+                                             " and build its bot file "
+                                             "m1.aas there before the game starts?"
                                        : "Copy m1.bsp and its bot file m1.aas into " + maps +
                                              " before the game starts?"));
     EXPECT_EQ(ReadFile(maps + "/m1.bsp"), ReadFile(map));
@@ -661,7 +669,8 @@ TEST_F(UpdatePageTest, SaysWhenTheBotFileBesideTheMapIsOutOfDate) {
     const char* before_write;  // empty: the note is hidden
     const char* after_write;
   } cases[] = {
-      {"stale", false, true, "m1.aas will be out of date: switch on the .aas update above to rebuild it.",
+      {"stale", false, true,
+       "m1.aas will be out of date: switch on the .aas update above to rebuild it.",
        "m1.aas is out of date now: switch on the .aas update above to rebuild it."},
       {"rebuilt", true, true, "", ""},
       {"none", false, false, "", ""},
@@ -858,8 +867,7 @@ TEST_F(UpdatePageTest, AMapChangedByAnotherProgramSinceItWasProcessedIsWrittenOn
     dialogs.choice_answers = {c.answer};
     Click(Control<QPushButton>("btnNext"));
     ASSERT_EQ(dialogs.choices.size(), 1u);
-    EXPECT_THAT(dialogs.choices[0],
-                ElementsAre("&Process again", "&Write anyway", "Cancel"));
+    EXPECT_THAT(dialogs.choices[0], ElementsAre("&Process again", "&Write anyway", "Cancel"));
     EXPECT_EQ(dialogs.questions.back(),
               "m1.bsp has changed since it was processed: another program wrote it.\r"
               "Writing the texture list now would undo that program's changes.");
@@ -914,32 +922,34 @@ TEST_F(UpdatePageTest, TheWaitForAMapAnotherProgramHoldsCanBeStoppedOrWaitedOut)
     auto lock = std::make_unique<ReadersLock>(map);
     QTimer poll;
     bool looked = false;
-    WhenTrue(poll, [&] { return Control<SkinLabel>("WaitNote")->isVisible(); }, [&] {
-      looked = true;
-      EXPECT_EQ(Control<SkinLabel>("StatusBar")->text(), "Waiting for the map...");
-      EXPECT_THAT(Control<SkinLabel>("WaitNote")->text().toStdString(),
-                  HasSubstr("A program holding the map open blocks the write"));
-      EXPECT_TRUE(Control<QPushButton>("btnCancelWait")->isVisible());
-      // The window answers: another action is refused with a beep.
-      const std::size_t beeps = dialogs.beeps.size();
-      Click(Control<SkinLabel>("ToStep1"));
-      EXPECT_EQ(ShownPage(), Page::kUpdate);
-      EXPECT_EQ(dialogs.beeps.size(), beeps + 1);
-      switch (c.end) {
-        case End::kCancelButton:
-          Click(Control<QPushButton>("btnCancelWait"));
-          break;
-        case End::kEscape:
-          PressKey(Qt::Key_Escape);
-          break;
-        case End::kLetGo:
-          lock->Release();
-          break;
-        case End::kClose:
-          EXPECT_FALSE(form->close());
-          break;
-      }
-    });
+    WhenTrue(
+        poll, [&] { return Control<SkinLabel>("WaitNote")->isVisible(); },
+        [&] {
+          looked = true;
+          EXPECT_EQ(Control<SkinLabel>("StatusBar")->text(), "Waiting for the map...");
+          EXPECT_THAT(Control<SkinLabel>("WaitNote")->text().toStdString(),
+                      HasSubstr("A program holding the map open blocks the write"));
+          EXPECT_TRUE(Control<QPushButton>("btnCancelWait")->isVisible());
+          // The window answers: another action is refused with a beep.
+          const std::size_t beeps = dialogs.beeps.size();
+          Click(Control<SkinLabel>("ToStep1"));
+          EXPECT_EQ(ShownPage(), Page::kUpdate);
+          EXPECT_EQ(dialogs.beeps.size(), beeps + 1);
+          switch (c.end) {
+            case End::kCancelButton:
+              Click(Control<QPushButton>("btnCancelWait"));
+              break;
+            case End::kEscape:
+              PressKey(Qt::Key_Escape);
+              break;
+            case End::kLetGo:
+              lock->Release();
+              break;
+            case End::kClose:
+              EXPECT_FALSE(form->close());
+              break;
+          }
+        });
     Click(Control<QPushButton>("btnNext"));
     ASSERT_TRUE(looked);
     if (c.end == End::kClose) {

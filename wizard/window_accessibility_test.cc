@@ -65,8 +65,7 @@ TEST_F(AccessibilityTest, StatusMessagesAreTheStatusLinesDescription) {
   QAccessibleInterface* reader = Reader("StatusBar");
   ASSERT_NE(reader, nullptr);
   EXPECT_EQ(reader->text(QAccessible::Name), "Status");
-  EXPECT_EQ(reader->text(QAccessible::Description),
-            "You must select a map and process it first");
+  EXPECT_EQ(reader->text(QAccessible::Description), "You must select a map and process it first");
   Click(Control<SkinLabel>("ToOptions"));
   EXPECT_EQ(reader->text(QAccessible::Description), "");
 }

@@ -34,7 +34,8 @@ TEST_F(WizardTest, ATabFadesFromBlackToWhiteInElevenTicks) {
   Click(Control<SkinLabel>("ToOptions"));
   ASSERT_TRUE(Control<QTimer>("Fade_Timer2")->isActive());
   EXPECT_EQ(Control<QTimer>("Fade_Timer2")->interval(), 25);
-  EXPECT_EQ(RunFade(Control<QTimer>("Fade_Timer2"), Control<SkinLabel>("ToOptions")), Expected(kBlack, kWhite, 10));
+  EXPECT_EQ(RunFade(Control<QTimer>("Fade_Timer2"), Control<SkinLabel>("ToOptions")),
+            Expected(kBlack, kWhite, 10));
   EXPECT_EQ(Control<SkinLabel>("ToOptions")->text(), "&Misc");
 }
 
@@ -46,7 +47,8 @@ TEST_F(WizardTest, AProcessedMapFadesItsCaptionInFromTheBackground) {
   // Invisible until the first tick.
   EXPECT_EQ(FontColor(Control<SkinLabel>("EndStep1")), BackgroundColor);
   ASSERT_TRUE(Control<QTimer>("Fade_Timer1")->isActive());
-  EXPECT_EQ(RunFade(Control<QTimer>("Fade_Timer1"), Control<SkinLabel>("EndStep1")), Expected(BackgroundColor, kWhite, 20));
+  EXPECT_EQ(RunFade(Control<QTimer>("Fade_Timer1"), Control<SkinLabel>("EndStep1")),
+            Expected(BackgroundColor, kWhite, 20));
 }
 
 TEST_F(WizardTest, WithFadesOffCaptionsChangeAtOnce) {
@@ -56,7 +58,8 @@ TEST_F(WizardTest, WithFadesOffCaptionsChangeAtOnce) {
   RunFade(Control<QTimer>("Fade_Timer2"), Control<SkinLabel>("ToOptions"));
   Click(Control<SpeedButton>("btnToggleFading"));
   EXPECT_FALSE(form->Model().settings().EnableFading);
-  EXPECT_EQ(Control<SpeedButton>("btnToggleFading")->Glyph().toImage(), Control<QLabel>("img_off")->pixmap().toImage());
+  EXPECT_EQ(Control<SpeedButton>("btnToggleFading")->Glyph().toImage(),
+            Control<QLabel>("img_off")->pixmap().toImage());
   Click(Control<SkinLabel>("ToStep1"));
   EXPECT_FALSE(Control<QTimer>("Fade_Timer2")->isActive());
   EXPECT_EQ(FontColor(Control<SkinLabel>("ToStep1")), kWhite);

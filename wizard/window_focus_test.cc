@@ -21,18 +21,18 @@ class FocusTest : public WizardTest {
   using WizardTest::AltKey;
   using WizardTest::Click;
   using WizardTest::CloseWindow;
-  using WizardTest::Control;
-  using WizardTest::InstallGame;
-  using WizardTest::ShownPage;
-  using WizardTest::PickMaterialOfFirstRow;
-  using WizardTest::ProcessMap;
-  using WizardTest::Start;
-  using WizardTest::Tabs;
-  using WizardTest::WriteSampleMap;
   using WizardTest::color_depth;
+  using WizardTest::Control;
   using WizardTest::dialogs;
   using WizardTest::dir;
   using WizardTest::form;
+  using WizardTest::InstallGame;
+  using WizardTest::PickMaterialOfFirstRow;
+  using WizardTest::ProcessMap;
+  using WizardTest::ShownPage;
+  using WizardTest::Start;
+  using WizardTest::Tabs;
+  using WizardTest::WriteSampleMap;
 
   // The game installed, the window started and the sample map processed.
   void StartProcessed() {
@@ -68,7 +68,10 @@ TEST_P(FocusRoadTest, TheFocusGoesToThePagesFirstControl) {
 }
 
 using T = FocusTest;
-const auto kStartWithGame = [](T& t) { t.InstallGame(); t.Start(); };
+const auto kStartWithGame = [](T& t) {
+  t.InstallGame();
+  t.Start();
+};
 const auto kToStep2 = [](T& t) {
   t.StartProcessed();
   t.Click(t.Control<QPushButton>("btnNext"));
@@ -80,119 +83,118 @@ const auto kToStep3 = [](T& t) {
 
 INSTANTIATE_TEST_SUITE_P(
     Roads, FocusRoadTest,
-    ::testing::Values(
-        Road{"Start", kStartWithGame, Page::kImport, "txtMapName"},
-        Road{"Step1ByTab",
-             [](T& t) {
-               kStartWithGame(t);
-               t.Click(t.Control<SkinLabel>("ToOptions"));
-               t.Click(t.Control<SkinLabel>("ToStep1"));
-             },
-             Page::kImport, "txtMapName"},
-        Road{"Step1ByAlt1",
-             [](T& t) {
-               kStartWithGame(t);
-               t.AltKey(Qt::Key_M);
-               t.AltKey(Qt::Key_1);
-             },
-             Page::kImport, "txtMapName"},
-        Road{"Step1ByBackFromMisc",
-             [](T& t) {
-               kStartWithGame(t);
-               t.AltKey(Qt::Key_M);
-               t.Click(t.Control<QPushButton>("btnBack"));
-             },
-             Page::kImport, "txtMapName"},
-        Road{"Step1ByBackFromStep2",
-             [](T& t) {
-               kToStep2(t);
-               t.Click(t.Control<QPushButton>("btnBack"));
-             },
-             Page::kImport, "txtMapName"},
-        Road{"Step2ByNext", kToStep2, Page::kEdit, "TexList"},
-        Road{"Step2ByTab",
-             [](T& t) {
-               t.StartProcessed();
-               t.Click(t.Control<SkinLabel>("ToStep2"));
-             },
-             Page::kEdit, "TexList"},
-        Road{"Step2ByAlt2",
-             [](T& t) {
-               t.StartProcessed();
-               t.AltKey(Qt::Key_2);
-             },
-             Page::kEdit, "TexList"},
-        Road{"Step2ByBack",
-             [](T& t) {
-               kToStep3(t);
-               t.Click(t.Control<QPushButton>("btnBack"));
-             },
-             Page::kEdit, "TexList"},
-        Road{"Step3ByNext", kToStep3, Page::kUpdate, "cmbModList"},
-        Road{"Step3ByTab",
-             [](T& t) {
-               t.StartProcessed();
-               t.Click(t.Control<SkinLabel>("ToStep3"));
-             },
-             Page::kUpdate, "cmbModList"},
-        Road{"Step3ByAlt3",
-             [](T& t) {
-               t.StartProcessed();
-               t.AltKey(Qt::Key_3);
-             },
-             Page::kUpdate, "cmbModList"},
-        Road{"Step3ByTheCloseQuestion",
-             [](T& t) {
-               t.StartProcessed();
-               t.PickMaterialOfFirstRow(2);
-               t.Click(t.Control<SkinLabel>("ToStep1"));
-               t.dialogs.confirm_answers.push_back(true);
-               t.CloseWindow();
-             },
-             Page::kUpdate, "cmbModList"},
-        Road{"Step3WithoutTheGame",
-             [](T& t) {
-               t.InstallGame();
-               t.Start();
-               t.ProcessMap(t.WriteSampleMap(t.dir.File("m1.bsp")));
-               t.Click(t.Control<SpeedButton>("btnToggleRunQ3"));
-               t.Click(t.Control<SkinLabel>("ToStep1"));
-               t.Click(t.Control<SkinLabel>("ToStep3"));
-             },
-             Page::kUpdate, "btnToggleRunBspc"},
-        Road{"MiscAtStart", [](T& t) { t.Start(); }, Page::kMisc, "btnToggleFading"},
-        Road{"MiscByTab",
-             [](T& t) {
-               kStartWithGame(t);
-               t.Click(t.Control<SkinLabel>("ToOptions"));
-             },
-             Page::kMisc, "btnToggleFading"},
-        Road{"MiscByAltM",
-             [](T& t) {
-               kStartWithGame(t);
-               t.AltKey(Qt::Key_M);
-             },
-             Page::kMisc, "btnToggleFading"},
-        Road{"MiscByAlt4",
-             [](T& t) {
-               kStartWithGame(t);
-               t.AltKey(Qt::Key_4);
-             },
-             Page::kMisc, "btnToggleFading"},
-        // The fade switch is disabled on such a screen.
-        Road{"MiscAt15Bits",
-             [](T& t) {
-               t.color_depth = 15;
-               kStartWithGame(t);
-               t.AltKey(Qt::Key_M);
-             },
-             Page::kMisc, "btnTglSaveNone"},
-        Road{"MiscFromStep2",
-             [](T& t) {
-               kToStep2(t);
-               t.AltKey(Qt::Key_4);
-             },
-             Page::kMisc, "btnToggleFading"}),
+    ::testing::Values(Road{"Start", kStartWithGame, Page::kImport, "txtMapName"},
+                      Road{"Step1ByTab",
+                           [](T& t) {
+                             kStartWithGame(t);
+                             t.Click(t.Control<SkinLabel>("ToOptions"));
+                             t.Click(t.Control<SkinLabel>("ToStep1"));
+                           },
+                           Page::kImport, "txtMapName"},
+                      Road{"Step1ByAlt1",
+                           [](T& t) {
+                             kStartWithGame(t);
+                             t.AltKey(Qt::Key_M);
+                             t.AltKey(Qt::Key_1);
+                           },
+                           Page::kImport, "txtMapName"},
+                      Road{"Step1ByBackFromMisc",
+                           [](T& t) {
+                             kStartWithGame(t);
+                             t.AltKey(Qt::Key_M);
+                             t.Click(t.Control<QPushButton>("btnBack"));
+                           },
+                           Page::kImport, "txtMapName"},
+                      Road{"Step1ByBackFromStep2",
+                           [](T& t) {
+                             kToStep2(t);
+                             t.Click(t.Control<QPushButton>("btnBack"));
+                           },
+                           Page::kImport, "txtMapName"},
+                      Road{"Step2ByNext", kToStep2, Page::kEdit, "TexList"},
+                      Road{"Step2ByTab",
+                           [](T& t) {
+                             t.StartProcessed();
+                             t.Click(t.Control<SkinLabel>("ToStep2"));
+                           },
+                           Page::kEdit, "TexList"},
+                      Road{"Step2ByAlt2",
+                           [](T& t) {
+                             t.StartProcessed();
+                             t.AltKey(Qt::Key_2);
+                           },
+                           Page::kEdit, "TexList"},
+                      Road{"Step2ByBack",
+                           [](T& t) {
+                             kToStep3(t);
+                             t.Click(t.Control<QPushButton>("btnBack"));
+                           },
+                           Page::kEdit, "TexList"},
+                      Road{"Step3ByNext", kToStep3, Page::kUpdate, "cmbModList"},
+                      Road{"Step3ByTab",
+                           [](T& t) {
+                             t.StartProcessed();
+                             t.Click(t.Control<SkinLabel>("ToStep3"));
+                           },
+                           Page::kUpdate, "cmbModList"},
+                      Road{"Step3ByAlt3",
+                           [](T& t) {
+                             t.StartProcessed();
+                             t.AltKey(Qt::Key_3);
+                           },
+                           Page::kUpdate, "cmbModList"},
+                      Road{"Step3ByTheCloseQuestion",
+                           [](T& t) {
+                             t.StartProcessed();
+                             t.PickMaterialOfFirstRow(2);
+                             t.Click(t.Control<SkinLabel>("ToStep1"));
+                             t.dialogs.confirm_answers.push_back(true);
+                             t.CloseWindow();
+                           },
+                           Page::kUpdate, "cmbModList"},
+                      Road{"Step3WithoutTheGame",
+                           [](T& t) {
+                             t.InstallGame();
+                             t.Start();
+                             t.ProcessMap(t.WriteSampleMap(t.dir.File("m1.bsp")));
+                             t.Click(t.Control<SpeedButton>("btnToggleRunQ3"));
+                             t.Click(t.Control<SkinLabel>("ToStep1"));
+                             t.Click(t.Control<SkinLabel>("ToStep3"));
+                           },
+                           Page::kUpdate, "btnToggleRunBspc"},
+                      Road{"MiscAtStart", [](T& t) { t.Start(); }, Page::kMisc, "btnToggleFading"},
+                      Road{"MiscByTab",
+                           [](T& t) {
+                             kStartWithGame(t);
+                             t.Click(t.Control<SkinLabel>("ToOptions"));
+                           },
+                           Page::kMisc, "btnToggleFading"},
+                      Road{"MiscByAltM",
+                           [](T& t) {
+                             kStartWithGame(t);
+                             t.AltKey(Qt::Key_M);
+                           },
+                           Page::kMisc, "btnToggleFading"},
+                      Road{"MiscByAlt4",
+                           [](T& t) {
+                             kStartWithGame(t);
+                             t.AltKey(Qt::Key_4);
+                           },
+                           Page::kMisc, "btnToggleFading"},
+                      // The fade switch is disabled on such a screen.
+                      Road{"MiscAt15Bits",
+                           [](T& t) {
+                             t.color_depth = 15;
+                             kStartWithGame(t);
+                             t.AltKey(Qt::Key_M);
+                           },
+                           Page::kMisc, "btnTglSaveNone"},
+                      Road{"MiscFromStep2",
+                           [](T& t) {
+                             kToStep2(t);
+                             t.AltKey(Qt::Key_4);
+                           },
+                           Page::kMisc, "btnToggleFading"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A control that has the focus shows it, however the focus got there: a
@@ -204,9 +206,13 @@ TEST_F(FocusTest, AFocusedControlShowsItsFocusFrame) {
     const char* name;
     Page page;
   } cases[] = {
-      {"btnNext", Page::kUpdate}, {"btnBack", Page::kUpdate},   {"btnQuit", Page::kUpdate},
-      {"cmbModList", Page::kUpdate}, {"btnToggleRunBspc", Page::kUpdate},
-      {"btnLocateBSP", Page::kImport}, {"TexList", Page::kEdit},
+      {"btnNext", Page::kUpdate},
+      {"btnBack", Page::kUpdate},
+      {"btnQuit", Page::kUpdate},
+      {"cmbModList", Page::kUpdate},
+      {"btnToggleRunBspc", Page::kUpdate},
+      {"btnLocateBSP", Page::kImport},
+      {"TexList", Page::kEdit},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

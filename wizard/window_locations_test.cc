@@ -1,11 +1,12 @@
 // The wizard installed as a Linux program: no definitions beside it, the
 // bundled files in share/tarvose/, the user's own files in the XDG folders.
 // (The other window tests run it portable, its files beside it in bin/.)
+#include <sys/stat.h>
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTreeView>
 #include <filesystem>
-#include <sys/stat.h>
 
 #include "testing/map_builder.h"
 #include "wizard/wizard_test_support.h"

@@ -3,13 +3,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
-#include <QMouseEvent>
-#include <QTest>
 #include <QLineEdit>
 #include <QMenu>
-#include <QTimer>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
 #include <QTreeView>
 #include <filesystem>
 
@@ -42,13 +42,12 @@ struct KeyCase {
   const char* name;
   int key;
   Qt::KeyboardModifiers more;
-  Page page;             // the page shown afterwards
-  const char* status;    // the status line afterwards
+  Page page;           // the page shown afterwards
+  const char* status;  // the status line afterwards
   bool beep;
 };
 
-class AltKeyTest : public NavigationTest,
-                   public ::testing::WithParamInterface<KeyCase> {};
+class AltKeyTest : public NavigationTest, public ::testing::WithParamInterface<KeyCase> {};
 
 // Before any map was processed: from the Misc page, each shortcut.
 TEST_P(AltKeyTest, SwitchesPagesOnKeyRelease) {
@@ -79,8 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(NavigationTest, ShiftAlt2ShowsStep2) {
   ProcessMap(SampleMap(dir.File("m1.bsp")));
   ASSERT_EQ(ShownPage(), Page::kImport);
-  QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget()
-                                                            : form.get();
+  QWidget* target =
+      QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : form.get();
   const Qt::KeyboardModifiers held = Qt::AltModifier | Qt::ShiftModifier;
   // The key "2" of the main keyboard: its keyboard code 11, its symbol "@".
   for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
@@ -198,8 +197,7 @@ TEST_P(EnterAfterMiscTest, EnterIsNextAgainOnStep1) {
   EXPECT_EQ(dialogs.file_requests.size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Roads, EnterAfterMiscTest,
-                         ::testing::Values("AltM", "Alt4", "Tab"));
+INSTANTIATE_TEST_SUITE_P(Roads, EnterAfterMiscTest, ::testing::Values("AltM", "Alt4", "Tab"));
 
 // Enter presses a focused push button, as on every desktop: on Quit it
 // quits (window_focus_test.cc has every button).
@@ -236,8 +234,7 @@ struct DragCase {
   bool moves;
 };
 
-class DragTest : public NavigationTest,
-                 public ::testing::WithParamInterface<DragCase> {};
+class DragTest : public NavigationTest, public ::testing::WithParamInterface<DragCase> {};
 
 TEST_P(DragTest, TheWindowFollowsTheMouse) {
   const DragCase& c = GetParam();
@@ -257,19 +254,14 @@ TEST_P(DragTest, TheWindowFollowsTheMouse) {
 
 INSTANTIATE_TEST_SUITE_P(
     Controls, DragTest,
-    ::testing::Values(DragCase{"MainBackImg", Page::kImport, true},
-                      DragCase{"Back0", Page::kImport, true},
-                      DragCase{"Back3", Page::kMisc, true},
-                      DragCase{"StatusBar", Page::kImport, true},
-                      DragCase{"Label1", Page::kImport, true},
-                      DragCase{"Label6", Page::kUpdate, true},
-                      DragCase{"Label9", Page::kMisc, true},
-                      DragCase{"btnNext", Page::kImport, false},
-                      DragCase{"btnProcess", Page::kImport, false},
-                      DragCase{"btnLocateQ3", Page::kMisc, false},
-                      DragCase{"txtMapName", Page::kImport, false},
-                      DragCase{"ToStep2", Page::kImport, false},
-                      DragCase{"GotoTarvo", Page::kMisc, false}),
+    ::testing::Values(
+        DragCase{"MainBackImg", Page::kImport, true}, DragCase{"Back0", Page::kImport, true},
+        DragCase{"Back3", Page::kMisc, true}, DragCase{"StatusBar", Page::kImport, true},
+        DragCase{"Label1", Page::kImport, true}, DragCase{"Label6", Page::kUpdate, true},
+        DragCase{"Label9", Page::kMisc, true}, DragCase{"btnNext", Page::kImport, false},
+        DragCase{"btnProcess", Page::kImport, false}, DragCase{"btnLocateQ3", Page::kMisc, false},
+        DragCase{"txtMapName", Page::kImport, false}, DragCase{"ToStep2", Page::kImport, false},
+        DragCase{"GotoTarvo", Page::kMisc, false}),
     [](const auto& info) { return std::string(info.param.control); });
 
 TEST_F(NavigationTest, OnlyTheLeftButtonDrags) {

@@ -1,10 +1,10 @@
 // The settings file and the run log as the window reads and writes them,
 // and the command line.
 #include <QComboBox>
-#include <algorithm>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 
 #include "effects/fade.h"
@@ -61,7 +61,9 @@ TEST_F(WizardTest, SettingsReachTheControlsAndComeBackUnchanged) {
       "\r\n"
       "[General]\r\n"
       "\r\n"
-      "PathToQuake3=" + game + "\r\n"
+      "PathToQuake3=" +
+      game +
+      "\r\n"
       "PathToBspc=/opt/tools/bspc\r\n"
       "BspcOptions=-forcesidesvisible  -optimize\r\n"
       "LastMap=/maps/a b.bsp\r\n"
@@ -97,8 +99,7 @@ struct SwitchCase {
   bool fading, update_aas, load_map;
 };
 
-class SwitchReadTest : public WizardTest,
-                       public ::testing::WithParamInterface<SwitchCase> {};
+class SwitchReadTest : public WizardTest, public ::testing::WithParamInterface<SwitchCase> {};
 
 TEST_P(SwitchReadTest, OnlyTheValueOneIsOn) {
   const SwitchCase& c = GetParam();
@@ -109,23 +110,23 @@ TEST_P(SwitchReadTest, OnlyTheValueOneIsOn) {
   EXPECT_EQ(Control<QComboBox>("cmbModList")->isEnabled(), c.load_map);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, SwitchReadTest,
-    ::testing::Values(SwitchCase{"LoadMap=2", true, false, false},
-                      SwitchCase{"LoadMap=yes", true, false, true},
-                      SwitchCase{"EnableFading=", true, false, true},
-                      SwitchCase{"EnableFading=yes", true, false, true},
-                      SwitchCase{"EnableFading=0", false, false, true},
-                      SwitchCase{"UpdateAAS=yes", true, false, true},
-                      SwitchCase{"UpdateAAS=0x1", true, true, true},
-                      SwitchCase{"UpdateAAS=$1", true, true, true},
-                      SwitchCase{"updateaas = 1", true, true, true},
-                      SwitchCase{"UpdateAAS=-1", true, false, true}));
+INSTANTIATE_TEST_SUITE_P(Lines, SwitchReadTest,
+                         ::testing::Values(SwitchCase{"LoadMap=2", true, false, false},
+                                           SwitchCase{"LoadMap=yes", true, false, true},
+                                           SwitchCase{"EnableFading=", true, false, true},
+                                           SwitchCase{"EnableFading=yes", true, false, true},
+                                           SwitchCase{"EnableFading=0", false, false, true},
+                                           SwitchCase{"UpdateAAS=yes", true, false, true},
+                                           SwitchCase{"UpdateAAS=0x1", true, true, true},
+                                           SwitchCase{"UpdateAAS=$1", true, true, true},
+                                           SwitchCase{"updateaas = 1", true, true, true},
+                                           SwitchCase{"UpdateAAS=-1", true, false, true}));
 
 TEST_F(WizardTest, ASettingsFileWithoutPathsGivesTheirDefaults) {
   WriteFile(Bin("tarvose2.ini"), "[General]\r\nUpdateAAS=1\r\n");
   Start();
-  EXPECT_EQ(Control<QLineEdit>("txtQuake3Exe")->text(), "C:\\Program Files\\Quake III Arena\\quake3.exe");
+  EXPECT_EQ(Control<QLineEdit>("txtQuake3Exe")->text(),
+            "C:\\Program Files\\Quake III Arena\\quake3.exe");
   EXPECT_EQ(Control<QLineEdit>("txtBspcExe")->text(), "[Click Browse...]");
   EXPECT_EQ(Control<QLineEdit>("txtMapName")->text(), "[Click Browse...]");
 }
@@ -167,13 +168,12 @@ TEST_P(IgnoredMapTest, LeavesThePlaceholder) {
   EXPECT_EQ(Control<QLineEdit>("txtMapName")->text(), "[Click Browse...]");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Arguments, IgnoredMapTest,
-    ::testing::Values(IgnoredMapCase{"Missing", "maps/none.bsp"},
-                      IgnoredMapCase{"Hidden", "maps/.hidden.BSP"},
-                      IgnoredMapCase{"Folder", "maps/dir.BSP"},
-                      IgnoredMapCase{"NotAMap", "maps/readme.txt"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Arguments, IgnoredMapTest,
+                         ::testing::Values(IgnoredMapCase{"Missing", "maps/none.bsp"},
+                                           IgnoredMapCase{"Hidden", "maps/.hidden.BSP"},
+                                           IgnoredMapCase{"Folder", "maps/dir.BSP"},
+                                           IgnoredMapCase{"NotAMap", "maps/readme.txt"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CommandLineTest, TheCommandLineMapWinsOverTheLastOne) {
   arguments = {dir.File("maps/q3dm1.BSP")};
@@ -209,7 +209,8 @@ TEST_F(CommandLineTest, DebugIsTheFirstOrTheSecondArgument) {
     arguments = c.arguments;
     WizardWindow& f = Start();
     EXPECT_EQ(f.Model().log().debug, c.debug) << c.arguments[0];
-    EXPECT_EQ(Control<QLineEdit>("txtMapName")->text() != "[Click Browse...]", c.map) << c.arguments[0];
+    EXPECT_EQ(Control<QLineEdit>("txtMapName")->text() != "[Click Browse...]", c.map)
+        << c.arguments[0];
     form.reset();
   }
 }
@@ -251,8 +252,10 @@ TEST_F(WizardTest, TheLogIsNamedAfterTheExecutableInAnyFolder) {
   std::filesystem::create_directories(dir.File("tools.d"));
   WriteFile(dir.File("tools.d/surfaceflags.ini"), kDefinitions);
   arguments = {"/debug"};
-  WizardContext context{env, dir.File("tools.d/tarvose2-beta"), arguments, dialogs,
-                        launcher, [] { return 32; }, Home(), user_folders};
+  WizardContext context{env,       dir.File("tools.d/tarvose2-beta"),
+                        arguments, dialogs,
+                        launcher,  [] { return 32; },
+                        Home(),    user_folders};
   {
     WizardWindow f(context);
     ASSERT_TRUE(f.close());

@@ -4,14 +4,13 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QScreen>
-#include <QTest>
 #include <QLineEdit>
 #include <QMenu>
-#include <QTimer>
-#include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
 #include <QTreeView>
 #include <QWindow>
 #include <filesystem>
@@ -45,7 +44,8 @@ TEST_F(WizardTest, StartsOnStep1WhenTheGameIsUsable) {
   EXPECT_TRUE(Control<QTimer>("Fade_Timer2")->isActive());
   EXPECT_EQ(form->Fades().Slot(2).control, Control<SkinLabel>("ToStep1"));
   EXPECT_THAT(f.Model().mods().items(), ElementsAre("Standard Q3=baseq3", "Tarvo Surfaces=tarvo"));
-  EXPECT_THAT(ComboItems(Control<QComboBox>("cmbModList")), ElementsAre("Standard Q3", "Tarvo Surfaces"));
+  EXPECT_THAT(ComboItems(Control<QComboBox>("cmbModList")),
+              ElementsAre("Standard Q3", "Tarvo Surfaces"));
   EXPECT_FALSE(f.Model().progress().list_changed);
   EXPECT_FALSE(f.Model().progress().game_started);
   EXPECT_FALSE(f.Model().progress().aas_built);
@@ -101,12 +101,11 @@ TEST_P(UnusableGameTest, StartsOnTheMiscPage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnusableGameTest,
-    ::testing::Values(
-        UnusableGameCase{"NoSettingsFile", nullptr, "[Click Browse...]"},
-        UnusableGameCase{"NoGameKey", "[General]\r\nLastMap=x\r\n",
-                         "C:\\Program Files\\Quake III Arena\\quake3.exe"},
-        UnusableGameCase{"NotTheGame", "[General]\r\nPathToQuake3=/usr/bin/env\r\n",
-                         "/usr/bin/env"}),
+    ::testing::Values(UnusableGameCase{"NoSettingsFile", nullptr, "[Click Browse...]"},
+                      UnusableGameCase{"NoGameKey", "[General]\r\nLastMap=x\r\n",
+                                       "C:\\Program Files\\Quake III Arena\\quake3.exe"},
+                      UnusableGameCase{"NotTheGame", "[General]\r\nPathToQuake3=/usr/bin/env\r\n",
+                                       "/usr/bin/env"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WizardTest, DefinitionsFillTheMaterialMenuAndBox) {
@@ -155,9 +154,8 @@ TEST_F(WizardTest, WindowIsCutToItsOutline) {
   ASSERT_TRUE(outline.has_value());
   EXPECT_EQ(f.mask(), *outline);
   // The corners and the notches between the tabs are cut away.
-  for (QPoint outside : {QPoint(0, 0), QPoint(519, 289), QPoint(113, 1),
-                         QPoint(213, 1), QPoint(315, 1), QPoint(470, 5),
-                         QPoint(519, 150), QPoint(180, 288)}) {
+  for (QPoint outside : {QPoint(0, 0), QPoint(519, 289), QPoint(113, 1), QPoint(213, 1),
+                         QPoint(315, 1), QPoint(470, 5), QPoint(519, 150), QPoint(180, 288)}) {
     EXPECT_FALSE(f.mask().contains(outside)) << outside.x() << "," << outside.y();
   }
   for (QPoint inside : {QPoint(60, 10), QPoint(260, 150), QPoint(510, 60)}) {
@@ -246,7 +244,8 @@ TEST_F(WizardTest, PagesShowThePictureBehindTheNotebook) {
   WizardWindow& f = Start();
   const QImage picture = Control<QLabel>("MainBackImg")->pixmap().toImage();
   EXPECT_EQ(picture.size(), QSize(520, 290));
-  for (QLabel* back : {Control<QLabel>("Back0"), Control<QLabel>("Back1"), Control<QLabel>("Back2"), Control<QLabel>("Back3")}) {
+  for (QLabel* back : {Control<QLabel>("Back0"), Control<QLabel>("Back1"), Control<QLabel>("Back2"),
+                       Control<QLabel>("Back3")}) {
     EXPECT_EQ(back->geometry(), QRect(-16, -40, 520, 290)) << back->objectName().toStdString();
     EXPECT_EQ(back->pixmap().toImage(), picture);
     // Behind every other control of its page.
@@ -271,8 +270,7 @@ struct Placement {
   bool autosized;  // only the left and top edges are fixed
 };
 
-const QColor kSilver(192, 192, 192), kAqua(0, 255, 255), kWhite(255, 255, 255),
-    kBlack(0, 0, 0);
+const QColor kSilver(192, 192, 192), kAqua(0, 255, 255), kWhite(255, 255, 255), kBlack(0, 0, 0);
 
 const Placement kPlacements[] = {
     {"ToStep1", {16, 0, 89, 25}, "Step &1: Import", kBlack, false},
@@ -287,8 +285,11 @@ const Placement kPlacements[] = {
     {"btnQuit", {424, 248, 73, 25}, "&Quit...", QColor(), false},
     {"Note1", {16, 40, 481, 201}, nullptr, QColor(), false},
     {"Label1", {16, 32, 92, 13}, "BSP &file to process:", kSilver, true},
-    {"EndStep1", {16, 128, 220, 13}, "The map file has been processed. Click Next...",
-     kWhite, true},
+    {"EndStep1",
+     {16, 128, 220, 13},
+     "The map file has been processed. Click Next...",
+     kWhite,
+     true},
     {"btnLocateBSP", {264, 56, 81, 25}, "Bro&wse...", kWhite, false},
     {"btnProcess", {352, 56, 81, 25}, "&Process", kWhite, false},
     {"txtMapName", {16, 56, 241, 21}, "[Click Browse...]", QColor(), false},
@@ -298,10 +299,12 @@ const Placement kPlacements[] = {
     {"TexList", {16, 48, 377, 137}, nullptr, QColor(), false},
     {"MatCombo", {272, 16, 121, 21}, nullptr, QColor(), false},
     {"Label6", {16, 32, 151, 13}, "Click Next to update your map...", kWhite, true},
-    {"btnToggleRunBspc", {32, 56, 345, 17}, "&Also update .aas (bot navigation) file",
-     kAqua, false},
-    {"btnToggleRunQ3", {32, 88, 201, 17}, "When done updating load &the map in", kAqua,
+    {"btnToggleRunBspc",
+     {32, 56, 345, 17},
+     "&Also update .aas (bot navigation) file",
+     kAqua,
      false},
+    {"btnToggleRunQ3", {32, 88, 201, 17}, "When done updating load &the map in", kAqua, false},
     {"cmbModList", {240, 88, 137, 21}, nullptr, QColor(), false},
     {"EndStep3", {16, 144, 449, 13}, nullptr, kWhite, false},
     {"GotoTarvo", {16, 8, 84, 13}, "Tarvo", kAqua, true},
@@ -343,9 +346,8 @@ TEST_F(WizardTest, EveryControlSitsAtItsPlace) {
       EXPECT_EQ(caption, p.caption);
     }
     if (p.color.isValid()) {
-      const QPalette::ColorRole role = qobject_cast<QAbstractButton*>(control)
-                                           ? QPalette::ButtonText
-                                           : QPalette::WindowText;
+      const QPalette::ColorRole role =
+          qobject_cast<QAbstractButton*>(control) ? QPalette::ButtonText : QPalette::WindowText;
       EXPECT_EQ(control->palette().color(role), p.color);
     }
     // Every face is 8 points at the window's resolution.
@@ -369,9 +371,11 @@ TEST_F(WizardTest, EveryControlSitsAtItsPlace) {
   EXPECT_EQ(Control<QLabel>("img_on")->geometry(), QRect(24, 304, 17, 17));
   EXPECT_EQ(Control<QLabel>("img_off")->geometry(), QRect(40, 304, 17, 17));
   EXPECT_EQ(Control<QLabel>("img_on")->pixmap().size(), QSize(12, 12));
-  EXPECT_NE(Control<QLabel>("img_on")->pixmap().toImage(), Control<QLabel>("img_off")->pixmap().toImage());
+  EXPECT_NE(Control<QLabel>("img_on")->pixmap().toImage(),
+            Control<QLabel>("img_off")->pixmap().toImage());
   // The edits are read-only and the labels lead to them.
-  for (QLineEdit* edit : {Control<QLineEdit>("txtMapName"), Control<QLineEdit>("txtQuake3Exe"), Control<QLineEdit>("txtBspcExe")}) {
+  for (QLineEdit* edit : {Control<QLineEdit>("txtMapName"), Control<QLineEdit>("txtQuake3Exe"),
+                          Control<QLineEdit>("txtBspcExe")}) {
     EXPECT_TRUE(edit->isReadOnly());
   }
   EXPECT_EQ(Control<SkinLabel>("Label1")->buddy(), Control<QLineEdit>("txtMapName"));
@@ -406,8 +410,7 @@ TEST_P(LaterGameTest, TheWindowShowsBeforeTheGameIsRead) {
   std::string game = InstallGame();
   if (c.program != nullptr) {
     game = c.program;
-    WriteFile(Bin("tarvose2.ini"),
-              SettingsText(game, "[Click Browse...]", "[Click Browse...]"));
+    WriteFile(Bin("tarvose2.ini"), SettingsText(game, "[Click Browse...]", "[Click Browse...]"));
   }
   struct Seen {
     bool exposed, started;
@@ -439,8 +442,7 @@ TEST_P(LaterGameTest, TheWindowShowsBeforeTheGameIsRead) {
   EXPECT_TRUE(f.Started());
   EXPECT_EQ(ShownPage(), c.page);
   EXPECT_EQ(Control<SkinLabel>("StatusBar")->text(), c.status);
-  EXPECT_EQ(form->Fades().Slot(2).control,
-            Tabs()[static_cast<std::size_t>(IndexOf(c.page))]);
+  EXPECT_EQ(form->Fades().Slot(2).control, Tabs()[static_cast<std::size_t>(IndexOf(c.page))]);
   EXPECT_EQ(QApplication::focusWidget(), Control(c.focused));
   EXPECT_EQ(dialogs.errors.size(), c.errors);
   EXPECT_EQ(f.Model().game().usable(), c.page == Page::kImport);
@@ -451,12 +453,11 @@ TEST_P(LaterGameTest, TheWindowShowsBeforeTheGameIsRead) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LaterGameTest,
-    ::testing::Values(
-        LaterGameCase{"Usable", nullptr, false, Page::kImport, "", "txtMapName", 0},
-        LaterGameCase{"NotTheGame", "/usr/bin/env", false, Page::kMisc, "Invalid quake3 path",
-                      "btnToggleFading", 0},
-        LaterGameCase{"Unreadable", nullptr, true, Page::kMisc, "Invalid quake3 path",
-                      "btnToggleFading", 1}),
+    ::testing::Values(LaterGameCase{"Usable", nullptr, false, Page::kImport, "", "txtMapName", 0},
+                      LaterGameCase{"NotTheGame", "/usr/bin/env", false, Page::kMisc,
+                                    "Invalid quake3 path", "btnToggleFading", 0},
+                      LaterGameCase{"Unreadable", nullptr, true, Page::kMisc, "Invalid quake3 path",
+                                    "btnToggleFading", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A game program that does not exist has nothing to read: the window is
@@ -464,9 +465,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WizardTest, AGameProgramThatDoesNotExistIsKnownBeforeTheWindowShows) {
   WriteFile(Bin("tarvose2.ini"),
             SettingsText(dir.File("no-game"), "[Click Browse...]", "[Click Browse...]"));
-  WizardContext context{env,     Bin("tarvose2"), arguments,
-                        dialogs, launcher,        [] { return 32; },
-                        Home(),  user_folders};
+  WizardContext context{env,      Bin("tarvose2"),   arguments, dialogs,
+                        launcher, [] { return 32; }, Home(),    user_folders};
   WizardWindow f(context);
   EXPECT_TRUE(f.Started());
   EXPECT_EQ(Find<QStackedWidget>(&f, "Note1")->currentIndex(), IndexOf(Page::kMisc));
@@ -480,9 +480,8 @@ TEST_F(WizardTest, AWindowClosedBeforeItShowsKeepsItsSettings) {
   const std::string game = InstallGame();
   bool game_read = false;
   env.on_open = [&](const std::string& path, OpenMode) { game_read |= path == game; };
-  WizardContext context{env,     Bin("tarvose2"), arguments,
-                        dialogs, launcher,        [] { return 32; },
-                        Home(),  user_folders};
+  WizardContext context{env,      Bin("tarvose2"),   arguments, dialogs,
+                        launcher, [] { return 32; }, Home(),    user_folders};
   {
     WizardWindow f(context);
     EXPECT_FALSE(f.Started());
@@ -505,7 +504,8 @@ TEST_F(WizardTest, TheListIsAReportWithTwoColumns) {
   EXPECT_EQ(TextureList()->editTriggers(), QAbstractItemView::NoEditTriggers);
   EXPECT_EQ(Control<QStackedWidget>("Note1")->count(), 4);
   const char* pages[] = {"Step1", "Step2", "Step3", "Options"};
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(Control<QStackedWidget>("Note1")->widget(i)->objectName(), pages[i]);
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(Control<QStackedWidget>("Note1")->widget(i)->objectName(), pages[i]);
 }
 
 }  // namespace

@@ -37,8 +37,7 @@ PendingAction WizardModel::NextLaunch() const {
 }
 
 bool WizardModel::LaunchPending() const {
-  return progress_.map == MapProgress::kWritten &&
-         NextLaunch() != PendingAction::kNone;
+  return progress_.map == MapProgress::kWritten && NextLaunch() != PendingAction::kNone;
 }
 
 void WizardModel::ChooseMap(const std::string& path) {
@@ -83,8 +82,7 @@ void WizardModel::ClearRows() {
   ++rows_generation_;
 }
 
-void WizardModel::SetMaterials(const std::vector<std::size_t>& rows,
-                               const std::string& material) {
+void WizardModel::SetMaterials(const std::vector<std::size_t>& rows, const std::string& material) {
   MaterialEdit edit;
   for (std::size_t row : rows) {
     if (rows_.Material(row) == material) continue;
@@ -142,9 +140,8 @@ std::shared_ptr<const TextureMaterials> RowsNow(const TextureMaterials& rows) {
 std::function<void()> WizardModel::LibraryUpdate(Env& env, const std::string& path) const {
   // The definitions are read once at start and never change afterwards.
   return [&env, path, rows = RowsNow(rows_), load = settings_.LoadUndefinedFromLib,
-          save = settings_.SaveUndefinedToLib, &parms = parms_] {
-    WriteTextureLibrary(env, path, *rows, load, save, parms);
-  };
+          save = settings_.SaveUndefinedToLib,
+          &parms = parms_] { WriteTextureLibrary(env, path, *rows, load, save, parms); };
 }
 
 void WizardModel::WriteMap(Env& env, const CopyProgress& progress) {
@@ -193,7 +190,8 @@ std::vector<std::size_t> WizardModel::SortBy(int column, bool reverse) {
   if (reverse) direction = static_cast<std::int8_t>(-direction);
   std::vector<std::string_view> texts;
   texts.reserve(rows_.Count());
-  for (const TextureMaterial& row : rows_.All()) texts.push_back(by_texture ? row.texture : row.material);
+  for (const TextureMaterial& row : rows_.All())
+    texts.push_back(by_texture ? row.texture : row.material);
   const std::vector<std::size_t> rank = ranking_(texts);
   std::vector<std::size_t> new_position =
       direction > 0
@@ -207,9 +205,8 @@ std::vector<std::size_t> RanksByComparison(const std::vector<std::string_view>& 
                                            const WizardModel::Collation& collation) {
   std::vector<std::size_t> order(texts.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return collation(texts[a], texts[b]) < 0;
-  });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return collation(texts[a], texts[b]) < 0; });
   std::vector<std::size_t> rank(texts.size());
   for (std::size_t i = 0; i < order.size(); ++i) {
     const bool tie = i > 0 && collation(texts[order[i - 1]], texts[order[i]]) >= 0;
@@ -255,8 +252,7 @@ void WizardModel::UseGame(Env& env, GameInstallation installation) {
   if (!mods_.empty()) chosen_mod_ = 0;
 }
 
-void WizardModel::ChooseGame(Env& env, const std::string& program,
-                             GameInstallation installation) {
+void WizardModel::ChooseGame(Env& env, const std::string& program, GameInstallation installation) {
   settings_.PathToQuake3 = program;
   UseGame(env, std::move(installation));
 }

@@ -18,12 +18,12 @@
 #include "game/quake3.h"
 #include "mapedit/map_fingerprint.h"
 #include "mapedit/map_updater.h"
+#include "platform/env.h"
 #include "surface/surface_parms.h"
+#include "surface/texture_materials.h"
 #include "wizard/material_history.h"
 #include "wizard/pending_action.h"
 #include "wizard/settings.h"
-#include "platform/env.h"
-#include "surface/texture_materials.h"
 
 namespace tarvo {
 
@@ -184,9 +184,7 @@ class WizardModel {
   // follow-ups again; the load's result is bsp().BspStatus either way.
   void ProcessMap(Env& env);
   // Row `row` gets `material`: the list has changed.
-  void SetMaterial(std::size_t row, const std::string& material) {
-    SetMaterials({row}, material);
-  }
+  void SetMaterial(std::size_t row, const std::string& material) { SetMaterials({row}, material); }
   // Each of `rows` gets `material`, as one edit to undo: the list has
   // changed (also when every row had it already).
   void SetMaterials(const std::vector<std::size_t>& rows, const std::string& material);
@@ -213,8 +211,7 @@ class WizardModel {
   // and MapChangedSinceProcessed thrown; the check is made with the map
   // locked, so nobody can change it between the check and the copy.
   // MarkWritten() follows when it has succeeded.
-  std::function<void()> MapWrite(Env& env, const MapWriteHooks& hooks,
-                                 bool check_unchanged) const;
+  std::function<void()> MapWrite(Env& env, const MapWriteHooks& hooks, bool check_unchanged) const;
   // The map was written by MapWrite's work.
   void MarkWritten();
   // UpdateLibrary as work that needs nothing of the model while it runs.

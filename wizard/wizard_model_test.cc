@@ -5,12 +5,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/io_error.h"
 #include "platform/paths.h"
 #include "testing/fault_env.h"
-#include "platform/io_error.h"
-#include "testing/memory_env.h"
 #include "testing/game_fixtures.h"
 #include "testing/map_builder.h"
+#include "testing/memory_env.h"
 #include "wizard/model_settings.h"
 
 namespace tarvo {
@@ -162,8 +162,7 @@ TEST(WizardModelTest, MaterialEditsAreUndoneAndRedoneAndTheListFollows) {
 }
 
 TEST(WizardModelTest, ChoosingAMapLeavesAWrittenMapWritten) {
-  for (MapProgress before : {MapProgress::kFresh, MapProgress::kProcessed,
-                             MapProgress::kWritten}) {
+  for (MapProgress before : {MapProgress::kFresh, MapProgress::kProcessed, MapProgress::kWritten}) {
     ModelWithMap fixture;
     if (before == MapProgress::kProcessed) fixture.Processed();
     if (before == MapProgress::kWritten) fixture.Written();
@@ -223,10 +222,8 @@ TEST(WizardModelTest, EachColumnComesBackInTheDirectionItHad) {
     int texture_direction, material_direction;
     std::vector<std::string> textures;
   } steps[] = {
-      {kTextureColumn, -1, -1, {"c", "b", "a"}},
-      {kTextureColumn, +1, -1, {"a", "b", "c"}},
-      {kMaterialColumn, -1, +1, {"c", "a", "b"}},
-      {kMaterialColumn, -1, -1, {"b", "a", "c"}},
+      {kTextureColumn, -1, -1, {"c", "b", "a"}},  {kTextureColumn, +1, -1, {"a", "b", "c"}},
+      {kMaterialColumn, -1, +1, {"c", "a", "b"}}, {kMaterialColumn, -1, -1, {"b", "a", "c"}},
       {kTextureColumn, +1, +1, {"a", "b", "c"}},
   };
   for (const Step& s : steps) {
@@ -334,8 +331,8 @@ class ModelSettingsTest : public ::testing::Test {
   }
 
   void Load(std::vector<std::string> arguments) {
-    LoadSettings(env, "/bin/tarvose2.ini",
-                 StartCommand{std::move(arguments), "/", "12:00:00"}, model);
+    LoadSettings(env, "/bin/tarvose2.ini", StartCommand{std::move(arguments), "/", "12:00:00"},
+                 model);
   }
 
   MemoryEnv env;
@@ -348,8 +345,8 @@ TEST_F(ModelSettingsTest, WithoutAFileTheStartValuesAndTheCommandLineMapHold) {
   expected.LastMap = "/maps/m1.bsp";
   EXPECT_EQ(model.settings(), expected);
   EXPECT_TRUE(model.log().debug);
-  EXPECT_THAT(model.log().lines, ElementsAre("> Log file for Tarvo Surface Editor",
-                                           "  Started at 12:00:00"));
+  EXPECT_THAT(model.log().lines,
+              ElementsAre("> Log file for Tarvo Surface Editor", "  Started at 12:00:00"));
 }
 
 TEST_F(ModelSettingsTest, TheCommandLineMapWinsOverTheFilesAndTheFileComesBackUnchanged) {

@@ -92,9 +92,8 @@ class WizardPage : public QWidget {
   // boundary.
   template <typename Sender, typename Signal>
   void Wire(Sender* sender, Signal signal, std::function<void()> action) {
-    QObject::connect(sender, signal, this, [this, action = std::move(action)] {
-      host_.RunAction(action);
-    });
+    QObject::connect(sender, signal, this,
+                     [this, action = std::move(action)] { host_.RunAction(action); });
   }
 
   // Shows `toggle` on or off with the window's glyph for it.

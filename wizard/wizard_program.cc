@@ -45,16 +45,14 @@ int RunWizard(int argc, char** argv, const std::function<void(WizardWindow&)>& s
   Env& env = Env::Default();
   QtDialogs dialogs;
   DesktopLauncher launcher;
-  WizardContext context{env,     env.ExecutablePath(), arguments,
-                        dialogs, launcher,             {},
-                        {},      UserFoldersOfProcess()};
+  WizardContext context{env, env.ExecutablePath(),  arguments, dialogs, launcher, {},
+                        {},  UserFoldersOfProcess()};
   WizardWindow form(context);
   form.show();
   form.AfterFirstFrame([] {
     QIcon bundled_icon;
     for (int size : {16, 32, 48, 64, 128, 256}) {
-      bundled_icon.addFile(QStringLiteral(":/icons/tarvose2-%1.png").arg(size),
-                           QSize(size, size));
+      bundled_icon.addFile(QStringLiteral(":/icons/tarvose2-%1.png").arg(size), QSize(size, size));
     }
     QApplication::setWindowIcon(
         QIcon::fromTheme(QStringLiteral("org.example.tarvo.tarvose2"), bundled_icon));

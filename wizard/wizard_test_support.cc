@@ -7,9 +7,9 @@
 #include <QDeadlineTimer>
 #include <QMouseEvent>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTimer>
 #include <QTreeView>
-#include <QTest>
 #include <filesystem>
 #include <new>
 
@@ -49,8 +49,7 @@ void FailIf(bool fail, bool out_of_memory, const char* what) {
 
 }  // namespace
 
-std::optional<std::string> FakeDialogs::OpenFile(QWidget*,
-                                                 const OpenFileRequest& request) {
+std::optional<std::string> FakeDialogs::OpenFile(QWidget*, const OpenFileRequest& request) {
   FailIf(fail, out_of_memory, "the file dialog");
   file_requests.push_back(request);
   if (file_answers.empty()) return std::nullopt;
@@ -90,8 +89,7 @@ void FakeLauncher::OpenAddress(const std::string& address) {
   addresses.push_back(address);
 }
 
-int FakeLauncher::Start(const std::string& program,
-                        const std::vector<std::string>& arguments,
+int FakeLauncher::Start(const std::string& program, const std::vector<std::string>& arguments,
                         const std::string& working_folder) {
   FailIf(fail, out_of_memory, program.c_str());
   starts.push_back({program, arguments, working_folder});
@@ -166,15 +164,16 @@ void MakeRecordingProgram(const std::string& path, const std::string& record) {
   WriteFile(path,
             "#!/bin/sh\n"
             "{ printf '%s' \"$(pwd)\"; for a in \"$@\"; do printf ' [%s]' \"$a\"; done;"
-            " echo; } > '" + record + "'\n");
+            " echo; } > '" +
+                record + "'\n");
   ::chmod(path.c_str(), 0755);
 }
 
 std::string SettingsText(const std::string& game, const std::string& compiler,
                          const std::string& map, bool update_aas, bool load_map) {
-  return "[General]\r\nPathToQuake3=" + game + "\r\nPathToBspc=" + compiler +
-         "\r\nLastMap=" + map + "\r\nUpdateAAS=" + (update_aas ? "1" : "0") +
-         "\r\nLoadMap=" + (load_map ? "1" : "0") + "\r\n";
+  return "[General]\r\nPathToQuake3=" + game + "\r\nPathToBspc=" + compiler + "\r\nLastMap=" + map +
+         "\r\nUpdateAAS=" + (update_aas ? "1" : "0") + "\r\nLoadMap=" + (load_map ? "1" : "0") +
+         "\r\n";
 }
 
 WizardTest::WizardTest() {
@@ -190,7 +189,7 @@ WizardTest::WizardTest() {
 WizardWindow& WizardTest::Start() {
   WizardContext context{env,     Bin("tarvose2"), arguments,
                         dialogs, launcher,        [this] { return color_depth; },
-                        Home(), user_folders};
+                        Home(),  user_folders};
   form = std::make_unique<WizardWindow>(context);
   form->show();
   // The window has the keyboard, as a window the user just opened.
@@ -211,9 +210,8 @@ bool WizardTest::CloseWindow() { return form->close(); }
 
 std::string WizardTest::InstallGame(bool update_aas, const std::string& map) {
   std::string game = MakeGameInstallation(dir.File("game/"));
-  WriteFile(Bin("tarvose2.ini"),
-            SettingsText(game, "[Click Browse...]",
-                         map.empty() ? "[Click Browse...]" : map, update_aas));
+  WriteFile(Bin("tarvose2.ini"), SettingsText(game, "[Click Browse...]",
+                                              map.empty() ? "[Click Browse...]" : map, update_aas));
   return game;
 }
 
@@ -280,9 +278,7 @@ void WizardTest::FinishFades() {
   }
 }
 
-void Tick(QTimer* timer) {
-  QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
-}
+void Tick(QTimer* timer) { QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection); }
 
 std::array<SkinLabel*, 4> WizardTest::Tabs() const {
   return {Control<SkinLabel>("ToStep1"), Control<SkinLabel>("ToStep2"),
@@ -294,8 +290,7 @@ Page WizardTest::ShownPage() const {
 }
 
 void WizardTest::Click(QWidget* control) {
-  QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier,
-                    control->rect().center());
+  QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, control->rect().center());
 }
 
 void WizardTest::ClickAt(QWidget* control, QPoint at) {
@@ -316,8 +311,8 @@ void WizardTest::PressKey(int key) {
 
 void WizardTest::Drag(QWidget* control, QPoint from, QPoint to) {
   QTest::mousePress(control, Qt::LeftButton, Qt::NoModifier, from);
-  QMouseEvent move(QEvent::MouseMove, QPointF(to), control->mapToGlobal(QPointF(to)),
-                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent move(QEvent::MouseMove, QPointF(to), control->mapToGlobal(QPointF(to)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(control, &move);
   QTest::mouseRelease(control, Qt::LeftButton, Qt::NoModifier, to);
 }

@@ -26,8 +26,8 @@
 #include "testing/fault_env.h"
 #include "testing/memory_env.h"
 #include "testing/temp_dir.h"
-#include "wizard/dialogs.h"
 #include "wizard/controls.h"
+#include "wizard/dialogs.h"
 #include "wizard/launcher.h"
 #include "wizard/wizard_window.h"
 
@@ -41,11 +41,9 @@ namespace tarvo::testing {
 // without one is answered No, a choice with its last answer.
 class FakeDialogs : public Dialogs {
  public:
-  std::optional<std::string> OpenFile(QWidget* parent,
-                                      const OpenFileRequest& request) override;
+  std::optional<std::string> OpenFile(QWidget* parent, const OpenFileRequest& request) override;
   bool Confirm(QWidget* parent, const QString& text) override;
-  int Choose(QWidget* parent, const QString& text,
-             const std::vector<QString>& answers) override;
+  int Choose(QWidget* parent, const QString& text, const std::vector<QString>& answers) override;
   void Error(QWidget* parent, const QString& text) override;
   void Beep(BeepKind kind) override;
 
@@ -136,8 +134,7 @@ std::string WriteMapFile(const std::string& path, const std::string& bytes);
 
 // The settings file's lines with these values.
 std::string SettingsText(const std::string& game, const std::string& compiler,
-                         const std::string& map, bool update_aas = false,
-                         bool load_map = true);
+                         const std::string& map, bool update_aas = false, bool load_map = true);
 
 // Holds the write's thread at one point (a call of the file system it
 // makes) until the window's thread has looked at the window and acted on

@@ -13,11 +13,11 @@
 #include <new>
 
 #include "common/text.h"
-#include "platform/environment.h"
-#include "platform/paths.h"
 #include "effects/fade.h"
 #include "effects/outline.h"
+#include "platform/environment.h"
 #include "platform/io_error.h"
+#include "platform/paths.h"
 #include "wizard/ansi_text.h"
 #include "wizard/controls.h"
 #include "wizard/edit_page.h"
@@ -137,8 +137,7 @@ void WizardWindow::CreateFrame() {
   background_image_->move(0, 0);
   // The picture is painted on a thread of its own while the controls are
   // made (Start takes it): it is the longest step before the first frame.
-  const QRegion shape = WindowRegion().value_or(
-      QRegion(0, 0, kBackgroundWidth, kBackgroundHeight));
+  const QRegion shape = WindowRegion().value_or(QRegion(0, 0, kBackgroundWidth, kBackgroundHeight));
   background_ = std::async(std::launch::async, [shape] { return PaintBackground(shape); });
 
   struct Tab {
@@ -154,8 +153,7 @@ void WizardWindow::CreateFrame() {
   };
   for (int page = 0; page < kPageCount; ++page) {
     const Tab& t = tabs[page];
-    SkinLabel* tab = MakeLabel(this, t.name, t.caption, t.place, kBlackText,
-                               Sizing::kFixed);
+    SkinLabel* tab = MakeLabel(this, t.name, t.caption, t.place, kBlackText, Sizing::kFixed);
     QFont bold = tab->font();
     bold.setBold(true);
     tab->setFont(bold);
@@ -188,19 +186,16 @@ void WizardWindow::CreateFrame() {
   glyph_off_->setPixmap(CheckGlyph(false));
   glyph_off_->hide();
 
-  status_line_ = MakeLabel(this, "StatusBar", "", {64, 252, 209, 17}, kSilverText,
-                           Sizing::kFixed);
+  status_line_ = MakeLabel(this, "StatusBar", "", {64, 252, 209, 17}, kSilverText, Sizing::kFixed);
   status_line_->setAlignment(Qt::AlignCenter);
   status_line_->setAccessibleName("Status");
 
   back_button_ = MakePushButton(this, "btnBack", "&< Back", {280, 248, 73, 25});
   back_button_->setEnabled(false);
-  connect(back_button_, &QPushButton::clicked, this,
-          [this] { RunAction([this] { Back(); }); });
+  connect(back_button_, &QPushButton::clicked, this, [this] { RunAction([this] { Back(); }); });
   next_button_ = MakePushButton(this, "btnNext", "Next &>", {352, 248, 73, 25});
   next_button_->setDefault(true);
-  connect(next_button_, &QPushButton::clicked, this,
-          [this] { RunAction([this] { Next(); }); });
+  connect(next_button_, &QPushButton::clicked, this, [this] { RunAction([this] { Next(); }); });
   quit_button_ = MakePushButton(this, "btnQuit", "&Quit...", {424, 248, 73, 25});
   connect(quit_button_, &QPushButton::clicked, this,
           [this] { RunInBoundary([this] { close(); }); });
@@ -219,10 +214,9 @@ void WizardWindow::CreateFrame() {
   connect(tab_fade_timer_, &QTimer::timeout, this,
           [this] { RunInBoundary([this] { fader_.Tick(2, tab_fade_timer_); }); });
 
-  for (QWidget* control : {static_cast<QWidget*>(this),
-                           static_cast<QWidget*>(background_image_),
-                           static_cast<QWidget*>(status_line_),
-                           static_cast<QWidget*>(page_stack_)}) {
+  for (QWidget* control :
+       {static_cast<QWidget*>(this), static_cast<QWidget*>(background_image_),
+        static_cast<QWidget*>(status_line_), static_cast<QWidget*>(page_stack_)}) {
     DragsWindow(control);
   }
 }
@@ -237,8 +231,8 @@ void WizardWindow::CreatePages() {
   for (WizardPage* page : pages_) {
     for (QWidget* control : page->FocusOrder()) order.push_back(control);
   }
-  for (QWidget* button : std::initializer_list<QWidget*>{
-           back_button_, next_button_, quit_button_, minimize_button_, close_button_}) {
+  for (QWidget* button : std::initializer_list<QWidget*>{back_button_, next_button_, quit_button_,
+                                                         minimize_button_, close_button_}) {
     order.push_back(button);
   }
   for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
@@ -465,7 +459,7 @@ void WizardWindow::HighlightTab(Page page, bool activate, bool skip_if_current) 
 
 void WizardWindow::FadeInCaption(SkinLabel* caption) {
   fader_.Start(caption, caption, caption->text(), 20, 25, BackgroundColor, kWhite,
-            caption_fade_timer_, 1);
+               caption_fade_timer_, 1);
 }
 
 Page WizardWindow::CurrentPage() const { return PageAt(page_stack_->currentIndex()); }

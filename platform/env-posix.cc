@@ -378,6 +378,24 @@ class PosixFile : public File {
   int hold_ = -1;  // holds the lock of a kept temporary file after Close
 };
 
+// The file `fd` was opened as (with O_NONBLOCK, so that a FIFO was not
+// waited for), once it is known to be a regular file; closes it and throws
+// otherwise.
+std::unique_ptr<File> RegularFileOf(int fd, const std::string& path) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    int err = errno;
+    ::close(fd);
+    ThrowSystemError("examine", path, err);
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    ThrowNotRegular(path, st.st_mode);
+  }
+  ClearNonBlocking(fd, path);
+  return std::make_unique<PosixFile>(path, fd);
+}
+
 [[noreturn]] void ThrowLink(const std::string& path) {
   throw IoError("open", path, "a symbolic link, which is not followed here");
 }
@@ -395,18 +413,7 @@ std::unique_ptr<File> OpenEntry(int dir, const std::string& path, const std::str
     if (errno == ELOOP) ThrowLink(path);
     ThrowSystemError("open", path, errno);
   }
-  struct stat st;
-  if (::fstat(fd, &st) != 0) {
-    int err = errno;
-    ::close(fd);
-    ThrowSystemError("examine", path, err);
-  }
-  if (!S_ISREG(st.st_mode)) {
-    ::close(fd);
-    ThrowNotRegular(path, st.st_mode);
-  }
-  ClearNonBlocking(fd, path);
-  return std::make_unique<PosixFile>(path, fd);
+  return RegularFileOf(fd, path);
 }
 
 class PosixFolder : public Folder {
@@ -653,17 +660,7 @@ class PosixEnv : public Env {
       fd = ::open(path.c_str(), flags, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) ThrowSystemError("open", path, errno);
-    if (::fstat(fd, &st) != 0) {
-      int err = errno;
-      ::close(fd);
-      ThrowSystemError("examine", path, err);
-    }
-    if (!S_ISREG(st.st_mode)) {
-      ::close(fd);
-      ThrowNotRegular(path, st.st_mode);
-    }
-    ClearNonBlocking(fd, path);
-    return std::make_unique<PosixFile>(path, fd);
+    return RegularFileOf(fd, path);
   }
 
   std::unique_ptr<File> CreateNew(const std::string& path) override {

@@ -18,14 +18,9 @@ using testing::MapBuilder;
 
 constexpr std::int32_t kBit20 = 1 << 20, kBit21 = 1 << 21;
 
-const char* const kBanner =
-    "\nTarvo Surface Editor Extension v1.3\n"
-    "Batch surface flag updater for map-compiling scripts\n"
-    "(surface-editor@tarvo.example.org)\n\n\n";
+const char* const kBanner = testing::kBatchBanner;
 
-const char* const kUsage =
-    "\nUsage: \ntarvose_mini <mapname.bsp> [/lib:libname.lib] "
-    "[/surf:surfacename.ini] [/pause]\n\n";
+const char* const kUsage = testing::kBatchUsage;
 
 // A folder holding a copy of the program beside its data files, so that
 // the default paths (the program's own folder) point into the test.

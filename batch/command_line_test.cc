@@ -4,13 +4,12 @@
 
 #include <sstream>
 
+#include "testing/fixtures.h"
+
 namespace tarvo {
 namespace {
 
-const char* const kBanner =
-    "\nTarvo Surface Editor Extension v1.3\n"
-    "Batch surface flag updater for map-compiling scripts\n"
-    "(surface-editor@tarvo.example.org)\n\n\n";
+const char* const kBanner = testing::kBatchBanner;
 
 RunSettings Parse(const std::vector<std::string>& args, std::string* printed = nullptr) {
   std::ostringstream out;

@@ -10,15 +10,13 @@
 
 #include "batch/command_line.h"
 #include "fuzz/fuzz_check.h"
+#include "testing/fixtures.h"
 
 namespace tarvo {
 namespace {
 
 const char* const kFolder = "/opt/tarvo/";
-const char* const kBanner =
-    "\nTarvo Surface Editor Extension v1.3\n"
-    "Batch surface flag updater for map-compiling scripts\n"
-    "(surface-editor@tarvo.example.org)\n\n\n";
+const char* const kBanner = testing::kBatchBanner;
 
 std::string Upper(std::string text) {
   for (char& c : text) {

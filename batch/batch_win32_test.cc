@@ -229,16 +229,8 @@ TEST_F(BatchWin32Test, KilledRunsLeaveNothingButTheMapAndTheLock) {
   runs.original = builder.Build();
   runs.kept = {".tarvose.lock"};
   std::filesystem::create_directory(dir_.File("maps"));
-  testing::WriteFile(runs.map, runs.original);
-  // How long a run takes: the kills are spread over that and a half more,
-  // so that some come after the rename.
-  const auto start = std::chrono::steady_clock::now();
-  testing::ProcessResult r = testing::RunProcess(program_, runs.args, "", runs.cwd);
-  runs.longest = std::chrono::duration_cast<std::chrono::microseconds>(
-                     std::chrono::steady_clock::now() - start) *
-                 3 / 2;
+  const testing::ProcessResult r = testing::TimeOneRun(runs);
   ASSERT_EQ(r.exit_code, 0) << r.output;
-  runs.updated = testing::ReadFile(runs.map);
   ASSERT_FALSE(runs.updated == runs.original);
 
   runs.rounds = 50;

@@ -54,14 +54,8 @@ TEST(BatchWineKillTest, RunsKilledFromLinuxLeaveNothingButTheMapAndTheLock) {
   runs.map = dir.File("maps/m1.bsp");
   runs.original = builder.Build();
   runs.kept = {".tarvose.lock"};
-  testing::WriteFile(runs.map, runs.original);
-  const auto start = std::chrono::steady_clock::now();
-  testing::ProcessResult r = testing::RunProcess(runs.program, runs.args, "", runs.cwd);
-  runs.longest = std::chrono::duration_cast<std::chrono::microseconds>(
-                     std::chrono::steady_clock::now() - start) *
-                 3 / 2;
+  const testing::ProcessResult r = testing::TimeOneRun(runs);
   ASSERT_EQ(r.exit_code, 0) << r.output;
-  runs.updated = testing::ReadFile(runs.map);
   ASSERT_FALSE(runs.updated == runs.original);
 
   runs.rounds = 50;

@@ -107,4 +107,15 @@ KilledRunsReport KillRuns(const KilledRuns& runs) {
   return report;
 }
 
+ProcessResult TimeOneRun(KilledRuns& runs) {
+  WriteFile(runs.map, runs.original);
+  const auto start = std::chrono::steady_clock::now();
+  ProcessResult result = RunProcess(runs.program, runs.args, "", runs.cwd);
+  runs.longest = std::chrono::duration_cast<std::chrono::microseconds>(
+                     std::chrono::steady_clock::now() - start) *
+                 3 / 2;
+  runs.updated = ReadFile(runs.map);
+  return result;
+}
+
 }  // namespace tarvo::testing

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "testing/process.h"
+
 namespace tarvo::testing {
 
 struct KilledRuns {
@@ -46,6 +48,12 @@ struct KilledRunsReport {
 // round leaves stays for the later runs; after the rounds one more run,
 // not killed, must leave the new map and nothing else (a fault otherwise).
 KilledRunsReport KillRuns(const KilledRuns& runs);
+
+// Writes the original map and runs the program on it once, not killed: sets
+// `updated` to the map it leaves and `longest` to one and a half times the
+// run's length, so that the kills spread over the whole update and some come
+// after the rename. Returns the run's result for the caller to check.
+ProcessResult TimeOneRun(KilledRuns& runs);
 
 }  // namespace tarvo::testing
 

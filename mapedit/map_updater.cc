@@ -13,6 +13,7 @@
 #include "bsp/textures_lump.h"
 #include "common/text.h"
 #include "mapedit/flag_changes.h"
+#include "mapedit/patching_copy.h"
 #include "platform/aligned_buffer.h"
 #include "platform/file_fill.h"
 #include "platform/file_replacement.h"
@@ -24,10 +25,11 @@
 namespace tarvo {
 namespace {
 
-// The bytes outside the textures records are copied through one buffer of
-// this size: large enough that the update runs as fast as a plain copy of
-// the file (8 KiB blocks made it almost twice as slow), small enough that
-// memory does not grow with the map.
+// The map that the program copies itself goes in blocks of this size, at
+// offsets that are multiples of it, through one buffer: large enough that
+// the update runs as fast as a plain copy of the file (8 KiB blocks made
+// it almost twice as slow), small enough that memory does not grow with
+// the map.
 constexpr std::size_t kCopyBlock = 1 << 20;
 // The block of a file system that shares blocks between files (4 KiB on
 // XFS and btrfs as made by default): the unit that a write into a clone
@@ -144,24 +146,6 @@ class CopyCounter {
   std::int64_t copied_ = 0;
 };
 
-// Copies up to `limit` bytes (all that is left when negative) through the
-// `size` bytes at `buffer`.
-void CopyBytes(File& from, File& to, std::int64_t limit, char* buffer, std::size_t size,
-               CopyCounter& counter) {
-  std::int64_t copied = 0;
-  while (limit < 0 || copied < limit) {
-    std::size_t block = size;
-    if (limit >= 0 && limit - copied < static_cast<std::int64_t>(block)) {
-      block = static_cast<std::size_t>(limit - copied);
-    }
-    std::size_t got = from.Read(buffer, block);
-    if (got == 0) break;
-    WriteAll(to, buffer, got);
-    counter.Wrote(got);
-    copied += static_cast<std::int64_t>(got);
-  }
-}
-
 // Gives the record at `bytes` the material that the table names for its
 // key, changing only its flags word; true when it got one.
 bool UpdateRecord(char* bytes, const MaterialTable& table, const SurfaceParms& parms,
@@ -198,19 +182,28 @@ std::int32_t CopyWithNewFlags(File& map, File& out, const MaterialTable& table,
   std::int32_t count = 0;
 
   *way = FillByFileSystem(map, out, size);
-  // One buffer for the whole copy, no larger than the map needs (a clone
-  // needs room for the records only): a small map does not pay for a
-  // block it never fills.
-  const std::int64_t needed = *way != CopyWay::kStream ? lump.length : size;
-  const auto block = static_cast<std::size_t>(std::clamp<std::int64_t>(
-      needed, static_cast<std::int64_t>(kShaderRecordSize), static_cast<std::int64_t>(kCopyBlock)));
-  AlignedBuffer buffer(block);
-  if (*way != CopyWay::kStream) {
+  if (*way == CopyWay::kStream) {
+    // Blocks no larger than the map needs: a small map does not pay for a
+    // block it never fills.
+    const auto block = static_cast<std::size_t>(std::clamp<std::int64_t>(
+        size, static_cast<std::int64_t>(kShaderRecordSize), static_cast<std::int64_t>(kCopyBlock)));
+    CopyPatchingRecords(
+        map, out, RecordSpan{lump.offset, RecordCount(lump)}, block,
+        [&](char* record) {
+          if (UpdateRecord(record, table, parms, observer)) ++count;
+        },
+        [&](std::size_t bytes) { counter.Wrote(bytes); });
+  } else {
     // The copy is whole already: only the flags words that change are
     // written into it, at their offsets. Words closer together than a
     // block of the file system go in one write with the bytes between
     // them, as they are: a write touches no block that holds no changed
     // word, and a lump of changes costs a few calls, not two per record.
+    // The records are read through one buffer, no larger than they need.
+    const auto block = static_cast<std::size_t>(
+        std::clamp<std::int64_t>(lump.length, static_cast<std::int64_t>(kShaderRecordSize),
+                                 static_cast<std::int64_t>(kCopyBlock)));
+    AlignedBuffer buffer(block);
     counter.Wrote(static_cast<std::size_t>(size));
     map.Seek(lump.offset);
     std::int64_t records_at = lump.offset;
@@ -241,22 +234,6 @@ std::int32_t CopyWithNewFlags(File& map, File& out, const MaterialTable& table,
                        write_run();
                        records_at += static_cast<std::int64_t>(n * kShaderRecordSize);
                      });
-  } else {
-    map.Seek(0);
-    CopyBytes(map, out, lump.offset, buffer.data(), block, counter);
-    // The records pass through the same buffer, as many at a time as it
-    // holds, so a large lump costs few reads and writes.
-    ReadRecordBlocks(
-        map, RecordCount(lump), buffer.data(), block, [&](char* records, std::size_t n) {
-          for (std::size_t r = 0; r < n; ++r) {
-            if (UpdateRecord(records + r * kShaderRecordSize, table, parms, observer)) {
-              ++count;
-            }
-          }
-          WriteAll(out, records, n * kShaderRecordSize);
-          counter.Wrote(n * kShaderRecordSize);
-        });
-    CopyBytes(map, out, -1, buffer.data(), block, counter);
   }
 
   if (out.Size() != size || map.Size() != size) {

@@ -132,11 +132,14 @@ void SweepEveryFault(Env& base, const std::string& folder, std::size_t filler,
     ASSERT_TRUE(GetFile(base, map) == test_map.updated) << form.name;
     std::array<int, kFaultPointCount> calls;
     for (int p = 0; p < kFaultPointCount; ++p) calls[p] = env.Calls(static_cast<FaultPoint>(p));
-    ASSERT_GE(calls[static_cast<int>(FaultPoint::kRead)], way == CopyWay::kStream ? 4 : 2);
-    // At least the bytes before the records, the records and the bytes
-    // after them are written; into a clone only the changed flags words,
-    // here two that lie too far apart for one write.
-    ASSERT_GE(calls[static_cast<int>(FaultPoint::kWrite)], way == CopyWay::kStream ? 3 : 2);
+    // The header is read, then the map copied in blocks of 1 MiB, each
+    // read and written (here more than one, so that faults strike half-way
+    // through the copy); into a clone only the changed flags words are
+    // written, here two that lie too far apart for one write.
+    const auto blocks = static_cast<int>((test_map.original.size() + (1 << 20) - 1) >> 20);
+    ASSERT_GE(blocks, way == CopyWay::kStream ? 2 : 1);
+    ASSERT_GE(calls[static_cast<int>(FaultPoint::kRead)], way == CopyWay::kStream ? 1 + blocks : 2);
+    ASSERT_GE(calls[static_cast<int>(FaultPoint::kWrite)], way == CopyWay::kStream ? blocks : 2);
 
     for (int p = 0; p < kFaultPointCount; ++p) {
       const FaultPoint point = static_cast<FaultPoint>(p);
@@ -188,7 +191,7 @@ void SweepEveryFault(Env& base, const std::string& folder, std::size_t filler,
 
 TEST(MapUpdaterFaultTest, EveryCallFailingInTurnOnDisk) {
   testing::TempDir dir;
-  SweepEveryFault(Env::Default(), dir.path(), 20000);
+  SweepEveryFault(Env::Default(), dir.path(), 1 << 19);
 }
 
 TEST(MapUpdaterFaultTest, EveryCallFailingInTurnWithLumpsLargerThanACopyBlock) {
@@ -214,7 +217,8 @@ TEST(MapUpdaterFaultTest, EveryWayOfMakingTheCopyGivesTheSameMapAndFailsCleanly)
 
 TEST(MapUpdaterFaultTest, AFailedCleanUpHidesNeitherTheFailureNorTheMap) {
   testing::TempDir dir;
-  const TestMap test_map = MakeMap(100);
+  // Two blocks of the copy: its second write fails.
+  const TestMap test_map = MakeMap(1 << 19);
   const std::string map = dir.File("m.bsp");
   for (const Form& form : kForms) {
     // A copy that failed before it was complete has no name: nothing to

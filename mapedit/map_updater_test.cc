@@ -123,6 +123,37 @@ TEST_F(MapUpdaterTest, RecordsBeyondOneCopyBlockAreEachUpdated) {
   EXPECT_TRUE(ReadMap() == expected);
 }
 
+TEST_F(MapUpdaterTest, RecordsAcrossThe1MiBBlockBoundaryAreEachUpdated) {
+  // The map is copied in 1 MiB blocks at multiples of 1 MiB: the sixth
+  // record has this many of its bytes before the first boundary (1 and 30
+  // split its name, 65 to 67 its flags word).
+  for (std::size_t before_boundary : {1, 30, 64, 65, 66, 67, 71}) {
+    SCOPED_TRACE(before_boundary);
+    constexpr int kRecords = 12;
+    const std::size_t start = MapBuilder().Lump(0, "").TexturesOffset();
+    const std::size_t padding = (1 << 20) - before_boundary - 5 * 72 - start;
+    MapBuilder builder;
+    builder.Lump(0, testing::PseudoRandomBytes(padding, 1))
+        .Lump(2, testing::PseudoRandomBytes(5000, 2));
+    for (int i = 0; i < kRecords; ++i) builder.Texture("tex/" + std::to_string(i), kManaged | i);
+    const std::size_t t = builder.TexturesOffset();
+    ASSERT_EQ(t + 5 * 72 + before_boundary, std::size_t{1} << 20);
+    const std::string before = builder.Build();
+    WriteMap(before);
+    StringList library;
+    for (int i = 0; i < kRecords; i += 2) library.Add("tex/" + std::to_string(i) + "=Wood");
+    std::vector<std::string> seen;
+    EXPECT_EQ(UpdateMapFlags(Env::Default(), Map(), library, parms_,
+                             [&](std::string_view key, bool) { seen.emplace_back(key); }),
+              kRecords / 2);
+    ASSERT_EQ(seen.size(), std::size_t{kRecords});
+    EXPECT_EQ(seen[5], "tex/5");
+    std::string expected = before;
+    for (int i = 0; i < kRecords; i += 2) testing::SetRecordFlags(expected, t, i, kBit21 | i);
+    EXPECT_TRUE(ReadMap() == expected);
+  }
+}
+
 TEST_F(MapUpdaterTest, RowFormTellsHowFarTheCopyHasCome) {
   // 3 MiB of other lumps on either side of the records: several blocks.
   MapBuilder builder;

@@ -8,7 +8,9 @@
 
 namespace tarvo {
 namespace {
-constexpr std::size_t kBlock = 16384;
+// What a LineReader reads at a time: a library's lines are found in a
+// block that stays in the processor's nearer caches.
+constexpr std::size_t kBlock = 1 << 16;
 constexpr int kEndOfText = 26;
 
 [[noreturn]] void ThrowTooLarge(const std::string& path) {
@@ -23,92 +25,6 @@ constexpr int kEndOfText = 26;
                     std::to_string(kMaxLineBytes >> 20) +
                     " MiB, more than a line of a text file may hold");
 }
-}  // namespace
-
-LineReader::LineReader(Env& env, const std::string& path) : file_(env.Open(path, OpenMode::kRead)) {
-  if (file_->Size() > kMaxTextFileBytes) ThrowTooLarge(file_->path());
-}
-
-LineReader::~LineReader() = default;
-
-int LineReader::Peek() {
-  if (ended_) return -1;
-  if (pos_ == buffer_.size()) {
-    buffer_.resize(kBlock);
-    buffer_.resize(file_->Read(buffer_.data(), kBlock));
-    pos_ = 0;
-    // The file may grow while it is read.
-    read_ += static_cast<std::int64_t>(buffer_.size());
-    if (read_ > kMaxTextFileBytes) ThrowTooLarge(file_->path());
-    if (buffer_.empty()) {
-      ended_ = true;
-      return -1;
-    }
-  }
-  int c = static_cast<unsigned char>(buffer_[pos_]);
-  if (c == kEndOfText) {
-    ended_ = true;
-    return -1;
-  }
-  return c;
-}
-
-int LineReader::Get() {
-  int c = Peek();
-  if (c >= 0) ++pos_;
-  return c;
-}
-
-bool LineReader::Next(std::string* line) {
-  line->clear();
-  if (Peek() < 0) return false;
-  ++line_number_;
-  // The bytes up to the line end (or the end of the text) are taken a
-  // buffer at a time.
-  for (;;) {
-    const char* begin = buffer_.data() + pos_;
-    const char* end = buffer_.data() + buffer_.size();
-    const char* stop = std::find_if(begin, end, [](char c) {
-      return c == '\r' || c == '\n' || c == static_cast<char>(kEndOfText);
-    });
-    line->append(begin, stop);
-    if (line->size() > kMaxLineBytes) ThrowLongLine(file_->path(), line_number_);
-    pos_ += static_cast<std::size_t>(stop - begin);
-    if (stop != end) break;
-    if (Peek() < 0) return true;
-  }
-  int c = Get();
-  if (c == '\r' && Peek() == '\n') Get();
-  return true;
-}
-
-void LineReader::Close() { file_->Close(); }
-
-std::string ReadWholeText(Env& env, const std::string& path) {
-  std::unique_ptr<File> file = env.Open(path, OpenMode::kRead);
-  const std::int64_t size = file->Size();
-  if (size > kMaxTextFileBytes) ThrowTooLarge(file->path());
-  // The file may grow while it is read: one block more than its size
-  // shows whether it did, and reading goes on to its end or the limit.
-  std::string text(static_cast<std::size_t>(size) + kBlock, '\0');
-  std::size_t filled = 0;
-  for (;;) {
-    if (filled == text.size()) {
-      text.resize(
-          std::min<std::size_t>(text.size() * 2, static_cast<std::size_t>(kMaxTextFileBytes) + 1));
-    }
-    const std::size_t n = file->Read(text.data() + filled, text.size() - filled);
-    filled += n;
-    if (filled > static_cast<std::size_t>(kMaxTextFileBytes)) ThrowTooLarge(file->path());
-    if (n == 0) break;
-  }
-  file->Close();
-  const std::size_t end = std::string_view(text.data(), filled).find(static_cast<char>(kEndOfText));
-  text.resize(end == std::string_view::npos ? filled : end);
-  return text;
-}
-
-namespace {
 
 // The first carriage return or line feed of `text` at or after `from`; its
 // size when there is none. Eight bytes are looked at in a few steps at
@@ -140,6 +56,106 @@ std::size_t LineEndFrom(std::string_view text, std::size_t from) {
 }
 
 }  // namespace
+
+LineReader::LineReader(Env& env, const std::string& path) : file_(env.Open(path, OpenMode::kRead)) {
+  if (file_->Size() > kMaxTextFileBytes) ThrowTooLarge(file_->path());
+}
+
+LineReader::~LineReader() = default;
+
+bool LineReader::Fill() {
+  if (ended_) return false;
+  const std::size_t unread = end_ - pos_;
+  if (pos_ > 0 && unread > 0) std::memmove(buffer_.data(), buffer_.data() + pos_, unread);
+  pos_ = 0;
+  end_ = unread;
+  // A line longer than the buffer makes it grow, up to the longest line.
+  if (buffer_.size() < end_ + kBlock) buffer_.resize(end_ + kBlock);
+  const std::size_t got = file_->Read(buffer_.data() + end_, buffer_.size() - end_);
+  // The file may grow while it is read.
+  read_ += static_cast<std::int64_t>(got);
+  if (read_ > kMaxTextFileBytes) ThrowTooLarge(file_->path());
+  if (got == 0) {
+    ended_ = true;
+    return false;
+  }
+  const char* fresh = buffer_.data() + end_;
+  const void* stop = std::memchr(fresh, kEndOfText, got);
+  if (stop != nullptr) {
+    ended_ = true;
+    const auto kept = static_cast<std::size_t>(static_cast<const char*>(stop) - fresh);
+    end_ += kept;
+    return kept > 0;
+  }
+  end_ += got;
+  return true;
+}
+
+bool LineReader::Next(std::string_view* line) {
+  if (skip_line_feed_) {
+    skip_line_feed_ = false;
+    if (pos_ == end_) Fill();
+    if (pos_ < end_ && buffer_[pos_] == '\n') ++pos_;
+  }
+  if (pos_ == end_ && !Fill()) return false;
+  ++line_number_;
+  // How many bytes of the line have been searched for its end already.
+  std::size_t searched = 0;
+  for (;;) {
+    const std::string_view unread(buffer_.data() + pos_, end_ - pos_);
+    const std::size_t stop = LineEndFrom(unread, searched);
+    if (stop > kMaxLineBytes) ThrowLongLine(file_->path(), line_number_);
+    if (stop < unread.size()) {
+      *line = unread.substr(0, stop);
+      skip_line_feed_ = unread[stop] == '\r';
+      pos_ += stop + 1;
+      return true;
+    }
+    searched = unread.size();
+    if (!Fill()) {
+      // A last line without a line end.
+      *line = std::string_view(buffer_.data() + pos_, end_ - pos_);
+      pos_ = end_;
+      return true;
+    }
+  }
+}
+
+bool LineReader::Next(std::string* line) {
+  std::string_view view;
+  if (!Next(&view)) {
+    line->clear();
+    return false;
+  }
+  line->assign(view);
+  return true;
+}
+
+void LineReader::Close() { file_->Close(); }
+
+std::string ReadWholeText(Env& env, const std::string& path) {
+  std::unique_ptr<File> file = env.Open(path, OpenMode::kRead);
+  const std::int64_t size = file->Size();
+  if (size > kMaxTextFileBytes) ThrowTooLarge(file->path());
+  // The file may grow while it is read: one block more than its size
+  // shows whether it did, and reading goes on to its end or the limit.
+  std::string text(static_cast<std::size_t>(size) + kBlock, '\0');
+  std::size_t filled = 0;
+  for (;;) {
+    if (filled == text.size()) {
+      text.resize(
+          std::min<std::size_t>(text.size() * 2, static_cast<std::size_t>(kMaxTextFileBytes) + 1));
+    }
+    const std::size_t n = file->Read(text.data() + filled, text.size() - filled);
+    filled += n;
+    if (filled > static_cast<std::size_t>(kMaxTextFileBytes)) ThrowTooLarge(file->path());
+    if (n == 0) break;
+  }
+  file->Close();
+  const std::size_t end = std::string_view(text.data(), filled).find(static_cast<char>(kEndOfText));
+  text.resize(end == std::string_view::npos ? filled : end);
+  return text;
+}
 
 TextLines::TextLines(std::string_view text, std::string path)
     : text_(text), path_(std::move(path)) {}

@@ -30,20 +30,28 @@ class LineReader {
 
   // Puts the next line (without its line end) into `line`; false at the end.
   bool Next(std::string* line);
+  // Points `line` at the next line (without its line end), in the reader's
+  // buffer: valid until the next call. Nothing is copied when the line lies
+  // within one block of the file, as nearly every line does.
+  bool Next(std::string_view* line);
   // Closes the file, reporting a failure.
   void Close();
 
  private:
-  // The next byte, or -1 at the end of the text.
-  int Get();
-  int Peek();
+  // Moves the bytes not yet read to the start of the buffer and reads more
+  // behind them; false when no byte came (the end of the text).
+  bool Fill();
 
   std::unique_ptr<File> file_;
   std::int64_t read_ = 0;  // bytes read from the file so far
   std::size_t line_number_ = 0;
   std::string buffer_;
-  std::size_t pos_ = 0;
+  std::size_t pos_ = 0;  // the bytes of buffer_ from pos_ to end_ are not read yet
+  std::size_t end_ = 0;
   bool ended_ = false;
+  // The last line ended with a carriage return: a line feed right after it
+  // belongs to that line end.
+  bool skip_line_feed_ = false;
 };
 
 // The whole of a text file, for readers that keep views of its lines: the

@@ -11,14 +11,20 @@
 namespace tarvo {
 namespace {
 
-// Reads the file line by line with LineReader and, whole, with TextLines:
-// both must give the same lines.
+// Reads the file line by line with LineReader (copies and views of its
+// buffer) and, whole, with TextLines: all must give the same lines.
 std::vector<std::string> LinesOfFile(const std::string& path) {
   LineReader reader(Env::Default(), path);
   std::vector<std::string> lines;
   std::string line;
   while (reader.Next(&line)) lines.push_back(line);
   reader.Close();
+
+  LineReader in_place(Env::Default(), path);
+  std::vector<std::string> views_of_buffer;
+  std::string_view in_buffer;
+  while (in_place.Next(&in_buffer)) views_of_buffer.emplace_back(in_buffer);
+  EXPECT_EQ(views_of_buffer, lines);
 
   const std::string text = ReadWholeText(Env::Default(), path);
   TextLines whole(text, path);
@@ -80,14 +86,29 @@ TEST(LineReaderTest, LongLinesCrossBufferBoundaries) {
 }
 
 TEST(LineReaderTest, LineEndsAndTheMarkerAtTheEdgeOfABlock) {
-  // The file is read in blocks of 16,384 bytes.
-  const std::string a(16383, 'a'), b(16384, 'b');
-  EXPECT_EQ(Lines(a + "\r\nz"), (V{a, "z"}));  // the pair split by the edge
-  EXPECT_EQ(Lines(a + "\rz"), (V{a, "z"}));
-  EXPECT_EQ(Lines(b + "\r\nz"), (V{b, "z"}));  // the line end right after it
-  EXPECT_EQ(Lines(b + "\x1Az"), V{b});         // the marker right after it
-  EXPECT_EQ(Lines(a + "\x1Az"), V{a});
-  EXPECT_EQ(Lines(b + b), V{b + b});
+  // The file is read in blocks of 65,536 bytes; a line that a block cuts
+  // is carried to the front of the buffer, wherever in the block it began.
+  constexpr std::size_t kBlock = 65536;
+  for (const std::string& before :
+       {std::string(), std::string("first\r\n"), std::string(5000, 'p') + "\n"}) {
+    SCOPED_TRACE(before.size());
+    V lead;
+    if (!before.empty()) lead.push_back(before.substr(0, before.find_first_of("\r\n")));
+    auto with = [&lead](V rest) {
+      V all = lead;
+      all.insert(all.end(), rest.begin(), rest.end());
+      return all;
+    };
+    const std::string a(kBlock - 1 - before.size(), 'a'), b(kBlock - before.size(), 'b');
+    EXPECT_EQ(Lines(before + a + "\r\nz"), with({a, "z"}));  // the pair split by the edge
+    EXPECT_EQ(Lines(before + a + "\rz"), with({a, "z"}));
+    EXPECT_EQ(Lines(before + a + "\r\r\nz"), with({a, "", "z"}));
+    EXPECT_EQ(Lines(before + b + "\r\nz"), with({b, "z"}));  // the line end right after it
+    EXPECT_EQ(Lines(before + b + "\x1Az"), with({b}));       // the marker right after it
+    EXPECT_EQ(Lines(before + a + "\x1Az"), with({a}));
+    EXPECT_EQ(Lines(before + b + b + b), with({b + b + b}));
+    EXPECT_EQ(Lines(before + b + "\r"), with({b}));
+  }
 }
 
 // What follows the limits is refused with the file's name; the limits

@@ -1,5 +1,6 @@
 #include "platform/text_compare.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -51,33 +52,6 @@ struct LowerTable {
 };
 constexpr LowerTable kLower;
 
-}  // namespace
-
-unsigned char LowerAnsi(unsigned char c) { return kLower.of[c]; }
-
-std::string LowerAnsi(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(LowerAnsi(static_cast<unsigned char>(c)));
-  return out;
-}
-
-int CompareTextAnsi(std::string_view a, std::string_view b) {
-  std::size_t n = a.size() < b.size() ? a.size() : b.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    int ca = kLower.of[static_cast<unsigned char>(a[i])];
-    int cb = kLower.of[static_cast<unsigned char>(b[i])];
-    if (ca != cb) return ca - cb;
-  }
-  if (a.size() == b.size()) return 0;
-  return a.size() < b.size() ? -1 : 1;
-}
-
-bool SameTextAnsi(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && CompareTextAnsi(a, b) == 0;
-}
-
-namespace {
-
 constexpr std::uint64_t kEveryByte = 0x0101010101010101ull;
 constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
 
@@ -101,6 +75,44 @@ std::uint64_t FoldedWord(const unsigned char* p) {
 }
 
 }  // namespace
+
+unsigned char LowerAnsi(unsigned char c) { return kLower.of[c]; }
+
+std::string LowerAnsi(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(LowerAnsi(static_cast<unsigned char>(c)));
+  return out;
+}
+
+int CompareTextAnsi(std::string_view a, std::string_view b) {
+  const auto* pa = reinterpret_cast<const unsigned char*>(a.data());
+  const auto* pb = reinterpret_cast<const unsigned char*>(b.data());
+  const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+  std::size_t i = 0;
+  // Eight bytes at a time: texts that sort next to each other share long
+  // beginnings ("textures/base_wall/..."), equal bytes need no folding.
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t wa, wb;
+    std::memcpy(&wa, pa + i, 8);
+    std::memcpy(&wb, pb + i, 8);
+    if (wa == wb) continue;
+    const std::uint64_t fa = FoldedWord(pa + i), fb = FoldedWord(pb + i);
+    if (fa == fb) continue;
+    const int shift = std::countr_zero(fa ^ fb) & ~7;  // the first byte that differs
+    return static_cast<int>((fa >> shift) & 0xFF) - static_cast<int>((fb >> shift) & 0xFF);
+  }
+  for (; i < n; ++i) {
+    int ca = kLower.of[pa[i]];
+    int cb = kLower.of[pb[i]];
+    if (ca != cb) return ca - cb;
+  }
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+bool SameTextAnsi(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && CompareTextAnsi(a, b) == 0;
+}
 
 std::size_t HashTextAnsi(std::string_view text) {
   // Eight folded bytes at a time, each word mixed in by a multiply: a few

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 
 namespace tarvo {
@@ -21,6 +22,29 @@ TEST(TextCompareTest, AnsiFoldingPairsEveryLetterOfTheCodePage) {
   EXPECT_LT(CompareTextAnsi("ab", "abc"), 0);
   EXPECT_LT(CompareTextAnsi("A", "b"), 0);
   EXPECT_GT(CompareTextAnsi("b", "A"), 0);
+}
+
+// The comparison takes eight bytes at a time: its order is that of the
+// texts folded byte by byte (unsigned), wherever in a word the first
+// difference lies, the words ASCII or not, the lengths any.
+TEST(TextCompareTest, AnsiOrderIsThatOfTheFoldedBytes) {
+  const std::string alphabet = std::string("aAzZ@[`{=_/9\xC9\xE9\xD7\xF7\x8A\x9A\x80\xFF") + '\0';
+  std::mt19937 random(7);
+  auto text = [&](std::size_t size) {
+    std::string t;
+    for (std::size_t i = 0; i < size; ++i) t += alphabet[random() % alphabet.size()];
+    return t;
+  };
+  auto sign = [](int v) { return (v > 0) - (v < 0); };
+  for (int round = 0; round < 20000; ++round) {
+    // A shared beginning of any length, then anything.
+    const std::string common = text(random() % 20);
+    const std::string a = common + text(random() % 12), b = common + text(random() % 12);
+    const std::string fa = LowerAnsi(a), fb = LowerAnsi(b);
+    const int expected = fa < fb ? -1 : (fa == fb ? 0 : 1);
+    ASSERT_EQ(sign(CompareTextAnsi(a, b)), expected) << a << " / " << b;
+    ASSERT_EQ(SameTextAnsi(a, b), expected == 0);
+  }
 }
 
 TEST(TextCompareTest, AnsiHashIsOneForTextsThatAreEqual) {

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "batch/batch_run.h"
+#include "mapedit/flag_changes.h"
 #include "testing/fault_env.h"
 #include "testing/fixtures.h"
 #include "testing/map_builder.h"
@@ -122,14 +123,34 @@ TEST_F(BatchFaultsTest, EveryCallOfARunFailingInTurnLeavesTheMapWhole) {
   // temporary file: an open each.
   ASSERT_GE(calls[static_cast<int>(FaultPoint::kOpen)], 5);
 
+  const std::string unfailed_output = output;
+  // The run reads the map's record keys ahead, for the library; it can do
+  // without them (the whole library answers), so a fault there alone leaves
+  // the run as it was without one. Those are the calls of MapTextureKeys.
+  std::array<int, kFaultPointCount> read_ahead;
+  {
+    FaultEnv alone(Env::Default());
+    MapTextureKeys(alone, Map());
+    for (int p = 0; p < kFaultPointCount; ++p)
+      read_ahead[p] = alone.Calls(static_cast<FaultPoint>(p));
+  }
+
   for (int p = 0; p < kFaultPointCount; ++p) {
     const FaultPoint point = static_cast<FaultPoint>(p);
+    int tolerated = 0;
     for (int n = 1; n <= calls[p]; ++n) {
       SCOPED_TRACE(std::string(FaultPointName(point)) + " call " + std::to_string(n));
       testing::WriteFile(Map(), map.original);
       env.Reset();
       env.FailAt(point, n);
-      EXPECT_EQ(RunInProcess(env, args, &output), 1) << output;
+      const int code = RunInProcess(env, args, &output);
+      if (code == 0 && output == unfailed_output) {
+        ++tolerated;
+        EXPECT_TRUE(ReadMap() == map.updated);
+        EXPECT_TRUE(Leftovers().empty());
+        continue;
+      }
+      EXPECT_EQ(code, 1) << output;
       EXPECT_NE(output.find("\n*** Failure: "), std::string::npos) << output;
       EXPECT_NE(output.find("injected fault"), std::string::npos) << output;
       EXPECT_EQ(output.find("Usage"), std::string::npos) << output;
@@ -141,6 +162,7 @@ TEST_F(BatchFaultsTest, EveryCallOfARunFailingInTurnLeavesTheMapWhole) {
       EXPECT_EQ(RunInProcess(env, args, &output), 0) << output;
       EXPECT_TRUE(ReadMap() == map.updated);
     }
+    EXPECT_EQ(tolerated, read_ahead[p]) << FaultPointName(point);
   }
 }
 

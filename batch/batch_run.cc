@@ -72,7 +72,12 @@ std::string FlagsText(std::int32_t flags) {
 class BatchRun {
  public:
   BatchRun(Env& env, const std::vector<std::string>& args, std::ostream& out, std::istream& in)
-      : env_(env), args_(args), out_(out), in_(in), files_(FileLocations::OfProcess(env)) {}
+      : env_(env),
+        args_(args),
+        out_(out),
+        in_(in),
+        files_(FileLocations::OfProcess(env)),
+        library_(env, true, parms_) {}
 
   int Main();
 
@@ -82,6 +87,7 @@ class BatchRun {
   void Pause();
   void LoadDefinitions();
   void LoadLibrary();
+  std::vector<std::string> KeysOfMaps();
   int RunMap(const std::string& map);
   int TryMap(const std::string& map);
   int UpdateMap(const std::string& map);
@@ -103,7 +109,7 @@ class BatchRun {
   RunSettings settings_;
   bool several_ = false;
   SurfaceParms parms_;
-  LibraryList library_;
+  LibraryLookup library_;
   std::int32_t bsp_status_ = kBspNotLoaded;
 };
 
@@ -159,9 +165,31 @@ void BatchRun::LoadLibrary() {
       Info() << "  - " << TrimCharsView(name, std::string_view(" \0", 2)) << " = " << value << "\n";
     };
   }
-  ReadTextureLibrary(env_, settings_.LibraryFile, library_, true, parms_, listing);
+  // Listed, every line is told; otherwise only the entries of the maps'
+  // textures are kept.
+  if (settings_.Lists()) {
+    library_.ReadAll(settings_.LibraryFile, listing);
+  } else {
+    library_.ReadFor(settings_.LibraryFile, KeysOfMaps());
+  }
   Info() << "  " << library_.size() << " texture(s) loaded\n";
   if (library_.empty()) ReportError(6);
+}
+
+// The record keys of the run's maps, read ahead for the library. A map
+// that cannot be read now adds none: its own turn reports why, and a key
+// that a map holds by then all the same is looked up in the whole library.
+std::vector<std::string> BatchRun::KeysOfMaps() {
+  std::vector<std::string> keys;
+  for (const std::string& map : settings_.MapFiles) {
+    try {
+      std::vector<std::string> of_map = MapTextureKeys(env_, map);
+      keys.insert(keys.end(), std::make_move_iterator(of_map.begin()),
+                  std::make_move_iterator(of_map.end()));
+    } catch (const std::exception&) {
+    }
+  }
+  return keys;
 }
 
 // One map of the run: with several maps a failure is reported and the next

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
+#include "library/library_lookup.h"
 #include "library/texture_library.h"
 #include "platform/text_compare.h"
 #include "testing/memory_env.h"
@@ -88,6 +89,19 @@ Entries Model(const std::string& text, bool keep_undefined, int* set_lines) {
   return entries;
 }
 
+// A LibraryLookup read for some of the names (every other one of
+// `names`) answers as the whole list: its count, and the value of each of
+// `names`, asked for or not.
+void CheckLookup(MemoryEnv& env, const LibraryList& list, const std::vector<std::string>& names,
+                 bool keep_undefined, const SurfaceParms& parms) {
+  std::vector<std::string> asked;
+  for (std::size_t i = 0; i < names.size(); i += 2) asked.push_back(names[i]);
+  LibraryLookup lookup(env, keep_undefined, parms);
+  lookup.ReadFor("tarvose.lib", asked);
+  FUZZ_CHECK(lookup.size() == list.size());
+  for (const std::string& name : names) FUZZ_CHECK(lookup.Value(name) == list.Value(name));
+}
+
 std::vector<std::string> Texts(const Entries& entries) {
   std::vector<std::string> texts;
   for (const auto& [name, value] : entries) texts.push_back(name + "=" + value);
@@ -107,6 +121,10 @@ void FuzzOne(const std::string& text) {
                        [&](std::string_view, std::string_view) { ++observed; });
     FUZZ_CHECK(list.Texts() == Texts(model));
     FUZZ_CHECK(observed == set_lines);
+    std::vector<std::string> names;
+    for (const auto& entry : model) names.push_back(entry.first);
+    names.push_back("absent");
+    CheckLookup(env, list, names, keep_undefined, parms);
     if (!keep_undefined) continue;
 
     // Written back, the entries that a line can hold read back the same
@@ -130,6 +148,8 @@ void FuzzOne(const std::string& text) {
     for (const std::string& entry : writable) sorted.Add(entry);
     sorted.Sort();
     FUZZ_CHECK(back.Texts() == sorted.items());
+    // As written, the library is read in one pass.
+    CheckLookup(env, back, names, true, parms);
     env.PutFile("tarvose.lib", text);
   }
 }

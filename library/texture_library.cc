@@ -1,11 +1,11 @@
 #include "library/texture_library.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "library/library_line.h"
 #include "platform/line_reader.h"
 #include "platform/text_compare.h"
 #include "platform/text_file.h"
@@ -13,68 +13,10 @@
 namespace tarvo {
 namespace {
 
-// Tells the undefined material's name (a to z folded) from the others.
-class UndefinedMaterial {
- public:
-  explicit UndefinedMaterial(const SurfaceParms& parms)
-      : defined_(!parms.MaterialList.empty()), name_(parms.DefaultMaterialName()) {}
-  bool Is(std::string_view material) const { return defined_ && SameTextAscii(material, name_); }
-
- private:
-  bool defined_;
-  std::string name_;
-};
-
 // A name that holds a line end or the end-of-text character would break
 // the file for every entry after it.
 bool Writable(std::string_view name) {
   return name.find_first_of("\r\n\x1A") == std::string_view::npos;
-}
-
-// Where the first "//" of `text` starts; its size when it has none. Eight
-// bytes are looked at in a few steps at once: texture names are full of
-// single slashes, each of which would cost a search of its own.
-std::size_t CommentStart(std::string_view text) {
-  static_assert(std::endian::native == std::endian::little,
-                "the first byte of a word is its lowest");
-  constexpr std::uint64_t kEveryByte = 0x0101010101010101ull;
-  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
-  const char* p = text.data();
-  const std::size_t n = text.size();
-  if (n < 8) {
-    for (std::size_t i = 1; i < n; ++i) {
-      if (p[i] == '/' && p[i - 1] == '/') return i - 1;
-    }
-    return n;
-  }
-  // The words from the start, then the last eight bytes (which may overlap
-  // the word before: a pair there was found already).
-  for (std::size_t i = 0;; i += 8) {
-    if (i + 8 > n) i = n - 8;
-    std::uint64_t word;
-    std::memcpy(&word, p + i, 8);
-    const std::uint64_t x = word ^ ('/' * kEveryByte);
-    // The high bit of each byte that is a slash (zero in x), and only of
-    // those: no carry crosses a byte.
-    const std::uint64_t slash = ~(((x & kLow7) + kLow7) | x | kLow7);
-    if (slash != 0) {
-      if (i > 0 && p[i - 1] == '/' && (slash & 0x80) != 0) return i - 1;
-      const std::uint64_t pair = slash & (slash >> 8);  // a slash and the next
-      if (pair != 0) return i + static_cast<std::size_t>(std::countr_zero(pair)) / 8;
-    }
-    if (i + 8 == n) return n;
-  }
-}
-
-// TrimChars with the blank as the set: the text before its first "//",
-// without blanks at either end.
-std::string_view TrimBlanks(std::string_view text) {
-  const char* p = text.data();
-  std::size_t end = CommentStart(text);
-  while (end > 0 && p[end - 1] == ' ') --end;
-  std::size_t begin = 0;
-  while (begin < end && p[begin] == ' ') ++begin;
-  return text.substr(begin, end - begin);
 }
 
 // Sets the library's entry of every row (but the undefined ones unless
@@ -133,14 +75,11 @@ void ReadTextureLibrary(Env& env, const std::string& path, LibraryList& list, bo
   std::string_view line;
   try {
     while (lines.Next(&line)) {
-      std::size_t eq = line.find('=');
-      if (eq == std::string_view::npos || eq == 0 || eq + 1 == line.size()) continue;
-      std::string_view name = TrimBlanks(line.substr(0, eq));
-      std::string_view value = TrimBlanks(line.substr(eq + 1));
-      if (name.empty() && value.empty()) continue;
-      if (!keep_undefined && undefined.Is(value)) continue;
+      LibraryList::NameValue entry;
+      if (!ParseLibraryLine(line, &entry)) continue;
+      if (!keep_undefined && undefined.Is(entry.value)) continue;
       // An empty value removes what earlier lines said of the texture.
-      batch.push_back({name, value});
+      batch.push_back(entry);
       if (batch.size() == kBatch) set_batch();
     }
   } catch (...) {

@@ -27,19 +27,33 @@ std::optional<std::string_view> LibraryMaterialOf(const StringList& library, std
   return value;
 }
 
-std::optional<std::string_view> LibraryMaterialOf(const LibraryList& library,
-                                                  std::string_view key) {
+namespace {
+
+template <typename Library>
+std::optional<std::string_view> ValueAsMaterial(const Library& library, std::string_view key) {
   std::string_view value = library.Value(key);
   if (value.empty()) return std::nullopt;
   return value;
 }
 
+}  // namespace
+
+std::optional<std::string_view> LibraryMaterialOf(const LibraryList& library,
+                                                  std::string_view key) {
+  return ValueAsMaterial(library, key);
+}
+
+std::optional<std::string_view> LibraryMaterialOf(const LibraryLookup& library,
+                                                  std::string_view key) {
+  return ValueAsMaterial(library, key);
+}
+
 namespace {
 
-// FindFlagChanges with either kind of library.
-template <typename Library>
-FlagChanges FindChanges(Env& env, const std::string& path, const Library& library,
-                        const SurfaceParms& parms, const FlagChangeObserver& observer) {
+// Reads the header and the textures records of the map at `path` (for
+// reading only) and calls visit(key, flags) for each record in file order.
+template <typename Visit>
+void VisitRecords(Env& env, const std::string& path, Visit&& visit) {
   std::unique_ptr<File> map = env.Open(path, OpenMode::kRead);
   LumpDirectory directory{};
   std::int32_t status = ReadBspHeader(*map, directory);
@@ -56,23 +70,31 @@ FlagChanges FindChanges(Env& env, const std::string& path, const Library& librar
       static_cast<std::int64_t>(kShaderRecordSize), static_cast<std::int64_t>(kRecordBlock)));
   std::unique_ptr<char[]> buffer(new char[block]);
   map->Seek(lump.offset);
-  FlagChanges changes;
   ReadRecordBlocks(*map, count, buffer.get(), block, [&](char* records, std::size_t n) {
     for (std::size_t r = 0; r < n; ++r) {
       const char* record = records + r * kShaderRecordSize;
-      const std::string key = ShaderKey(std::string_view(record, kShaderNameSize));
-      const std::int32_t old_flags = LE4ToInt(std::string_view(record + kShaderNameSize, 4));
-      std::int32_t new_flags = old_flags;
-      const std::optional<std::string_view> material = LibraryMaterialOf(library, key);
-      if (material) {
-        new_flags = ApplyMaterial(parms, old_flags, *material);
-        ++changes.chosen;
-        if (new_flags != old_flags) ++changes.changed;
-      }
-      if (observer) observer(key, material.has_value(), old_flags, new_flags);
+      visit(ShaderKey(std::string_view(record, kShaderNameSize)),
+            LE4ToInt(std::string_view(record + kShaderNameSize, 4)));
     }
   });
   map->Close();
+}
+
+// FindFlagChanges with any kind of library.
+template <typename Library>
+FlagChanges FindChanges(Env& env, const std::string& path, const Library& library,
+                        const SurfaceParms& parms, const FlagChangeObserver& observer) {
+  FlagChanges changes;
+  VisitRecords(env, path, [&](const std::string& key, std::int32_t old_flags) {
+    std::int32_t new_flags = old_flags;
+    const std::optional<std::string_view> material = LibraryMaterialOf(library, key);
+    if (material) {
+      new_flags = ApplyMaterial(parms, old_flags, *material);
+      ++changes.chosen;
+      if (new_flags != old_flags) ++changes.changed;
+    }
+    if (observer) observer(key, material.has_value(), old_flags, new_flags);
+  });
   return changes;
 }
 
@@ -86,6 +108,18 @@ FlagChanges FindFlagChanges(Env& env, const std::string& path, const StringList&
 FlagChanges FindFlagChanges(Env& env, const std::string& path, const LibraryList& library,
                             const SurfaceParms& parms, const FlagChangeObserver& observer) {
   return FindChanges(env, path, library, parms, observer);
+}
+
+FlagChanges FindFlagChanges(Env& env, const std::string& path, const LibraryLookup& library,
+                            const SurfaceParms& parms, const FlagChangeObserver& observer) {
+  return FindChanges(env, path, library, parms, observer);
+}
+
+std::vector<std::string> MapTextureKeys(Env& env, const std::string& path) {
+  std::vector<std::string> keys;
+  VisitRecords(env, path,
+               [&keys](std::string key, std::int32_t) { keys.push_back(std::move(key)); });
+  return keys;
 }
 
 }  // namespace tarvo

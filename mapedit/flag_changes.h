@@ -9,8 +9,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "library/library_list.h"
+#include "library/library_lookup.h"
 #include "platform/env.h"
 #include "platform/string_list.h"
 #include "surface/surface_parms.h"
@@ -24,6 +26,8 @@ namespace tarvo {
 std::optional<std::string_view> LibraryMaterialOf(const StringList& library, std::string_view key);
 // The same with a library as read from its file.
 std::optional<std::string_view> LibraryMaterialOf(const LibraryList& library, std::string_view key);
+std::optional<std::string_view> LibraryMaterialOf(const LibraryLookup& library,
+                                                  std::string_view key);
 
 // The counts of FindFlagChanges.
 struct FlagChanges {
@@ -48,6 +52,13 @@ FlagChanges FindFlagChanges(Env& env, const std::string& path, const StringList&
                             const SurfaceParms& parms, const FlagChangeObserver& observer = {});
 FlagChanges FindFlagChanges(Env& env, const std::string& path, const LibraryList& library,
                             const SurfaceParms& parms, const FlagChangeObserver& observer = {});
+FlagChanges FindFlagChanges(Env& env, const std::string& path, const LibraryLookup& library,
+                            const SurfaceParms& parms, const FlagChangeObserver& observer = {});
+
+// The keys of the map's texture records, in file order, read as
+// FindFlagChanges reads them (the same errors): what a library must answer
+// for an update of the map.
+std::vector<std::string> MapTextureKeys(Env& env, const std::string& path);
 
 }  // namespace tarvo
 

@@ -62,28 +62,18 @@ class RowTable : public MaterialTable {
   std::unordered_map<std::string_view, std::string_view, TextAnsiHash, SameTextAnsiEqual> table_;
 };
 
-// The library, through the list's own index, as FindFlagChanges reads it.
+// A library (a StringList, a LibraryList or a LibraryLookup) through its
+// own index, as FindFlagChanges reads it.
+template <typename Library>
 class LibraryTable : public MaterialTable {
  public:
-  explicit LibraryTable(const StringList& library) : library_(library) {}
+  explicit LibraryTable(const Library& library) : library_(library) {}
   std::optional<std::string_view> Find(std::string_view key) const override {
     return LibraryMaterialOf(library_, key);
   }
 
  private:
-  const StringList& library_;
-};
-
-// The library as read from its file.
-class LibraryListTable : public MaterialTable {
- public:
-  explicit LibraryListTable(const LibraryList& library) : library_(library) {}
-  std::optional<std::string_view> Find(std::string_view key) const override {
-    return LibraryMaterialOf(library_, key);
-  }
-
- private:
-  const LibraryList& library_;
+  const Library& library_;
 };
 
 // How long a run waits for another one updating the same map.
@@ -294,7 +284,13 @@ std::int32_t UpdateMapFlags(Env& env, const std::string& path, const StringList&
 std::int32_t UpdateMapFlags(Env& env, const std::string& path, const LibraryList& library,
                             const SurfaceParms& parms, const RecordObserver& observer,
                             CopyWay* way) {
-  return RewriteMap(env, path, LibraryListTable(library), parms, observer, MapWriteHooks{}, way);
+  return RewriteMap(env, path, LibraryTable(library), parms, observer, MapWriteHooks{}, way);
+}
+
+std::int32_t UpdateMapFlags(Env& env, const std::string& path, const LibraryLookup& library,
+                            const SurfaceParms& parms, const RecordObserver& observer,
+                            CopyWay* way) {
+  return RewriteMap(env, path, LibraryTable(library), parms, observer, MapWriteHooks{}, way);
 }
 
 }  // namespace tarvo

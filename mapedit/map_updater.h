@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "library/library_list.h"
+#include "library/library_lookup.h"
 #include "platform/env.h"
 #include "platform/file_fill.h"
 #include "platform/string_list.h"
@@ -74,6 +75,11 @@ std::int32_t UpdateMapFlags(Env& env, const std::string& path, const StringList&
 // The same with a library as read from its file. `way`, when given, is
 // told how the copy was made (platform/file_fill.h).
 std::int32_t UpdateMapFlags(Env& env, const std::string& path, const LibraryList& library,
+                            const SurfaceParms& parms, const RecordObserver& observer,
+                            CopyWay* way = nullptr);
+// The same with the part of a library that a run looked up; a key it was
+// not read for makes it read the whole library.
+std::int32_t UpdateMapFlags(Env& env, const std::string& path, const LibraryLookup& library,
                             const SurfaceParms& parms, const RecordObserver& observer,
                             CopyWay* way = nullptr);
 

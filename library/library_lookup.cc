@@ -1,5 +1,7 @@
 #include "library/library_lookup.h"
 
+#include <algorithm>
+
 #include "library/library_line.h"
 #include "platform/line_reader.h"
 #include "platform/text_compare.h"
@@ -7,24 +9,18 @@
 namespace tarvo {
 namespace {
 
-// How WriteTextureLibrary orders two entries: by their "name=value" texts,
-// letters compared without regard to case. `same_name` tells whether the
-// names are one in any case. A name holds no "=", so where one name is the
-// start of the other, the "=" after it meets a letter of the other.
-int CompareEntries(const LibraryList::NameValue& a, const LibraryList::NameValue& b,
-                   bool* same_name) {
-  const std::size_t n = std::min(a.name.size(), b.name.size());
-  *same_name = false;
-  if (const int order = CompareTextAnsi(a.name.substr(0, n), b.name.substr(0, n)); order != 0) {
-    return order;
-  }
-  if (a.name.size() == b.name.size()) {
-    *same_name = true;
-    return CompareTextAnsi(a.value, b.value);
-  }
+// How WriteTextureLibrary orders the entries of two names: by their
+// "name=value" texts, letters compared without regard to case. A name
+// holds no "=", so that where one name is the start of the other, the "="
+// after it meets a letter of the other: the order of two different names
+// does not depend on their values. Zero for one name in any case.
+int CompareNames(std::string_view a, std::string_view b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  if (const int order = CompareTextAnsi(a.substr(0, n), b.substr(0, n)); order != 0) return order;
+  if (a.size() == b.size()) return 0;
   const int equals = LowerAnsi(static_cast<unsigned char>('='));
-  if (a.name.size() < b.name.size()) return equals - LowerAnsi(static_cast<unsigned char>(b.name[n]));
-  return LowerAnsi(static_cast<unsigned char>(a.name[n])) - equals;
+  if (a.size() < b.size()) return equals - LowerAnsi(static_cast<unsigned char>(b[n]));
+  return LowerAnsi(static_cast<unsigned char>(a[n])) - equals;
 }
 
 }  // namespace
@@ -64,6 +60,12 @@ void LibraryLookup::ReadFor(const std::string& path, const std::vector<std::stri
     at += name.size();
   }
 
+  // The names asked for in the file's order, met in turn as it is read.
+  std::vector<std::string_view> in_order(names.begin(), names.end());
+  std::sort(in_order.begin(), in_order.end(),
+            [](std::string_view a, std::string_view b) { return CompareNames(a, b) < 0; });
+  std::size_t next_asked = 0;
+
   const UndefinedMaterial undefined(parms_);
   // The entries of the names asked for, as positions in one text, set in
   // file order once the pass is over.
@@ -72,10 +74,11 @@ void LibraryLookup::ReadFor(const std::string& path, const std::vector<std::stri
   };
   std::vector<Kept> kept;
   std::string kept_text;
-  // The last line's entry, copied: the reader's buffer moves on.
-  std::string previous_name, previous_value;
+  // The name of the last lines, copied: the reader's buffer moves on.
+  std::string current;
   bool first = true;
-  bool live = false;  // whether the current name has an entry now
+  bool asked = false;  // whether the current name is one asked for
+  bool live = false;   // whether the current name has an entry now
   std::size_t count = 0;
   LineReader reader(env_, path_);
   std::string_view line;
@@ -83,23 +86,27 @@ void LibraryLookup::ReadFor(const std::string& path, const std::vector<std::stri
     LibraryList::NameValue entry;
     if (!ParseLibraryLine(line, &entry)) continue;
     if (!keep_undefined_ && undefined.Is(entry.value)) continue;
-    // Lines of one name may follow one another with any values (a hand
-    // adds a line after the editor's); between names, the written order.
-    // Then the lines of a name lie next to each other: the order of two
-    // different names does not depend on their values.
-    bool same_name = false;
-    if (!first && CompareEntries({previous_name, previous_value}, entry, &same_name) > 0 &&
-        !same_name) {
+    // Lines of one name follow one another, with any values (a hand adds
+    // a line after the editor's), and the names in the written order.
+    const int order = first ? -1 : CompareNames(current, entry.name);
+    if (order > 0) {
       // Not in that order: lines of one name may lie anywhere.
       reader.Close();
       ReadWhole({});
       wanted_.Clear();
       return;
     }
-    first = false;
-    // The lines of a name follow one another: the entry comes and goes as
-    // LibraryList::SetValue would make it, and is counted while it lives.
-    if (!same_name) live = false;
+    if (order < 0) {
+      first = false;
+      current.assign(entry.name);
+      live = false;
+      while (next_asked < in_order.size() && CompareNames(in_order[next_asked], current) < 0) {
+        ++next_asked;
+      }
+      asked = next_asked < in_order.size() && CompareNames(in_order[next_asked], current) == 0;
+    }
+    // The entry comes and goes as LibraryList::SetValue would make it, and
+    // is counted while it lives.
     if (entry.value.empty()) {
       if (live) --count;
       live = false;
@@ -107,17 +114,16 @@ void LibraryLookup::ReadFor(const std::string& path, const std::vector<std::stri
       ++count;
       live = true;
     }
-    if (!wanted_.Value(entry.name).empty()) {
+    if (asked) {
       kept.push_back({kept_text.size(), entry.name.size(), entry.value.size()});
       kept_text.append(entry.name).append(entry.value);
     }
-    previous_name.assign(entry.name);
-    previous_value.assign(entry.value);
   }
   reader.Close();
   const std::string_view text = entries_.Hold(std::move(kept_text));
   for (const Kept& k : kept) {
-    entries_.SetValue(text.substr(k.at, k.name_size), text.substr(k.at + k.name_size, k.value_size));
+    entries_.SetValue(text.substr(k.at, k.name_size),
+                      text.substr(k.at + k.name_size, k.value_size));
   }
   count_ = count;
 }

@@ -77,8 +77,9 @@ TEST_F(LibraryLookupTest, AFileInWrittenOrderIsReadInOnePass) {
       {"all removed", "a = Metal\r\na = //\r\n"},
       {"undefined kept", "a = Undefined\r\nb = Metal\r\n"},
   };
-  const std::vector<std::string> names = {"a/one", "A/TWO", "a",   "b",     "ab",  "ab!", "AB!C",
-                                          "ab_",   "x",     "y",   "\xE9t\xE9", "\xC9TF", "zz"};
+  const std::vector<std::string> names = {"a/one",     "A/TWO",  "a",   "b", "ab",
+                                          "ab!",       "AB!C",   "ab_", "x", "y",
+                                          "\xE9t\xE9", "\xC9TF", "zz"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(ExpectSameAsWholeList(c.text, names, {"a/two", "nothing"}), 1);
@@ -93,8 +94,9 @@ TEST_F(LibraryLookupTest, AFileInAnotherOrderIsReadWhole) {
     EXPECT_EQ(ExpectSameAsWholeList(text, {"a", "b", "c"}, {"d"}, keep_undefined), 2);
   }
   // Out of order only where the undefined lines are skipped: in order then.
-  EXPECT_EQ(ExpectSameAsWholeList("a = Metal\r\nz = Undefined\r\nb = Wood\r\n", {"a", "b"}, {}, false),
-            1);
+  EXPECT_EQ(
+      ExpectSameAsWholeList("a = Metal\r\nz = Undefined\r\nb = Wood\r\n", {"a", "b"}, {}, false),
+      1);
 }
 
 // A name that the lookup was not read for (a map that changed after its

@@ -10,19 +10,24 @@
 //     a file beside it, flush, rename over the map, flush the folder), the
 //     runs taking turns so that neither has the page cache to itself;
 //   - the same for a 64 MiB map with libraries of 10, 2,000 and 50,000
-//     entries, and beside it what reading the 50,000 entries costs:
-//     ReadTextureLibrary in this process (its first read, which pays for
-//     fresh memory as the program does, and the median of 20 more), and a
-//     run of the program on a small map with them less one with 10;
+//     entries (and 50,000 in another order), and beside it what reading
+//     the 50,000 entries costs: in this process as the program reads them
+//     (LibraryLookup) and read whole (its first read, which pays for fresh
+//     memory as the program does, and the median of 20 more), and a run of
+//     the program on a small map with them less one with 10;
 //   - with a folder `maps` of real .bsp files: a script's run over all of
 //     them (copies in `folder`) with a library of 50,000 entries and their
-//     textures, against a durable replace of each;
+//     textures, one run of the program a map and one run for all of them,
+//     against a durable replace of each;
 //   - maps of 2,000 and 20,000 records, each with a library of as many
 //     entries, and how many times the first the second takes;
 //   - a 50,000-entry library on a small map;
 //   - the peak resident memory of a run on a 64 MiB and the 256 MiB map;
 //   - a run on the 256 MiB map that finds nothing to change, and so leaves
 //     it alone.
+// The libraries are in the order the editor writes them (every entry once,
+// sorted), as a library kept up to date by the wizard is; on the 64 MiB map
+// a 50,000-entry library in another order is measured too.
 // The runs on one map take two libraries in turn that give each texture
 // another material, so that every update measured rewrites the map.
 #include <fcntl.h>
@@ -44,7 +49,9 @@
 #include <utility>
 #include <vector>
 
+#include "library/library_lookup.h"
 #include "library/texture_library.h"
+#include "mapedit/flag_changes.h"
 #include "platform/aligned_buffer.h"
 #include "platform/env.h"
 #include "platform/paths.h"
@@ -92,18 +99,31 @@ void WriteMap(const std::string& path, int records, std::int64_t total) {
   std::fclose(f);
 }
 
+// Rewrites the library at `path` as the editor writes one (its Update
+// library): every entry once, in its order. tarvose_mini reads such a file
+// in one pass, keeping the entries of its map's textures only.
+void PutInEditorOrder(const std::string& path) {
+  SurfaceParms parms;
+  LoadSurfaceParms(Env::Default(), FolderPart(path) + "surfaceflags.ini", parms);
+  WriteTextureLibrary(Env::Default(), path, TextureMaterials(), true, true, parms);
+}
+
 // A library of `entries` lines naming TextureName(0) on: every map texture
 // below that number has a line, with the three materials in turn. Beside it
 // `path` + ".next" gives each texture the next material, so that runs
-// taking the two in turn change every record they name each time.
-void WriteLibrary(const std::string& path, int entries) {
+// taking the two in turn change every record they name each time. Both in
+// the editor's order, or, without `editor_order`, in the order of the
+// names' numbers (a library made by hand or by a script).
+void WriteLibrary(const std::string& path, int entries, bool editor_order = true) {
   static const char* const kMaterials[] = {"Metal", "Wood", "Undefined"};
   for (int shift : {0, 1}) {
     std::string text;
     for (int i = 0; i < entries; ++i) {
       text += testing::TextureName(i) + " = " + kMaterials[(i + shift) % 3] + "\r\n";
     }
-    testing::WriteFile(shift == 0 ? path : path + ".next", text);
+    const std::string file = shift == 0 ? path : path + ".next";
+    testing::WriteFile(file, text);
+    if (editor_order) PutInEditorOrder(file);
   }
 }
 
@@ -146,21 +166,29 @@ struct Run {
   long peak_kib = -1;  // -1 when the program failed
 };
 
-// Runs tarvose_mini on `map` with `library`, its output thrown away; the
-// run fails when it rewrote the map or not other than `rewrites` says.
-Run RunBatch(const std::string& program, const std::string& map, const std::string& library,
-             const std::string& folder, bool rewrites = true) {
+// Runs tarvose_mini once on `maps` with `library`, its output thrown away;
+// the run fails when it rewrote a map or not other than `rewrites` says.
+Run RunBatch(const std::string& program, const std::vector<std::string>& maps,
+             const std::string& library, const std::string& folder, bool rewrites = true) {
   const std::string lib = "/lib:" + library;
   const std::string surf = "/surf:" + folder + "surfaceflags.ini";
-  struct stat before {};
-  ::stat(map.c_str(), &before);
+  std::vector<const char*> argv = {program.c_str()};
+  std::vector<ino_t> before;
+  for (const std::string& map : maps) {
+    argv.push_back(map.c_str());
+    struct stat st {};
+    ::stat(map.c_str(), &st);
+    before.push_back(st.st_ino);
+  }
+  argv.push_back(lib.c_str());
+  argv.push_back(surf.c_str());
+  argv.push_back(nullptr);
   auto start = std::chrono::steady_clock::now();
   pid_t pid = ::fork();
   if (pid == 0) {
     int null = ::open("/dev/null", O_WRONLY);
     ::dup2(null, 1);
-    ::execl(program.c_str(), program.c_str(), map.c_str(), lib.c_str(), surf.c_str(),
-            static_cast<char*>(nullptr));
+    ::execv(program.c_str(), const_cast<char* const*>(argv.data()));
     ::_exit(127);
   }
   int status = 0;
@@ -171,13 +199,21 @@ Run RunBatch(const std::string& program, const std::string& map, const std::stri
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) run.peak_kib = usage.ru_maxrss;
   // An update rewrites the map; a run that finds nothing to change leaves
   // it alone.
-  struct stat after {};
-  ::stat(map.c_str(), &after);
-  if ((after.st_ino != before.st_ino) != rewrites) {
-    std::printf("tarvose_mini %s %s\n", rewrites ? "did not rewrite" : "rewrote", map.c_str());
-    run.peak_kib = -1;
+  for (std::size_t i = 0; i < maps.size(); ++i) {
+    struct stat after {};
+    ::stat(maps[i].c_str(), &after);
+    if ((after.st_ino != before[i]) != rewrites) {
+      std::printf("tarvose_mini %s %s\n", rewrites ? "did not rewrite" : "rewrote",
+                  maps[i].c_str());
+      run.peak_kib = -1;
+    }
   }
   return run;
+}
+
+Run RunBatch(const std::string& program, const std::string& map, const std::string& library,
+             const std::string& folder, bool rewrites = true) {
+  return RunBatch(program, std::vector<std::string>{map}, library, folder, rewrites);
 }
 
 double Median(std::vector<double> values) {
@@ -203,19 +239,25 @@ bool Measure(const std::vector<std::function<Run()>>& steps, std::vector<double>
   return true;
 }
 
-// How long ReadTextureLibrary takes to read `library` as tarvose_mini does
-// (every entry kept), the list freed after it: the first read, and the
+// How long reading `library` takes as tarvose_mini reads it for the map
+// at `map` (LibraryLookup::ReadFor with the map's keys), and, with
+// `whole`, as the wizard reads it (every entry kept, ReadTextureLibrary):
+// the first read, which pays for fresh memory as the program does, and the
 // median of 20 more.
-std::pair<double, double> LibraryReadSeconds(const std::string& library,
-                                             const std::string& definitions) {
+std::pair<double, double> LibraryReadSeconds(const std::string& library, const std::string& map,
+                                             const std::string& definitions, bool whole) {
   SurfaceParms parms;
   LoadSurfaceParms(Env::Default(), definitions, parms);
+  const std::vector<std::string> keys = MapTextureKeys(Env::Default(), map);
   std::vector<double> times;
   for (int i = 0; i < 21; ++i) {
     auto start = std::chrono::steady_clock::now();
-    {
+    if (whole) {
       LibraryList list;
       ReadTextureLibrary(Env::Default(), library, list, true, parms);
+    } else {
+      LibraryLookup lookup(Env::Default(), true, parms);
+      lookup.ReadFor(library, keys);
     }
     times.push_back(Seconds(std::chrono::steady_clock::now() - start));
   }
@@ -266,8 +308,12 @@ bool RealMaps(const std::string& program, const std::string& folder, const std::
     std::string text = testing::ReadFile(path);
     for (const std::string& name : names) text += name + " = " + material + "\r\n";
     testing::WriteFile(path, text);
+    PutInEditorOrder(path);
   }
+  // The two forms of the library in turn, each run of the program taking
+  // the other: every run rewrites every map.
   int runs = 0;
+  auto next_library = [&] { return runs++ % 2 == 0 ? library : library + ".next"; };
   std::vector<double> t;
   const bool ran = Measure({[&] {
                               auto start = std::chrono::steady_clock::now();
@@ -275,7 +321,7 @@ bool RealMaps(const std::string& program, const std::string& folder, const std::
                               return Run{Seconds(std::chrono::steady_clock::now() - start), 0};
                             },
                             [&] {
-                              const std::string lib = runs++ % 2 == 0 ? library : library + ".next";
+                              const std::string lib = next_library();
                               Run all{0, 0};
                               for (const std::string& map : copies) {
                                 Run run = RunBatch(program, map, lib, folder);
@@ -283,7 +329,8 @@ bool RealMaps(const std::string& program, const std::string& folder, const std::
                                 all.seconds += run.seconds;
                               }
                               return all;
-                            }},
+                            },
+                            [&] { return RunBatch(program, copies, next_library(), folder); }},
                            &t);
   for (const std::string& f : copies) std::remove(f.c_str());
   std::remove(library.c_str());
@@ -296,9 +343,10 @@ bool RealMaps(const std::string& program, const std::string& folder, const std::
               copies.size(), maps.c_str(), kRounds);
   std::printf("  durable replace of each:                 %.3f s\n", t[0]);
   std::printf(
-      "  tarvose_mini, 50,000 entries and the maps' textures:  %.3f s  "
+      "  tarvose_mini, 50,000 entries and the maps' textures, one run a map:  %.3f s  "
       "(%.2f times; goal: within 1.10)\n",
       t[1], t[1] / t[0]);
+  std::printf("  the same, one run for all maps:  %.3f s  (%.2f times)\n", t[2], t[2] / t[0]);
   return true;
 }
 
@@ -360,6 +408,7 @@ int main(int argc, char** argv) {
   const std::string small = folder + "bench_2k.bsp", large = folder + "bench_20k.bsp";
   const std::string lib2k = folder + "bench_2k.lib", lib20k = folder + "bench_20k.lib";
   const std::string lib50k = folder + "bench_50k.lib", lib10 = folder + "bench_10.lib";
+  const std::string lib50k_by_hand = folder + "bench_50k_by_hand.lib";
 
   std::printf("Building synthetic maps and libraries in %s ...\n", folder.c_str());
   testing::WriteFile(folder + "surfaceflags.ini",
@@ -375,6 +424,7 @@ int main(int argc, char** argv) {
   WriteLibrary(lib20k, 20000);
   WriteLibrary(lib50k, 50000);
   WriteLibrary(lib10, 10);
+  WriteLibrary(lib50k_by_hand, 50000, false);
   // A run that would change no flags word leaves the map alone, so the runs
   // on a map take the two forms of a library in turn: each one rewrites it.
   std::map<std::string, int> runs_on;
@@ -418,7 +468,7 @@ int main(int argc, char** argv) {
 
   DurableReplace(medium, folder);
   if (!Measure({replace(medium), batch(medium, lib10), batch(medium, lib2k), batch(medium, lib50k),
-                batch(small, lib10), batch(small, lib50k)},
+                batch(small, lib10), batch(small, lib50k), batch(medium, lib50k_by_hand)},
                &t)) {
     std::printf("tarvose_mini failed\n");
     return 1;
@@ -431,10 +481,20 @@ int main(int argc, char** argv) {
                 kSizes[i], t[i], t[i] / t[0]);
   }
   std::printf("  goal: at most 1.05 times with 50,000 entries\n");
-  const auto [first, then] = LibraryReadSeconds(lib50k, folder + "surfaceflags.ini");
+  std::printf("  tarvose_mini, 50,000 entries not in the editor's order:  %.3f s  (%.2f times)\n",
+              t[6], t[6] / t[0]);
   std::printf("  reading the 50,000-entry library (goal: under 0.1 of the update with 10)\n");
-  std::printf("    in this process, first read:    %5.1f ms  (%.3f)\n", 1000 * first, first / t[1]);
-  std::printf("    in this process, median of 20:  %5.1f ms  (%.3f)\n", 1000 * then, then / t[1]);
+  const std::string definitions = folder + "surfaceflags.ini";
+  for (bool whole : {false, true}) {
+    const auto [first, then] =
+        LibraryReadSeconds(whole ? lib50k_by_hand : lib50k, medium, definitions, whole);
+    std::printf("    %s\n", whole ? "in another order, read whole (ReadTextureLibrary):"
+                                  : "in the editor's order, for the map's keys (LibraryLookup):");
+    std::printf("      in this process, first read:    %5.1f ms  (%.3f)\n", 1000 * first,
+                first / t[1]);
+    std::printf("      in this process, median of 20:  %5.1f ms  (%.3f)\n", 1000 * then,
+                then / t[1]);
+  }
   std::printf("    the program on a small map, less with 10 entries:  %5.1f ms  (%.3f)\n",
               1000 * (t[5] - t[4]), (t[5] - t[4]) / t[1]);
 
@@ -469,7 +529,8 @@ int main(int argc, char** argv) {
 
   for (const std::string& f :
        {big, medium, small, large, lib2k, lib20k, lib50k, lib10, lib2k + ".next", lib20k + ".next",
-        lib50k + ".next", lib10 + ".next", folder + "surfaceflags.ini"}) {
+        lib50k + ".next", lib10 + ".next", lib50k_by_hand, lib50k_by_hand + ".next",
+        folder + "surfaceflags.ini"}) {
     std::remove(f.c_str());
   }
   return code;

@@ -474,6 +474,35 @@ TEST_F(WizardTest, AGameProgramThatDoesNotExistIsKnownBeforeTheWindowShows) {
   EXPECT_FALSE(f.Model().game().usable());
 }
 
+// The pages the first frame does not show are made after it; a user's
+// action that comes first finds them whole: a tab clicked before the event
+// loop has run opens the Misc page with its settings, its focus and its Tab
+// order, and the start then goes on on that page.
+TEST_F(WizardTest, AClickBeforeTheFirstFrameFindsThePageWhole) {
+  const std::string game = InstallGame();
+  bool game_read = false;
+  env.on_open = [&](const std::string& path, OpenMode) { game_read |= path == game; };
+  WizardContext context{env,      Bin("tarvose2"),   arguments, dialogs,
+                        launcher, [] { return 32; }, Home(),    user_folders};
+  form = std::make_unique<WizardWindow>(context);
+  form->show();
+  Click(Control<SkinLabel>("ToOptions"));
+  EXPECT_FALSE(game_read);
+  EXPECT_FALSE(form->Started());
+  EXPECT_EQ(ShownPage(), Page::kMisc);
+  EXPECT_EQ(Control<QLineEdit>("txtQuake3Exe")->text().toStdString(), game);
+  EXPECT_EQ(form->focusWidget(), Control("btnToggleFading"));
+  QTest::keyClick(form->focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(form->focusWidget(), Control("btnTglSaveNone"));
+
+  WaitForStart(*form);
+  EXPECT_TRUE(game_read);
+  EXPECT_EQ(ShownPage(), Page::kMisc);
+  for (const char* page : {"Step1", "Step2", "Step3", "Options"}) {
+    EXPECT_EQ(form->findChildren<QWidget*>(page).size(), 1) << page;
+  }
+}
+
 // A window that is never shown never reads its game, and its close keeps
 // the settings it read.
 TEST_F(WizardTest, AWindowClosedBeforeItShowsKeepsItsSettings) {

@@ -104,9 +104,9 @@ WizardWindow::WizardWindow(const WizardContext& context, QWidget* parent)
       fader_([this] { return model_.settings().EnableFading; }, context.color_depth) {
   model_.SetHomeFolder(context.home_folder.empty() ? HomeFolder() : context.home_folder);
   CreateFrame();
-  CreatePages();
   // A mouse event goes to the control under the mouse only, never on to
-  // the control's parent: only the controls that drag the window do.
+  // the control's parent: only the controls that drag the window do. (The
+  // pages' controls get the same as each page is made.)
   for (QWidget* control : findChildren<QWidget*>()) {
     control->setAttribute(Qt::WA_NoMousePropagation);
   }
@@ -221,15 +221,51 @@ void WizardWindow::CreateFrame() {
   }
 }
 
-void WizardWindow::CreatePages() {
-  pages_ = {new ImportPage(*this, model_), new EditPage(*this, model_),
-            new UpdatePage(*this, model_), new MiscPage(*this, model_)};
-  for (WizardPage* page : pages_) page_stack_->addWidget(page);
+void WizardWindow::MakePagesUpTo(Page last) {
+  if (made_pages_ > IndexOf(last)) return;
+  for (; made_pages_ <= IndexOf(last); ++made_pages_) {
+    WizardPage* page = nullptr;
+    switch (PageAt(made_pages_)) {
+      case Page::kImport:
+        page = new ImportPage(*this, model_);
+        break;
+      case Page::kEdit:
+        page = new EditPage(*this, model_);
+        break;
+      case Page::kUpdate:
+        page = new UpdatePage(*this, model_);
+        break;
+      case Page::kMisc:
+        page = new MiscPage(*this, model_);
+        break;
+    }
+    pages_[static_cast<std::size_t>(made_pages_)] = page;
+    page_stack_->addWidget(page);
+    page->setAttribute(Qt::WA_NoMousePropagation);
+    for (QWidget* control : page->findChildren<QWidget*>()) {
+      control->setAttribute(Qt::WA_NoMousePropagation);
+    }
+    // The page shows the part of the picture that lies behind the notebook.
+    QLabel* back = page->Background();
+    back->setPixmap(background_image_->pixmap());
+    back->resize(background_image_->pixmap().size());
+    back->move(-page_stack_->x(), -page_stack_->y());
+    DragsWindow(back);
+    // A page made after the start catches up with it.
+    if (pages_started_) {
+      ++running_actions_;
+      page->ShowModel();
+      --running_actions_;
+      page->Start();
+    }
+  }
   // Tab walks the page shown in reading order, then the buttons below it;
   // the controls of hidden pages are passed over.
   std::vector<QWidget*> order;
-  for (WizardPage* page : pages_) {
-    for (QWidget* control : page->FocusOrder()) order.push_back(control);
+  for (int i = 0; i < made_pages_; ++i) {
+    for (QWidget* control : pages_[static_cast<std::size_t>(i)]->FocusOrder()) {
+      order.push_back(control);
+    }
   }
   for (QWidget* button : std::initializer_list<QWidget*>{back_button_, next_button_, quit_button_,
                                                          minimize_button_, close_button_}) {
@@ -272,15 +308,6 @@ void WizardWindow::Start() {
     move(screen->availableGeometry().center() - rect().center());
   }
 
-  // Each page shows the part of the picture that lies behind the notebook.
-  for (WizardPage* page : pages_) {
-    QLabel* back = page->Background();
-    back->setPixmap(background_image_->pixmap());
-    back->resize(background_image_->pixmap().size());
-    back->move(-page_stack_->x(), -page_stack_->y());
-    DragsWindow(back);
-  }
-
   if (std::optional<QRegion> region = WindowRegion()) setMask(*region);
 
   // The command line and the settings.
@@ -303,17 +330,27 @@ void WizardWindow::Start() {
     }
   });
 
+  // Only the page the window opens on, and those before it, are made
+  // before the first frame; the others follow it, or are made as soon as
+  // something needs them.
+  const Page first = read_game_later ? Page::kImport : FirstPage();
+  MakePagesUpTo(first);
   ShowModel();
-  for (WizardPage* page : pages_) page->Start();
+  for (int i = 0; i < made_pages_; ++i) pages_[static_cast<std::size_t>(i)]->Start();
+  pages_started_ = true;
 
   // The first page, set directly: the buttons keep their states.
-  const Page first = read_game_later ? Page::kImport : FirstPage();
   page_stack_->setCurrentIndex(IndexOf(first));
   HighlightTab(first, true, false);
   if (first == Page::kMisc) SetStatus("Invalid quake3 path");
   FocusFirstControl();
+  if (made_pages_ < kPageCount) {
+    AfterFirstFrame([this] { MakePagesUpTo(Page::kMisc); });
+  }
   if (read_game_later) {
     AfterFirstFrame([this] { FinishStart(); });
+  } else if (made_pages_ < kPageCount) {
+    AfterFirstFrame([this] { started_ = true; });
   } else {
     started_ = true;
   }
@@ -328,6 +365,7 @@ void WizardWindow::FinishStart() {
   // The page the game asks for, unless the user has left Step 1 already.
   const Page first = FirstPage();
   if (first != Page::kImport && CurrentPage() == Page::kImport) {
+    MakePagesUpTo(first);
     page_stack_->setCurrentIndex(IndexOf(first));
     HighlightTab(first, true, false);
     HighlightTab(Page::kImport, false, true);
@@ -369,7 +407,7 @@ void WizardWindow::ExposeSeen() {
 
 void WizardWindow::ShowModel() {
   ++running_actions_;
-  for (WizardPage* page : pages_) page->ShowModel();
+  for (int i = 0; i < made_pages_; ++i) pages_[static_cast<std::size_t>(i)]->ShowModel();
   --running_actions_;
 }
 
@@ -419,6 +457,8 @@ void WizardWindow::ShowPage(Page page) {
   next_button_->setEnabled(page != Page::kMisc);
   SetStatus("");
   const Page old_page = CurrentPage();
+  // A page not made yet is made with all the others, in their order.
+  MakePagesUpTo(Page::kMisc);
   HighlightTab(page, true, false);
   page_stack_->setCurrentIndex(IndexOf(page));
   HighlightTab(old_page, false, true);
@@ -427,7 +467,7 @@ void WizardWindow::ShowPage(Page page) {
 }
 
 void WizardWindow::FocusFirstControl() {
-  WizardPage* page = pages_[static_cast<std::size_t>(IndexOf(CurrentPage()))];
+  WizardPage* page = &Current();
   auto takes_focus = [page](QWidget* control) {
     return control != nullptr && control->isVisibleTo(page) && control->isEnabled();
   };
@@ -478,10 +518,15 @@ void WizardWindow::SetStatus(const QString& text) {
 
 void WizardWindow::Next() {
   SetStatus("");
-  pages_[static_cast<std::size_t>(IndexOf(CurrentPage()))]->Next();
+  Current().Next();
 }
 
-void WizardWindow::Back() { pages_[static_cast<std::size_t>(IndexOf(CurrentPage()))]->Back(); }
+void WizardWindow::Back() { Current().Back(); }
+
+WizardPage& WizardWindow::Current() const {
+  // The page shown is always made.
+  return *pages_[static_cast<std::size_t>(IndexOf(CurrentPage()))];
+}
 
 QPixmap WizardWindow::ToggleGlyph(bool on) const {
   return on ? glyph_on_->pixmap() : glyph_off_->pixmap();

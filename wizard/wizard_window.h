@@ -90,7 +90,11 @@ class WizardWindow : public QWidget, private PageHost {
   void RefuseWhileWorking();
 
   void CreateFrame();
-  void CreatePages();
+  // Makes the pages up to `last` that are not made yet, in their order, and
+  // lays the Tab order over them.
+  void MakePagesUpTo(Page last);
+  // The page shown now.
+  WizardPage& Current() const;
   void Start();
   // The rest of the start once the window shows: the game program and its
   // mods, then the page the game asks for.
@@ -133,7 +137,11 @@ class WizardWindow : public QWidget, private PageHost {
   QPushButton* next_button_;
   QPushButton* quit_button_;
   QStackedWidget* page_stack_;
+  // The first made_pages_ pages are made; the rest are not yet.
   std::array<WizardPage*, kPageCount> pages_{};
+  int made_pages_ = 0;
+  // The window's start has brought the pages made so far up to the model.
+  bool pages_started_ = false;
   // Fade slot 1 (end-of-step captions) and fade slot 2 (tabs).
   QTimer* caption_fade_timer_;
   QTimer* tab_fade_timer_;

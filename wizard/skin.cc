@@ -63,20 +63,18 @@ void Rivet(QPainter& p, int x, int y) {
 void PaintTabs(QImage& image, const QRegion& outline, const SkinLayout& layout, Grain& random) {
   const int bottom = layout.tab_bottom;
   int edges[5] = {0, layout.tab_notches[0], layout.tab_notches[1], layout.tab_notches[2], 430};
+  auto plate = [&](int t) { return QRect(edges[t], 0, edges[t + 1] - edges[t], bottom + 1); };
+  // The plates' pixels go straight into the picture, those outside the
+  // outline too (they are cleared at the end).
+  for (int t = 0; t < 4; ++t) FillGrainy(image, plate(t), 134, 80, 3, random);
   QPainter p(&image);
   for (int t = 0; t < 4; ++t) {
-    QRect plate(edges[t], 0, edges[t + 1] - edges[t], bottom + 1);
-    QRegion area = outline.intersected(plate);
-    QImage tab(image.size(), QImage::Format_ARGB32);
-    tab.fill(Qt::transparent);
-    FillGrainy(tab, plate, 134, 80, 3, random);
-    p.setClipRegion(area);
-    p.drawImage(0, 0, tab);
+    p.setClipRegion(outline.intersected(plate(t)));
     // A highlight along the top and a shadow at the bottom of the plate.
     p.setPen(QColor(205, 209, 214));
-    p.drawLine(plate.left(), 1, plate.right(), 1);
+    p.drawLine(plate(t).left(), 1, plate(t).right(), 1);
     p.setPen(QColor(36, 38, 42));
-    p.drawLine(plate.left(), bottom, plate.right(), bottom);
+    p.drawLine(plate(t).left(), bottom, plate(t).right(), bottom);
     p.setClipping(false);
   }
   // Grooves that run down from the notches.
@@ -99,49 +97,41 @@ void PaintOuterBevel(QImage& image, const QRegion& outline) {
   constexpr int kMargin = 2;
   const int stride = w + 2 * kMargin;
   std::vector<std::uint8_t> inside_map(static_cast<std::size_t>(stride * (h + 2 * kMargin)), 0);
-  {
-    QImage mask(image.size(), QImage::Format_Grayscale8);
-    mask.fill(0);
-    {
-      QPainter p(&mask);
-      p.setClipRegion(outline);
-      p.fillRect(mask.rect(), Qt::white);
-    }
-    for (int y = 0; y < h; ++y) {
-      const uchar* line = mask.constScanLine(y);
+  for (const QRect& rect : outline) {
+    const QRect r = rect.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y) {
       std::uint8_t* row = &inside_map[static_cast<std::size_t>((y + kMargin) * stride + kMargin)];
-      for (int x = 0; x < w; ++x) row[x] = line[x] != 0 ? 1 : 0;
+      std::fill(row + r.left(), row + r.right() + 1, std::uint8_t{1});
     }
   }
   auto inside = [&](int x, int y) {
     return inside_map[static_cast<std::size_t>((y + kMargin) * stride + x + kMargin)] != 0;
   };
-  QImage out = image.copy();
+  // Each pixel changes by its own colour and the outline around it alone,
+  // so the picture changes in place.
   for (int y = 0; y < h; ++y) {
-    const auto* in_line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    auto* out_line = reinterpret_cast<QRgb*>(out.scanLine(y));
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
     for (int x = 0; x < w; ++x) {
       if (!inside(x, y)) {
         // Whatever a painting step left outside the outline goes.
-        out_line[x] = qRgba(0, 0, 0, 0);
+        line[x] = qRgba(0, 0, 0, 0);
         continue;
       }
       for (int d = 1; d <= 2; ++d) {
         bool lit = !inside(x - d, y) || !inside(x, y - d) || !inside(x - d, y - d);
         bool dark = !inside(x + d, y) || !inside(x, y + d) || !inside(x + d, y + d);
         if (!lit && !dark) continue;
-        QColor c = QColor::fromRgba(in_line[x]);
+        QColor c = QColor::fromRgba(line[x]);
         if (dark) {
           c = d == 1 ? QColor(4, 4, 5) : c.darker(190);
         } else {
           c = d == 1 ? QColor(196, 200, 206) : c.lighter(150);
         }
-        out_line[x] = c.rgba();
+        line[x] = c.rgba();
         break;
       }
     }
   }
-  image = out;
 }
 
 void EngravedText(QPainter& p, const QRect& rect, const QString& text, int pixel_size) {
@@ -173,17 +163,16 @@ void Bevel(QPainter& p, const QRect& rect, int depth, const QColor& top_left,
 }
 
 QImage PaintBackground(const QRegion& outline, const SkinLayout& layout) {
+  // Every step may paint past the outline; PaintOuterBevel makes what
+  // lies outside it transparent, and reads only what lies inside.
   QImage image(kBackgroundWidth, kBackgroundHeight, QImage::Format_ARGB32);
-  image.fill(Qt::transparent);
   Grain random;
 
   // The body: a dark grey plate, lighter at the top.
-  QImage body(image.size(), QImage::Format_ARGB32);
-  FillGrainy(body, body.rect(), 64, 30, 4, random);
+  FillGrainy(image, image.rect(), 64, 30, 4, random);
   {
     QPainter p(&image);
     p.setClipRegion(outline);
-    p.drawImage(0, 0, body);
     // The seam between the tab row and the body.
     p.setPen(QColor(12, 13, 15));
     p.drawLine(0, layout.tab_bottom + 1, kBackgroundWidth, layout.tab_bottom + 1);
@@ -192,18 +181,19 @@ QImage PaintBackground(const QRegion& outline, const SkinLayout& layout) {
   }
   PaintTabs(image, outline, layout, random);
 
+  // The sunken panel behind the notebook, with a groove around it.
+  const QRect panel = layout.notebook;
   {
     QPainter p(&image);
     p.setClipRegion(outline);
     p.setRenderHint(QPainter::Antialiasing, false);
-
-    // The sunken panel behind the notebook, with a groove around it.
-    const QRect panel = layout.notebook;
     Bevel(p, panel.adjusted(-3, -3, 3, 3), 1, QColor(18, 19, 22), QColor(118, 122, 128));
-    QImage inner(image.size(), QImage::Format_ARGB32);
-    inner.fill(Qt::transparent);
-    FillGrainy(inner, panel, 40, 24, 3, random);
-    p.drawImage(panel, inner, panel);
+  }
+  FillGrainy(image, panel, 40, 24, 3, random);
+  {
+    QPainter p(&image);
+    p.setClipRegion(outline);
+    p.setRenderHint(QPainter::Antialiasing, false);
     Bevel(p, panel, 2, QColor(8, 9, 10), QColor(96, 100, 106));
 
     // A slot for the status line and a raised plate under the buttons.

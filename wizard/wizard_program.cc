@@ -13,6 +13,7 @@
 #include "wizard/application.h"
 #include "wizard/command_line.h"
 #include "wizard/desktop_launcher.h"
+#include "wizard/font_warm_up.h"
 #include "wizard/project_info.h"
 #include "wizard/qt_dialogs.h"
 #include "wizard/wizard_window.h"
@@ -29,6 +30,9 @@ int RunWizard(int argc, char** argv, const std::function<void(WizardWindow&)>& s
   SettleTimeZone();
   // Caught from the start, so that none comes too early to be answered.
   const int stop_requests = CatchStopRequests();
+  // The font configuration is read meanwhile (the window waits for it
+  // before its first control measures a text).
+  StartFontWarmUp();
   QApplication app(argc, argv);
   SetUpApplication();
   // The desktop entry's name and icon, so that docks and task bars show the

@@ -21,6 +21,7 @@
 #include "wizard/ansi_text.h"
 #include "wizard/controls.h"
 #include "wizard/edit_page.h"
+#include "wizard/font_warm_up.h"
 #include "wizard/import_page.h"
 #include "wizard/launch_command.h"
 #include "wizard/make_controls.h"
@@ -221,6 +222,14 @@ void WizardWindow::CreateFrame() {
   }
 }
 
+void WizardWindow::ShowBackgroundOn(WizardPage& page) {
+  // The page shows the part of the picture that lies behind the notebook.
+  QLabel* back = page.Background();
+  back->setPixmap(background_image_->pixmap());
+  back->resize(background_image_->pixmap().size());
+  back->move(-page_stack_->x(), -page_stack_->y());
+}
+
 void WizardWindow::MakePagesUpTo(Page last) {
   if (made_pages_ > IndexOf(last)) return;
   for (; made_pages_ <= IndexOf(last); ++made_pages_) {
@@ -245,12 +254,8 @@ void WizardWindow::MakePagesUpTo(Page last) {
     for (QWidget* control : page->findChildren<QWidget*>()) {
       control->setAttribute(Qt::WA_NoMousePropagation);
     }
-    // The page shows the part of the picture that lies behind the notebook.
-    QLabel* back = page->Background();
-    back->setPixmap(background_image_->pixmap());
-    back->resize(background_image_->pixmap().size());
-    back->move(-page_stack_->x(), -page_stack_->y());
-    DragsWindow(back);
+    DragsWindow(page->Background());
+    if (!background_.valid()) ShowBackgroundOn(*page);
     // A page made after the start catches up with it.
     if (pages_started_) {
       ++running_actions_;
@@ -298,9 +303,10 @@ void WizardWindow::Start() {
   }
   setAutoFillBackground(true);
 
-  // The window takes the size of its picture, in the middle of the screen.
-  background_image_->setPixmap(QPixmap::fromImage(background_.get()));
-  background_image_->resize(background_image_->pixmap().size());
+  // The window takes the size of its picture, in the middle of the screen;
+  // the picture itself, still being painted, comes once the first page is
+  // made.
+  background_image_->resize(kBackgroundWidth, kBackgroundHeight);
   background_image_->move(0, 0);
   resize(background_image_->size());
   setFixedSize(background_image_->size());
@@ -334,10 +340,14 @@ void WizardWindow::Start() {
   // before the first frame; the others follow it, or are made as soon as
   // something needs them.
   const Page first = read_game_later ? Page::kImport : FirstPage();
+  // The first of the pages' controls to measure a text does so here.
+  WaitForFontWarmUp();
   MakePagesUpTo(first);
   ShowModel();
   for (int i = 0; i < made_pages_; ++i) pages_[static_cast<std::size_t>(i)]->Start();
   pages_started_ = true;
+  background_image_->setPixmap(QPixmap::fromImage(background_.get()));
+  for (int i = 0; i < made_pages_; ++i) ShowBackgroundOn(*pages_[static_cast<std::size_t>(i)]);
 
   // The first page, set directly: the buttons keep their states.
   page_stack_->setCurrentIndex(IndexOf(first));

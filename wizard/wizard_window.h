@@ -93,6 +93,8 @@ class WizardWindow : public QWidget, private PageHost {
   // Makes the pages up to `last` that are not made yet, in their order, and
   // lays the Tab order over them.
   void MakePagesUpTo(Page last);
+  // Puts the window's picture behind `page`, once the picture is painted.
+  void ShowBackgroundOn(WizardPage& page);
   // The page shown now.
   WizardPage& Current() const;
   void Start();

@@ -1,6 +1,8 @@
 #include "library/library_lookup.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "library/library_line.h"
 #include "platform/line_reader.h"
@@ -22,6 +24,32 @@ int CompareNames(std::string_view a, std::string_view b) {
   if (a.size() < b.size()) return equals - LowerAnsi(static_cast<unsigned char>(b[n]));
   return LowerAnsi(static_cast<unsigned char>(a[n])) - equals;
 }
+
+// A set of names that answers "maybe" or "no", "maybe" for every name
+// added in any case. A name stands for its length and its last eight
+// bytes, each with the bits 0x10, 0x20 and 0x40 set: the letters that
+// compare equal without regard to case (A and a, \xC0 and \xE0, \x8A and \x9A,
+// \x9F and \xFF) differ in those bits only.
+class NameFilter {
+ public:
+  void Add(std::string_view name) { Set(Bit(name)); }
+  bool MayHold(std::string_view name) const { return Has(Bit(name)); }
+
+ private:
+  static constexpr int kBitsLog2 = 14;  // 2 KiB
+  static std::size_t Bit(std::string_view name) {
+    std::uint64_t tail = 0;
+    const std::size_t n = std::min<std::size_t>(name.size(), 8);
+    std::memcpy(&tail, name.data() + name.size() - n, n);
+    tail |= 0x7070707070707070ull;
+    const std::uint64_t mixed = (tail ^ name.size()) * 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(mixed >> (64 - kBitsLog2));
+  }
+  void Set(std::size_t bit) { words_[bit / 64] |= std::uint64_t{1} << (bit % 64); }
+  bool Has(std::size_t bit) const { return (words_[bit / 64] >> (bit % 64)) & 1; }
+
+  std::uint64_t words_[(std::size_t{1} << kBitsLog2) / 64] = {};
+};
 
 }  // namespace
 
@@ -60,11 +88,10 @@ void LibraryLookup::ReadFor(const std::string& path, const std::vector<std::stri
     at += name.size();
   }
 
-  // The names asked for in the file's order, met in turn as it is read.
-  std::vector<std::string_view> in_order(names.begin(), names.end());
-  std::sort(in_order.begin(), in_order.end(),
-            [](std::string_view a, std::string_view b) { return CompareNames(a, b) < 0; });
-  std::size_t next_asked = 0;
+  // A first look whether a line's name may be one asked for: a bit for
+  // each, kept in the nearest cache, that one name gives in any case.
+  NameFilter filter;
+  for (const std::string& name : names) filter.Add(name);
 
   const UndefinedMaterial undefined(parms_);
   // The entries of the names asked for, as positions in one text, set in
@@ -100,10 +127,7 @@ void LibraryLookup::ReadFor(const std::string& path, const std::vector<std::stri
       first = false;
       current.assign(entry.name);
       live = false;
-      while (next_asked < in_order.size() && CompareNames(in_order[next_asked], current) < 0) {
-        ++next_asked;
-      }
-      asked = next_asked < in_order.size() && CompareNames(in_order[next_asked], current) == 0;
+      asked = filter.MayHold(current) && !wanted_.Value(current).empty();
     }
     // The entry comes and goes as LibraryList::SetValue would make it, and
     // is counted while it lives.

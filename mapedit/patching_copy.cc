@@ -15,7 +15,8 @@ void CopyPatchingRecords(File& from, File& to, const RecordSpan& records, std::s
   // Room for a block and the rest of a record that runs past its end.
   AlignedBuffer buffer(block + kRecord);
   char* const data = buffer.data();
-  const std::int64_t records_end = records.offset + records.count * static_cast<std::int64_t>(kRecord);
+  const std::int64_t records_end =
+      records.offset + records.count * static_cast<std::int64_t>(kRecord);
   std::int64_t next = records.offset;  // the first record not yet patched
   // The patched bytes of the last record that lie in the next block: a
   // record is shorter than a block, so they never fill it.

@@ -64,7 +64,8 @@ std::uint32_t NameHash(const char* name) {
 void Patch(char* record) {
   const std::uint32_t hash = NameHash(record);
   for (std::size_t b = 0; b < 4; ++b) {
-    record[kShaderNameSize + b] = static_cast<char>(record[kShaderNameSize + b] ^ (hash >> (8 * b)));
+    record[kShaderNameSize + b] =
+        static_cast<char>(record[kShaderNameSize + b] ^ (hash >> (8 * b)));
   }
 }
 
@@ -181,10 +182,10 @@ TEST(PatchingCopy, AFileThatEndsInsideARecordIsAnIoError) {
     std::unique_ptr<File> from = env.Open("map", OpenMode::kRead);
     std::unique_ptr<File> to = env.Open("copy", OpenMode::kTruncate);
     int patched = 0;
-    EXPECT_THROW(CopyPatchingRecords(*from, *to, RecordSpan{size + 30 - 3 * 72, 3},
-                                     static_cast<std::size_t>(kSmall),
-                                     [&](char*) { ++patched; }, {}),
-                 IoError)
+    EXPECT_THROW(
+        CopyPatchingRecords(*from, *to, RecordSpan{size + 30 - 3 * 72, 3},
+                            static_cast<std::size_t>(kSmall), [&](char*) { ++patched; }, {}),
+        IoError)
         << size;
     EXPECT_EQ(patched, 2) << "the records before the one cut short";
   }

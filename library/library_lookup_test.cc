@@ -73,13 +73,14 @@ TEST_F(LibraryLookupTest, AFileInWrittenOrderIsReadInOnePass) {
       {"lines that set nothing", "no equals\r\n= Metal\r\nx =\r\n // = //\r\nx = Metal\r\n"},
       {"comments and blanks", "  x   =  Metal // a comment\r\nx//y = Wood\r\ny = Wood//z\r\n"},
       {"accented letters", "\xE9tf = Metal\r\n\xC9t\xE9 = Metal\r\n\xE9T\xC9 = Wood\r\n"},
+      {"the code page's letters in the other case", "x\x8Ay\x9F = Metal\r\n\xC0z = Wood\r\n"},
       {"empty", ""},
       {"all removed", "a = Metal\r\na = //\r\n"},
       {"undefined kept", "a = Undefined\r\nb = Metal\r\n"},
   };
-  const std::vector<std::string> names = {"a/one",     "A/TWO",  "a",   "b", "ab",
-                                          "ab!",       "AB!C",   "ab_", "x", "y",
-                                          "\xE9t\xE9", "\xC9TF", "zz"};
+  const std::vector<std::string> names = {"a/one",     "A/TWO",  "a",   "b",          "ab",
+                                          "ab!",       "AB!C",   "ab_", "x",          "y",
+                                          "\xE9t\xE9", "\xC9TF", "zz",  "X\x9AY\xFF", "\xE0Z"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(ExpectSameAsWholeList(c.text, names, {"a/two", "nothing"}), 1);

@@ -10,6 +10,7 @@
 // around the window, saved as a PNG in FOLDER; the program ends after the
 // last one.
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLinearGradient>
 #include <QMenu>
@@ -111,6 +112,12 @@ class Tour {
 };
 
 void StartScreenshotTour(WizardWindow& form, const QString& folder) {
+  // The tour begins once the window's start is done: the pages that its
+  // first frame does not show are made after it.
+  const QDeadlineTimer deadline(10000);
+  while (!form.Started() && !deadline.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
   QDir().mkpath(folder);
   auto* backdrop = new Backdrop();
   backdrop->show();
@@ -125,7 +132,8 @@ void StartScreenshotTour(WizardWindow& form, const QString& folder) {
   auto* misc_tab = Control<QWidget>(form, "ToOptions");
   if (next == nullptr || list == nullptr || menu == nullptr || process == nullptr ||
       misc_tab == nullptr) {
-    QApplication::quit();
+    // Ends the event loop as soon as it runs.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     return;
   }
   tour->Add([process] { process->click(); }, "step1-processed.png");

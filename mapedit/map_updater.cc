@@ -177,6 +177,9 @@ std::int32_t CopyWithNewFlags(File& map, File& out, const MaterialTable& table,
     // block it never fills.
     const auto block = static_cast<std::size_t>(std::clamp<std::int64_t>(
         size, static_cast<std::int64_t>(kShaderRecordSize), static_cast<std::int64_t>(kCopyBlock)));
+    // Room for the whole copy first, so that the file system need not
+    // find it block by block as the copy is flushed.
+    out.Reserve(size);
     CopyPatchingRecords(
         map, out, RecordSpan{lump.offset, RecordCount(lump)}, block,
         [&](char* record) {

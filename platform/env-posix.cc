@@ -322,6 +322,12 @@ class PosixFile : public File {
     ThrowSystemError("clone '" + source.path() + "' into", path(), errno);
   }
 
+  void Reserve(std::int64_t size) override {
+    // The blocks are set aside as unwritten ones (read as zeros) past the
+    // end of the file; a failure leaves the file as it was.
+    if (size > 0) (void)::fallocate(fd_, FALLOC_FL_KEEP_SIZE, 0, size);
+  }
+
   bool CopyInKernelFrom(File& source, std::int64_t size) override {
     auto* from = dynamic_cast<PosixFile*>(&source.Real());
     if (from == nullptr || !CopiesOnTheServer()) return false;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#ifndef _WIN32
+#include <linux/magic.h>
+#include <sys/vfs.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -32,6 +36,31 @@ TEST(EnvTest, ReadsWritesAndReportsTheEndOfFile) {
   f->Seek(3);
   EXPECT_THROW(ReadExactly(*f, buf, 3), IoError);
 }
+
+#ifndef _WIN32  // Windows keeps no record of room set aside
+TEST(EnvTest, ReserveSetsRoomAsideWithoutChangingTheFile) {
+  TempDir dir;
+  constexpr std::int64_t kRoom = 1 << 20;
+  auto f = Env::Default().Open(dir.File("a"), OpenMode::kTruncate);
+  WriteAll(*f, "head", 4);
+  f->Reserve(kRoom);
+  EXPECT_EQ(f->Size(), 4);
+  WriteAll(*f, "tail", 4);
+  f->Close();
+  EXPECT_EQ(testing::ReadFile(dir.File("a")), "headtail");
+  // The file systems that set room aside hold the blocks for it.
+  struct statfs system {};
+  ASSERT_EQ(::statfs(dir.path().c_str(), &system), 0);
+  const auto type = static_cast<unsigned long>(system.f_type);
+  if (type != EXT4_SUPER_MAGIC && type != TMPFS_MAGIC && type != XFS_SUPER_MAGIC &&
+      type != BTRFS_SUPER_MAGIC) {
+    GTEST_SKIP() << "a file system of type " << std::hex << type;
+  }
+  struct stat st {};
+  ASSERT_EQ(::stat(dir.File("a").c_str(), &st), 0);
+  EXPECT_GE(static_cast<std::int64_t>(st.st_blocks) * 512, kRoom);
+}
+#endif
 
 TEST(EnvTest, OpenFailuresNameTheFile) {
   TempDir dir;

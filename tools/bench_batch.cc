@@ -133,9 +133,13 @@ double Seconds(std::chrono::steady_clock::duration d) {
 
 // Copies the map to a file beside it, flushes the copy, renames it over
 // the map and flushes the folder: what replacing a map safely costs. The
-// copy is the fastest plain one measured here: read and written through a
-// page-aligned 1 MiB buffer (as fast as copy_file_range on ext4 and tmpfs,
-// and a buffer off a page boundary is several times slower).
+// copy is the fastest plain one measured here: the new file's room set
+// aside first (fallocate, keeping its size), then read and written through
+// a page-aligned 1 MiB buffer. Without the fallocate a replace of a 64 or
+// 256 MiB map on ext4 took 6 to 25 per cent longer (its flush allocates
+// the blocks); copy_file_range and sendfile were no faster than the
+// buffer, blocks of 2, 4 or 8 MiB slower, and a buffer off a page boundary
+// is several times slower.
 // With `clone`, the copy is a clone of the map (FICLONE) instead: what a
 // cloning durable replace costs where the file system shares blocks.
 void DurableReplace(const std::string& map, const std::string& folder, bool clone = false) {
@@ -147,6 +151,9 @@ void DurableReplace(const std::string& map, const std::string& folder, bool clon
     if (::ioctl(out, FICLONE, in) != 0)
       std::printf("  (the clone failed: %s)\n", std::strerror(errno));
   } else {
+    struct stat st {};
+    ::fstat(in, &st);
+    ::fallocate(out, FALLOC_FL_KEEP_SIZE, 0, st.st_size);
     AlignedBuffer buffer(kMiB);
     for (ssize_t n; (n = ::read(in, buffer.data(), buffer.size())) > 0;) {
       if (::write(out, buffer.data(), static_cast<std::size_t>(n)) != n) break;

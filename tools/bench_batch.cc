@@ -18,7 +18,8 @@
 //   - with a folder `maps` of real .bsp files: a script's run over all of
 //     them (copies in `folder`) with a library of 50,000 entries and their
 //     textures, one run of the program a map and one run for all of them,
-//     against a durable replace of each;
+//     against a durable replace of each, and how long starting the program
+//     with nothing to do takes once a map (the least that a run a map adds);
 //   - maps of 2,000 and 20,000 records, each with a library of as many
 //     entries, and how many times the first the second takes;
 //   - a 50,000-entry library on a small map;
@@ -223,6 +224,22 @@ Run RunBatch(const std::string& program, const std::string& map, const std::stri
   return RunBatch(program, std::vector<std::string>{map}, library, folder, rewrites);
 }
 
+// How long starting the program takes with nothing to do (--version, its
+// output thrown away): what a run of it costs before any work.
+double StartSeconds(const std::string& program) {
+  auto start = std::chrono::steady_clock::now();
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 1);
+    ::execl(program.c_str(), program.c_str(), "--version", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return Seconds(std::chrono::steady_clock::now() - start);
+}
+
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
@@ -337,7 +354,14 @@ bool RealMaps(const std::string& program, const std::string& folder, const std::
                               }
                               return all;
                             },
-                            [&] { return RunBatch(program, copies, next_library(), folder); }},
+                            [&] { return RunBatch(program, copies, next_library(), folder); },
+                            [&] {
+                              Run all{0, 0};
+                              for (std::size_t i = 0; i < copies.size(); ++i) {
+                                all.seconds += StartSeconds(program);
+                              }
+                              return all;
+                            }},
                            &t);
   for (const std::string& f : copies) std::remove(f.c_str());
   std::remove(library.c_str());
@@ -354,6 +378,10 @@ bool RealMaps(const std::string& program, const std::string& folder, const std::
       "(%.2f times; goal: within 1.10)\n",
       t[1], t[1] / t[0]);
   std::printf("  the same, one run for all maps:  %.3f s  (%.2f times)\n", t[2], t[2] / t[0]);
+  std::printf(
+      "  the program started with nothing to do (--version), once a map:  %.3f s; with the "
+      "durable replaces %.2f times them, the least that one run a map can cost\n",
+      t[3], (t[0] + t[3]) / t[0]);
   return true;
 }
 

@@ -429,7 +429,7 @@ TEST_F(UpdatePageTest, ACompilerInARootFolderRunsInThatRoot) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.compiler);
     StartWith({.update_aas = true, .compiler = false});
-    env.imagined_files = {c.compiler};
+    env.SetImaginedFiles({c.compiler});
     dialogs.file_answers.push_back(c.compiler);
     Click(Control<SkinLabel>("ToOptions"));
     Click(Control<SpeedButton>("btnLocateBspc"));

@@ -101,8 +101,9 @@ int FakeLauncher::Start(const std::string& program, const std::vector<std::strin
 
 std::unique_ptr<File> TestEnv::Open(const std::string& path, OpenMode mode) {
   if (on_open) on_open(path, mode);
-  if (imagined_files.count(path) != 0 && !EnvWrapper::FileExists(path)) {
+  if (Imagined(path) && !EnvWrapper::FileExists(path)) {
     // An empty program anyone may run.
+    std::lock_guard<std::mutex> hold(imagined_lock_);
     std::string folder = FolderPart(path);
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     if (!folder.empty()) imagined_env_.AddFolder(folder);
@@ -113,7 +114,7 @@ std::unique_ptr<File> TestEnv::Open(const std::string& path, OpenMode mode) {
 }
 
 bool TestEnv::FileExists(const std::string& path) {
-  return imagined_files.count(path) != 0 || FaultEnv::FileExists(path);
+  return Imagined(path) || FaultEnv::FileExists(path);
 }
 
 void TestEnv::Rename(const std::string& from, const std::string& to) {

@@ -103,17 +103,30 @@ class TestEnv : public FaultEnv {
     return current_folder.empty() ? FaultEnv::CurrentFolder() : current_folder;
   }
 
+  // Paths that count as existing files (empty programs anyone may run):
+  // the window's threads ask for files while a test sets them.
+  void SetImaginedFiles(std::set<std::string> paths) {
+    std::lock_guard<std::mutex> hold(imagined_lock_);
+    imagined_files_ = std::move(paths);
+  }
+
   // The process's current folder as the window sees it; empty for the
   // real one.
   std::string current_folder;
-  std::set<std::string> imagined_files;
   // Told about every file opened, before it is, and every rename, before
   // it is tried.
   std::function<void(const std::string& path, OpenMode mode)> on_open;
   std::function<void(const std::string& from, const std::string& to)> on_rename;
 
  private:
-  MemoryEnv imagined_env_;
+  bool Imagined(const std::string& path) const {
+    std::lock_guard<std::mutex> hold(imagined_lock_);
+    return imagined_files_.count(path) != 0;
+  }
+
+  mutable std::mutex imagined_lock_;
+  std::set<std::string> imagined_files_;
+  MemoryEnv imagined_env_;  // under imagined_lock_
 };
 
 // A small definitions file: three flags (bits 20 to 22) and the materials

@@ -605,9 +605,9 @@ TEST_F(EditPageTest, TheWindowAnswersWhileTheLibraryIsWrittenToDisk) {
   WriteFile(Bin("tarvose.lib"), "zz/old = Stone\r\n");
   const std::string library = Bin("tarvose.lib");
   WriteGate gate;
-  env.on_rename = [&](const std::string&, const std::string& to) {
+  env.SetOnRename([&](const std::string&, const std::string& to) {
     if (to == library) gate.Reached();
-  };
+  });
   gate.WhenReached([&] {
     EXPECT_EQ(Control<SkinLabel>("StatusBar")->text(), "Writing the library to disk...");
     const std::size_t beeps = dialogs.beeps.size();
@@ -654,12 +654,12 @@ TEST_F(EditPageTest, ReadingTheMapAndTheLibraryShowsTheWaitCursor) {
   // afterwards. (The texture pictures open other files, on threads of
   // their own.)
   std::vector<std::pair<std::string, Qt::CursorShape>> seen;
-  env.on_open = [&](const std::string& path, OpenMode) {
+  env.SetOnOpen([&](const std::string& path, OpenMode) {
     const std::string name = std::filesystem::path(path).filename().string();
     if (name != "m1.bsp" && name != "tarvose.lib") return;
     const QCursor* cursor = QGuiApplication::overrideCursor();
     seen.emplace_back(name, cursor != nullptr ? cursor->shape() : Qt::ArrowCursor);
-  };
+  });
   Process(Map());
   ASSERT_FALSE(seen.empty());
   EXPECT_THAT(seen, ::testing::Each(Pair("m1.bsp", Qt::WaitCursor)));

@@ -189,9 +189,9 @@ TEST_F(UpdatePageTest, TheWriteOfALargeMapShowsHowFarItHasCome) {
   });
   watch.start(0);
   WriteGate gate;
-  env.on_rename = [&](const std::string&, const std::string& to) {
+  env.SetOnRename([&](const std::string&, const std::string& to) {
     if (to == map) gate.Reached();
-  };
+  });
   Qt::CursorShape cursor = Qt::ArrowCursor;
   QString at_rename;
   gate.WhenReached([&] {
@@ -232,9 +232,9 @@ TEST_F(UpdatePageTest, ASmallMapIsWrittenWithoutProgress) {
   // Only the flush and the rename are shown.
   QString status = "not renamed";
   WriteGate gate;
-  env.on_rename = [&](const std::string&, const std::string& to) {
+  env.SetOnRename([&](const std::string&, const std::string& to) {
     if (to == map) gate.Reached();
-  };
+  });
   gate.WhenReached([&] { status = Control<SkinLabel>("StatusBar")->text(); });
   Click(Control<QPushButton>("btnNext"));
   EXPECT_EQ(status, "Writing the map to disk...");
@@ -1000,11 +1000,11 @@ TEST_F(UpdatePageTest, TheWindowAnswersWhileTheMapIsWrittenToDisk) {
   EditAndGoToStep3();
   int renames = 0;
   WriteGate gate;
-  env.on_rename = [&](const std::string&, const std::string& to) {
+  env.SetOnRename([&](const std::string&, const std::string& to) {
     if (to != map) return;
     ++renames;
     gate.Reached();
-  };
+  });
   gate.WhenReached([&] {
     EXPECT_EQ(Control<SkinLabel>("StatusBar")->text(), "Writing the map to disk...");
     // It repaints.

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QWindow>
+#include <atomic>
 #include <filesystem>
 #include <stdexcept>
 
@@ -59,9 +60,9 @@ TEST_F(WizardTest, StartsOnStep1WhenTheGameIsUsable) {
 // box says so, and the window starts all the same, on the Misc page.
 TEST_F(WizardTest, AGameProgramThatCannotBeReadLeavesTheStartGoingOn) {
   const std::string game = InstallGame();
-  env.on_open = [&game](const std::string& path, OpenMode) {
+  env.SetOnOpen([&game](const std::string& path, OpenMode) {
     if (path == game) throw std::length_error("the script's values grow too long");
-  };
+  });
   WizardWindow& f = Start();
   ASSERT_EQ(dialogs.errors.size(), 1u);
   EXPECT_EQ(dialogs.errors[0], "the script's values grow too long");
@@ -419,7 +420,7 @@ TEST_P(LaterGameTest, TheWindowShowsBeforeTheGameIsRead) {
     std::size_t mods, errors;
   };
   std::vector<Seen> seen;
-  env.on_open = [&](const std::string& path, OpenMode) {
+  env.SetOnOpen([&](const std::string& path, OpenMode) {
     if (path != game) return;
     // The window exists only once its constructor has returned.
     ASSERT_NE(form, nullptr) << "the game was read before the window was made";
@@ -427,7 +428,7 @@ TEST_P(LaterGameTest, TheWindowShowsBeforeTheGameIsRead) {
                     form->Started(), ShownPage(), Control<SkinLabel>("StatusBar")->text(),
                     form->Model().mods().size(), dialogs.errors.size()});
     if (c.unreadable) throw std::length_error("the script's values grow too long");
-  };
+  });
   WizardWindow& f = Start();
   ASSERT_FALSE(seen.empty());
   // Meanwhile: on the screen, Step 1, no message, no mods, no error box.
@@ -480,8 +481,10 @@ TEST_F(WizardTest, AGameProgramThatDoesNotExistIsKnownBeforeTheWindowShows) {
 // order, and the start then goes on on that page.
 TEST_F(WizardTest, AClickBeforeTheFirstFrameFindsThePageWhole) {
   const std::string game = InstallGame();
-  bool game_read = false;
-  env.on_open = [&](const std::string& path, OpenMode) { game_read |= path == game; };
+  std::atomic<bool> game_read = false;
+  env.SetOnOpen([&](const std::string& path, OpenMode) {
+    if (path == game) game_read = true;
+  });
   WizardContext context{env,      Bin("tarvose2"),   arguments, dialogs,
                         launcher, [] { return 32; }, Home(),    user_folders};
   form = std::make_unique<WizardWindow>(context);
@@ -507,8 +510,10 @@ TEST_F(WizardTest, AClickBeforeTheFirstFrameFindsThePageWhole) {
 // the settings it read.
 TEST_F(WizardTest, AWindowClosedBeforeItShowsKeepsItsSettings) {
   const std::string game = InstallGame();
-  bool game_read = false;
-  env.on_open = [&](const std::string& path, OpenMode) { game_read |= path == game; };
+  std::atomic<bool> game_read = false;
+  env.SetOnOpen([&](const std::string& path, OpenMode) {
+    if (path == game) game_read = true;
+  });
   WizardContext context{env,      Bin("tarvose2"),   arguments, dialogs,
                         launcher, [] { return 32; }, Home(),    user_folders};
   {

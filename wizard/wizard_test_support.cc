@@ -100,7 +100,7 @@ int FakeLauncher::Start(const std::string& program, const std::vector<std::strin
 }
 
 std::unique_ptr<File> TestEnv::Open(const std::string& path, OpenMode mode) {
-  if (on_open) on_open(path, mode);
+  TellOpen(path, mode);
   if (Imagined(path) && !EnvWrapper::FileExists(path)) {
     // An empty program anyone may run.
     std::lock_guard<std::mutex> hold(imagined_lock_);
@@ -118,7 +118,7 @@ bool TestEnv::FileExists(const std::string& path) {
 }
 
 void TestEnv::Rename(const std::string& from, const std::string& to) {
-  if (on_rename) on_rename(from, to);
+  TellRename(from, to);
   FaultEnv::Rename(from, to);
 }
 
@@ -131,11 +131,11 @@ class TestFolder : public FolderWrapper {
       : FolderWrapper(std::move(base)), env_(env) {}
 
   std::unique_ptr<File> Open(const std::string& name, OpenMode mode) override {
-    if (env_.on_open) env_.on_open(path() + name, mode);
+    env_.TellOpen(path() + name, mode);
     return FolderWrapper::Open(name, mode);
   }
   void Rename(const std::string& from, const std::string& to) override {
-    if (env_.on_rename) env_.on_rename(path() + from, path() + to);
+    env_.TellRename(path() + from, path() + to);
     FolderWrapper::Rename(from, to);
   }
 

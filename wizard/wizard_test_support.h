@@ -114,9 +114,35 @@ class TestEnv : public FaultEnv {
   // real one.
   std::string current_folder;
   // Told about every file opened, before it is, and every rename, before
-  // it is tried.
-  std::function<void(const std::string& path, OpenMode mode)> on_open;
-  std::function<void(const std::string& from, const std::string& to)> on_rename;
+  // it is tried, on whichever thread does it (the picture index opens
+  // archives on its own): set them behind the lock, and let them keep what
+  // they note in atomics.
+  using OpenHook = std::function<void(const std::string& path, OpenMode mode)>;
+  using RenameHook = std::function<void(const std::string& from, const std::string& to)>;
+  void SetOnOpen(OpenHook hook) {
+    std::lock_guard<std::mutex> hold(hooks_lock_);
+    on_open_ = std::move(hook);
+  }
+  void SetOnRename(RenameHook hook) {
+    std::lock_guard<std::mutex> hold(hooks_lock_);
+    on_rename_ = std::move(hook);
+  }
+  void TellOpen(const std::string& path, OpenMode mode) const {
+    OpenHook hook;
+    {
+      std::lock_guard<std::mutex> hold(hooks_lock_);
+      hook = on_open_;
+    }
+    if (hook) hook(path, mode);
+  }
+  void TellRename(const std::string& from, const std::string& to) const {
+    RenameHook hook;
+    {
+      std::lock_guard<std::mutex> hold(hooks_lock_);
+      hook = on_rename_;
+    }
+    if (hook) hook(from, to);
+  }
 
  private:
   bool Imagined(const std::string& path) const {
@@ -124,6 +150,9 @@ class TestEnv : public FaultEnv {
     return imagined_files_.count(path) != 0;
   }
 
+  mutable std::mutex hooks_lock_;
+  OpenHook on_open_;
+  RenameHook on_rename_;
   mutable std::mutex imagined_lock_;
   std::set<std::string> imagined_files_;
   MemoryEnv imagined_env_;  // under imagined_lock_

@@ -53,15 +53,18 @@ else
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
 fi
 
-# The picture code's threads under ThreadSanitizer: the previews' worker
-# queue and its hand-over to the window's thread. Qt is not built for the
-# sanitizer, so what happens inside Qt's own libraries is not watched
-# (tools/tsan-qt.supp); a race in our code still ends the run.
+# The threads under ThreadSanitizer: the previews' worker queue and its
+# hand-over to the window's thread, and the library's scan on threads with
+# the tasks it is built on. Qt is not built for the sanitizer, so what
+# happens inside Qt's own libraries is not watched (tools/tsan-qt.supp); a
+# race in our code still ends the run.
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
   -DTARVOSE_SANITIZE_THREAD=ON -DTARVOSE_WERROR=ON >/dev/null
-cmake --build build-tsan -j"$jobs" --target preview_tests
+cmake --build build-tsan -j"$jobs" --target preview_tests library_tests common_tests
 TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tools/tsan-qt.supp" \
   QT_QPA_PLATFORM=offscreen build-tsan/bin/preview_tests
+TSAN_OPTIONS="halt_on_error=1" build-tsan/bin/library_tests --gtest_filter='LibraryLookupTest.*'
+TSAN_OPTIONS="halt_on_error=1" build-tsan/bin/common_tests --gtest_filter='OrderedTasksTest.*'
 
 # Every fuzz target for a few seconds, from its seed corpus (tools/fuzz.sh
 # runs them longer).

@@ -21,7 +21,9 @@ namespace tarvo {
 // An entry is a view of its name and its value, not a copy: of a text the
 // list holds (Hold: a whole library file) or of one that outlives the list.
 // A library of 50,000 lines is so read with a few allocations, and a name
-// is found through an index in constant time on average.
+// is found through an index in constant time on average. The const members
+// change nothing: several threads may call them at once while no one
+// changes the list.
 class LibraryList {
  public:
   LibraryList() = default;

@@ -33,6 +33,10 @@ class LibraryLookup {
   // needs no table of all names. A library in any other order is read
   // whole, as by ReadAll.
   void ReadFor(const std::string& path, const std::vector<std::string>& names);
+  // How many threads of their own ReadFor's scans of a large file take
+  // (none: all on the caller's); by default as many as the machine's cores
+  // make worth it.
+  void SetScanThreads(int threads) { scan_threads_ = threads; }
 
   // How many entries the whole library holds.
   std::size_t size() const { return count_; }
@@ -56,6 +60,7 @@ class LibraryLookup {
   mutable LibraryList entries_;  // those of wanted_, or all once whole_
   mutable bool whole_ = false;
   mutable std::size_t count_ = 0;
+  int scan_threads_ = -1;  // -1: as the machine allows
 };
 
 }  // namespace tarvo

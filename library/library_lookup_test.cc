@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <random>
 
 #include "platform/text_compare.h"
@@ -29,13 +30,16 @@ class LibraryLookupTest : public ::testing::Test {
   // Reads `text` with a LibraryLookup for `names` and with
   // ReadTextureLibrary: the count and the value of every name in `names`
   // and in `others` must agree. Returns how often the file was opened.
+  // `threads` is what the lookup's scan may take (-1: as the machine allows).
   int ExpectSameAsWholeList(const std::string& text, const std::vector<std::string>& names,
-                            const std::vector<std::string>& others, bool keep_undefined = true) {
+                            const std::vector<std::string>& others, bool keep_undefined = true,
+                            int threads = -1) {
     testing::WriteFile(Lib(), text);
     LibraryList list;
     ReadTextureLibrary(Env::Default(), Lib(), list, keep_undefined, parms_);
     FaultEnv env(Env::Default());
     LibraryLookup lookup(env, keep_undefined, parms_);
+    if (threads >= 0) lookup.SetScanThreads(threads);
     lookup.ReadFor(Lib(), names);
     EXPECT_EQ(lookup.size(), list.size());
     EXPECT_EQ(lookup.empty(), list.empty());
@@ -146,6 +150,64 @@ TEST_F(LibraryLookupTest, RandomFilesInWrittenOrderAgreeWithTheWholeList) {
     for (const Line& l : lines) text += l.name + " = " + l.value + "\r\n";
     SCOPED_TRACE(text);
     EXPECT_EQ(ExpectSameAsWholeList(text, {"a", "ab", "AB!", "b", "\xE9"}, {"zz"}), 1);
+  }
+}
+
+// A large file is read in stretches, scanned in turn or on threads: the
+// lines of one name run across stretches and blocks of the file, a line
+// end's two characters lie in two blocks, lines are longer than a
+// stretch, the last one without a line end. Read so, the file is counted
+// and looked up as the whole list has it, in one pass while it is in the
+// written order, and read whole where a name late in it breaks the order.
+TEST_F(LibraryLookupTest, LargeFilesAgreeWithTheWholeListHoweverTheyAreCut) {
+  const std::vector<std::string> values = {"Metal", "Wood", "// gone", "Undefined"};
+  std::mt19937 random(5);
+  auto name_of = [](int i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "t/%05d", i);
+    return std::string(name);
+  };
+  std::string text;
+  std::vector<std::size_t> line_starts;
+  for (int i = 0; i < 12000; ++i) {
+    // Most names once, some a few times in either case, one thousands of
+    // times; two lines far longer than a stretch.
+    const int lines = i == 6000 ? 4000 : random() % 8 == 0 ? 1 + random() % 4 : 1;
+    for (int k = 0; k < lines; ++k) {
+      std::string name = name_of(i);
+      if (random() % 5 == 0) name[0] = 'T';
+      const std::string blanks(i == 3000 || i == 9000 ? 20000 : 1, ' ');
+      line_starts.push_back(text.size());
+      text += name + " =" + blanks + values[random() % values.size()] + "\r\n";
+    }
+  }
+  // The line end that the first block of the file cuts in two.
+  constexpr std::size_t kBlock = 65536;
+  const std::size_t cut = text.rfind("\r\n", kBlock - 1);
+  text.insert(cut, kBlock - 1 - cut, ' ');
+  ASSERT_EQ(text.substr(kBlock - 1, 2), "\r\n");
+  text += "zz =" + std::string(20000, ' ') + "Wood";
+  ASSERT_GT(text.size(), std::size_t{256} << 10);
+
+  std::vector<std::string> names = {name_of(6000), name_of(3000), "T/09000", "ZZ", "t/99999"};
+  for (int i = 0; i < 300; ++i) names.push_back(name_of(random() % 12000));
+  // A name late in the file put before the one above it, and one that
+  // begins the file's second block.
+  std::string out_of_order = text;
+  const std::size_t late = out_of_order.find(name_of(11000));
+  ASSERT_NE(late, std::string::npos);
+  out_of_order.insert(late, name_of(10000) + " = Wood\r\n");
+  std::string out_of_order_at_the_edge = text;
+  out_of_order_at_the_edge.insert(kBlock + 1, name_of(0) + " = Wood\r\n");
+  for (int threads : {0, 1, 3}) {
+    for (bool keep_undefined : {true, false}) {
+      SCOPED_TRACE(::testing::Message()
+                   << threads << " threads, keep undefined " << keep_undefined);
+      EXPECT_EQ(ExpectSameAsWholeList(text, names, {name_of(1)}, keep_undefined, threads), 1);
+      for (const std::string& other : {out_of_order, out_of_order_at_the_edge}) {
+        EXPECT_EQ(ExpectSameAsWholeList(other, names, {name_of(1)}, keep_undefined, threads), 2);
+      }
+    }
   }
 }
 

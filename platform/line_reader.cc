@@ -55,10 +55,22 @@ std::size_t LineEndFrom(std::string_view text, std::size_t from) {
   return n;
 }
 
+// The size of the longest line of `text` (whole lines), line ends left out.
+std::size_t LongestLine(std::string_view text) {
+  std::size_t longest = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t stop = LineEndFrom(text, at);
+    longest = std::max(longest, stop - at);
+    at = stop + 1;
+  }
+  return longest;
+}
+
 }  // namespace
 
-LineReader::LineReader(Env& env, const std::string& path) : file_(env.Open(path, OpenMode::kRead)) {
-  if (file_->Size() > kMaxTextFileBytes) ThrowTooLarge(file_->path());
+LineReader::LineReader(Env& env, const std::string& path)
+    : file_(env.Open(path, OpenMode::kRead)), file_size_(file_->Size()) {
+  if (file_size_ > kMaxTextFileBytes) ThrowTooLarge(file_->path());
 }
 
 LineReader::~LineReader() = default;
@@ -115,6 +127,39 @@ bool LineReader::Next(std::string_view* line) {
     if (!Fill()) {
       // A last line without a line end.
       *line = std::string_view(buffer_.data() + pos_, end_ - pos_);
+      pos_ = end_;
+      return true;
+    }
+  }
+}
+
+bool LineReader::NextLines(std::string_view* lines) {
+  if (pos_ == end_ && !Fill()) return false;
+  // How many bytes of the last line have been searched for a line end.
+  std::size_t searched = 0;
+  for (;;) {
+    const char* unread = buffer_.data() + pos_;
+    const std::size_t n = end_ - pos_;
+    // The last line is short: the search goes back from the end.
+    std::size_t stop = n;
+    while (stop > searched && unread[stop - 1] != '\n' && unread[stop - 1] != '\r') --stop;
+    if (stop > searched) {
+      // Only a stretch larger than the longest line allowed may hold one longer.
+      if (stop > kMaxLineBytes && LongestLine(std::string_view(unread, stop)) > kMaxLineBytes) {
+        long_line_ = true;
+        return false;
+      }
+      *lines = std::string_view(unread, stop);
+      pos_ += stop;
+      return true;
+    }
+    if (n > kMaxLineBytes) {
+      long_line_ = true;
+      return false;
+    }
+    searched = n;
+    if (!Fill()) {
+      *lines = std::string_view(buffer_.data() + pos_, end_ - pos_);
       pos_ = end_;
       return true;
     }

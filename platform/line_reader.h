@@ -34,6 +34,16 @@ class LineReader {
   // buffer: valid until the next call. Nothing is copied when the line lies
   // within one block of the file, as nearly every line does.
   bool Next(std::string_view* line);
+  // Points `lines` at the next whole lines in the reader's buffer, each
+  // with its line end, the last line of the text without one where it has
+  // none: valid until the next call. A carriage return and the line feed
+  // after it may come in two calls. False at the end of the text, and at a
+  // line longer than kMaxLineBytes: LongLine() then tells (Next reports it
+  // with its number). A reader is read by Next or by NextLines, not both.
+  bool NextLines(std::string_view* lines);
+  bool LongLine() const { return long_line_; }
+  // The size of the file when it was opened.
+  std::int64_t FileSize() const { return file_size_; }
   // Closes the file, reporting a failure.
   void Close();
 
@@ -43,6 +53,7 @@ class LineReader {
   bool Fill();
 
   std::unique_ptr<File> file_;
+  std::int64_t file_size_ = 0;
   std::int64_t read_ = 0;  // bytes read from the file so far
   std::size_t line_number_ = 0;
   std::string buffer_;
@@ -52,6 +63,7 @@ class LineReader {
   // The last line ended with a carriage return: a line feed right after it
   // belongs to that line end.
   bool skip_line_feed_ = false;
+  bool long_line_ = false;
 };
 
 // The whole of a text file, for readers that keep views of its lines: the

@@ -27,6 +27,19 @@ std::vector<std::string> LinesOfFile(const std::string& path) {
   EXPECT_EQ(views_of_buffer, lines);
 
   const std::string text = ReadWholeText(Env::Default(), path);
+  // Whole lines at a time: together the text, each but the last ending
+  // with a line end.
+  LineReader by_stretch(Env::Default(), path);
+  std::string stretches;
+  std::string_view stretch;
+  while (by_stretch.NextLines(&stretch)) {
+    EXPECT_FALSE(stretch.empty());
+    EXPECT_TRUE(stretches.empty() || stretches.back() == '\r' || stretches.back() == '\n');
+    stretches += stretch;
+  }
+  EXPECT_FALSE(by_stretch.LongLine());
+  EXPECT_EQ(stretches, text);
+
   TextLines whole(text, path);
   std::vector<std::string> views;
   std::string_view view;
@@ -70,8 +83,10 @@ TEST(LineReaderTest, TextLinesFindsALoneLineEndOfTheOtherKind) {
   std::string text;
   V expected;
   for (int i = 0; i < 1000; ++i) {
-    expected.push_back("l" + std::to_string(i));
-    text += expected.back() + (i == 500 ? "\r" : "\n");
+    expected.push_back("l");
+    expected.back() += std::to_string(i);
+    text += expected.back();
+    text += i == 500 ? '\r' : '\n';
   }
   TextLines lines(text, "t.txt");
   V got;
@@ -145,6 +160,14 @@ TEST(LineReaderTest, OversizedFilesAndLinesAreRefusedWithTheFilesName) {
     } catch (const IoError& e) {
       EXPECT_EQ(e.path(), path);
       EXPECT_NE(e.message().find(c.message), std::string::npos) << e.what();
+    }
+    if (std::string(c.what) == "long line") {
+      LineReader reader(Env::Default(), path);
+      std::string_view lines;
+      std::string read;
+      while (reader.NextLines(&lines)) read += lines;
+      EXPECT_TRUE(reader.LongLine());
+      EXPECT_EQ(read, "a\r\nb\r\n");
     }
     try {
       LineReader reader(Env::Default(), path);

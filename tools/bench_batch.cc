@@ -42,7 +42,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -174,37 +176,118 @@ struct Run {
   long peak_kib = -1;  // -1 when the program failed
 };
 
+// Starts the program from a small process of its own, forked when the
+// benchmark begins: a child's peak resident memory (ru_maxrss) counts the
+// pages of the process it was forked from, which the benchmark's own
+// memory would have swelled, and a small process forks faster. Each run is
+// timed there, from the fork to the end of the wait, its output thrown away.
+class Spawner {
+ public:
+  Spawner() {
+    int to[2], from[2];
+    if (::pipe(to) != 0 || ::pipe(from) != 0) std::abort();
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(to[1]);
+      ::close(from[0]);
+      Serve(to[0], from[1]);
+    }
+    ::close(to[0]);
+    ::close(from[1]);
+    to_ = to[1];
+    from_ = from[0];
+  }
+  ~Spawner() {
+    ::close(to_);
+    ::close(from_);
+    ::waitpid(pid_, nullptr, 0);
+  }
+
+  // Runs `args` (the program first); the peak is -1 when it failed.
+  Run Start(const std::vector<std::string>& args) {
+    std::string message;
+    for (const std::string& arg : args) message.append(arg).push_back('\0');
+    const std::uint32_t size = static_cast<std::uint32_t>(message.size());
+    WriteAll(to_, &size, sizeof size);
+    WriteAll(to_, message.data(), size);
+    Run run;
+    ReadAll(from_, &run, sizeof run);
+    return run;
+  }
+
+ private:
+  static void WriteAll(int fd, const void* data, std::size_t n) {
+    const char* p = static_cast<const char*>(data);
+    while (n > 0) {
+      const ssize_t done = ::write(fd, p, n);
+      if (done <= 0) std::abort();
+      p += done;
+      n -= static_cast<std::size_t>(done);
+    }
+  }
+  static bool ReadAll(int fd, void* data, std::size_t n) {
+    char* p = static_cast<char*>(data);
+    while (n > 0) {
+      const ssize_t done = ::read(fd, p, n);
+      if (done <= 0) return false;
+      p += done;
+      n -= static_cast<std::size_t>(done);
+    }
+    return true;
+  }
+  [[noreturn]] static void Serve(int in, int out) {
+    for (std::uint32_t size; ReadAll(in, &size, sizeof size);) {
+      std::string message(size, '\0');
+      if (!ReadAll(in, message.data(), size)) break;
+      std::vector<char*> argv;
+      for (std::size_t at = 0; at < message.size(); at = message.find('\0', at) + 1) {
+        argv.push_back(message.data() + at);
+      }
+      argv.push_back(nullptr);
+      const auto start = std::chrono::steady_clock::now();
+      const pid_t pid = ::fork();
+      if (pid == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+      }
+      int status = 0;
+      struct rusage usage {};
+      ::wait4(pid, &status, 0, &usage);
+      Run run;
+      run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      if (WIFEXITED(status) && WEXITSTATUS(status) == 0) run.peak_kib = usage.ru_maxrss;
+      WriteAll(out, &run, sizeof run);
+    }
+    ::_exit(0);
+  }
+
+  pid_t pid_ = -1;
+  int to_ = -1, from_ = -1;
+};
+
+// The spawner of the benchmark's runs; main makes it first.
+Spawner& Programs() {
+  static Spawner spawner;
+  return spawner;
+}
+
 // Runs tarvose_mini once on `maps` with `library`, its output thrown away;
 // the run fails when it rewrote a map or not other than `rewrites` says.
 Run RunBatch(const std::string& program, const std::vector<std::string>& maps,
              const std::string& library, const std::string& folder, bool rewrites = true) {
-  const std::string lib = "/lib:" + library;
-  const std::string surf = "/surf:" + folder + "surfaceflags.ini";
-  std::vector<const char*> argv = {program.c_str()};
+  std::vector<std::string> args = {program};
   std::vector<ino_t> before;
   for (const std::string& map : maps) {
-    argv.push_back(map.c_str());
+    args.push_back(map);
     struct stat st {};
     ::stat(map.c_str(), &st);
     before.push_back(st.st_ino);
   }
-  argv.push_back(lib.c_str());
-  argv.push_back(surf.c_str());
-  argv.push_back(nullptr);
-  auto start = std::chrono::steady_clock::now();
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(null, 1);
-    ::execv(program.c_str(), const_cast<char* const*>(argv.data()));
-    ::_exit(127);
-  }
-  int status = 0;
-  struct rusage usage {};
-  ::wait4(pid, &status, 0, &usage);
-  Run run;
-  run.seconds = Seconds(std::chrono::steady_clock::now() - start);
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) run.peak_kib = usage.ru_maxrss;
+  args.push_back("/lib:" + library);
+  args.push_back("/surf:" + folder + "surfaceflags.ini");
+  Run run = Programs().Start(args);
   // An update rewrites the map; a run that finds nothing to change leaves
   // it alone.
   for (std::size_t i = 0; i < maps.size(); ++i) {
@@ -227,17 +310,7 @@ Run RunBatch(const std::string& program, const std::string& map, const std::stri
 // How long starting the program takes with nothing to do (--version, its
 // output thrown away): what a run of it costs before any work.
 double StartSeconds(const std::string& program) {
-  auto start = std::chrono::steady_clock::now();
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(null, 1);
-    ::execl(program.c_str(), program.c_str(), "--version", static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return Seconds(std::chrono::steady_clock::now() - start);
+  return Programs().Start({program, "--version"}).seconds;
 }
 
 double Median(std::vector<double> values) {
@@ -437,6 +510,7 @@ bool OnACloningFileSystem(const std::string& program) {
 
 int main(int argc, char** argv) {
   using namespace tarvo;
+  Programs();  // while this process is small
   const std::string folder = WithFinalSeparator(argc > 1 ? argv[1] : ".");
   const std::string program = FolderPart(Env::Default().ExecutablePath()) + "tarvose_mini";
   const std::string big = folder + "bench_256.bsp", medium = folder + "bench_64.bsp";

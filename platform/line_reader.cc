@@ -202,14 +202,13 @@ std::string ReadWholeText(Env& env, const std::string& path) {
   return text;
 }
 
-TextLines::TextLines(std::string_view text, std::string path)
-    : text_(text), path_(std::move(path)) {}
+TextLines::TextLines(std::string_view text, std::string_view path) : text_(text), path_(path) {}
 
 bool TextLines::Next(std::string_view* line) {
   if (pos_ >= text_.size()) return false;
   ++line_number_;
   const std::size_t stop = LineEndFrom(text_, pos_);
-  if (stop - pos_ > kMaxLineBytes) ThrowLongLine(path_, line_number_);
+  if (stop - pos_ > kMaxLineBytes) ThrowLongLine(std::string(path_), line_number_);
   *line = text_.substr(pos_, stop - pos_);
   pos_ = stop + 1;
   // CR LF ends one line.

@@ -76,7 +76,8 @@ std::string ReadWholeText(Env& env, const std::string& path);
 // longer than kMaxLineBytes is an IoError naming `path` when it is reached.
 class TextLines {
  public:
-  TextLines(std::string_view text, std::string path);
+  // `text` and `path` must outlive the lines.
+  TextLines(std::string_view text, std::string_view path);
 
   // Points `line` at the next line (without its line end); false at the end.
   bool Next(std::string_view* line);
@@ -85,7 +86,7 @@ class TextLines {
 
  private:
   std::string_view text_;
-  std::string path_;
+  std::string_view path_;
   std::size_t pos_ = 0;
   std::size_t line_number_ = 0;
 };

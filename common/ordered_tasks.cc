@@ -1,12 +1,18 @@
 #include "common/ordered_tasks.h"
 
+#include <system_error>
 #include <utility>
 
 namespace tarvo {
 
 OrderedTasks::OrderedTasks(int threads, std::function<void(std::size_t index)> run)
     : run_(std::move(run)) {
-  for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Work(); });
+  // A thread the system refuses (a process at its limit) is done without:
+  // with none at all the caller runs every task.
+  try {
+    for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Work(); });
+  } catch (const std::system_error&) {
+  }
 }
 
 OrderedTasks::~OrderedTasks() {

@@ -23,6 +23,7 @@ class OrderedTasks {
  public:
   // `run(index)` does the task of that index (0, 1, 2, ... in the order of
   // Start); an exception it throws comes out of TakeOldest for that task.
+  // Makes up to `threads` threads: fewer where the system refuses more.
   OrderedTasks(int threads, std::function<void(std::size_t index)> run);
   // Drops the tasks not started yet and waits for those that run.
   ~OrderedTasks();

@@ -6,6 +6,14 @@
 #include <stdexcept>
 #include <string>
 
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include "testing/process.h"
+
 namespace tarvo {
 namespace {
 
@@ -85,6 +93,36 @@ TEST(OrderedTasksTest, TasksLeftOverWhenTheyGoDoNotOutliveThem) {
   EXPECT_EQ(running, 0);
   EXPECT_FALSE(ran_after);
 }
+
+#ifndef _WIN32
+// Where the system refuses every thread (a user at its limit of
+// processes), the caller runs the tasks itself, in order.
+TEST(OrderedTasksTest, ThreadsTheSystemRefusesAreDoneWithout) {
+  auto body = [] {
+    const rlimit none{0, 0};
+    if (::setrlimit(RLIMIT_NPROC, &none) != 0) return 10;
+    std::vector<int> runs(20);
+    OrderedTasks tasks(3, [&runs](std::size_t index) { ++runs[index]; });
+    for (std::size_t i = 0; i < runs.size(); ++i) tasks.Start();
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      if (tasks.TakeOldest() != i || runs[i] != 1) return 11;
+    }
+    return 0;
+  };
+  int result;
+  if (const std::optional<testing::UserId> user = testing::UnprivilegedUser()) {
+    // Root may make processes beyond any limit.
+    result = testing::RunAsUser(*user, body);
+  } else {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(body());
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    result = WIFEXITED(status) ? WEXITSTATUS(status) : -3;
+  }
+  EXPECT_EQ(result, 0);
+}
+#endif
 
 }  // namespace
 }  // namespace tarvo

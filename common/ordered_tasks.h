@@ -16,9 +16,8 @@
 namespace tarvo {
 
 // Every member is called from one thread, the one that made the tasks;
-// `run` is called on the tasks' own threads and on the caller's, which
-// runs queued tasks while it waits. With no threads of their own every
-// task runs on the caller's thread, in TakeOldest.
+// `run` is called on the tasks' own threads, or, where they have none, on
+// the caller's, in TakeOldest.
 class OrderedTasks {
  public:
   // `run(index)` does the task of that index (0, 1, 2, ... in the order of

@@ -466,8 +466,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WizardTest, AGameProgramThatDoesNotExistIsKnownBeforeTheWindowShows) {
   WriteFile(Bin("tarvose2.ini"),
             SettingsText(dir.File("no-game"), "[Click Browse...]", "[Click Browse...]"));
-  WizardContext context{env,      Bin("tarvose2"),   arguments, dialogs,
-                        launcher, [] { return 32; }, Home(),    user_folders};
+  const WizardContext context = Context();
   WizardWindow f(context);
   EXPECT_TRUE(f.Started());
   EXPECT_EQ(Find<QStackedWidget>(&f, "Note1")->currentIndex(), IndexOf(Page::kMisc));
@@ -485,8 +484,7 @@ TEST_F(WizardTest, AClickBeforeTheFirstFrameFindsThePageWhole) {
   env.SetOnOpen([&](const std::string& path, OpenMode) {
     if (path == game) game_read = true;
   });
-  WizardContext context{env,      Bin("tarvose2"),   arguments, dialogs,
-                        launcher, [] { return 32; }, Home(),    user_folders};
+  const WizardContext context = Context();
   form = std::make_unique<WizardWindow>(context);
   form->show();
   Click(Control<SkinLabel>("ToOptions"));
@@ -514,8 +512,7 @@ TEST_F(WizardTest, AWindowClosedBeforeItShowsKeepsItsSettings) {
   env.SetOnOpen([&](const std::string& path, OpenMode) {
     if (path == game) game_read = true;
   });
-  WizardContext context{env,      Bin("tarvose2"),   arguments, dialogs,
-                        launcher, [] { return 32; }, Home(),    user_folders};
+  const WizardContext context = Context();
   {
     WizardWindow f(context);
     EXPECT_FALSE(f.Started());

@@ -187,11 +187,14 @@ WizardTest::WizardTest() {
   WriteFile(Bin("surfaceflags.ini"), kDefinitions);
 }
 
+WizardContext WizardTest::Context() {
+  return WizardContext{env,     Bin("tarvose2"), arguments,
+                       dialogs, launcher,        [this] { return color_depth; },
+                       Home(),  user_folders};
+}
+
 WizardWindow& WizardTest::Start() {
-  WizardContext context{env,     Bin("tarvose2"), arguments,
-                        dialogs, launcher,        [this] { return color_depth; },
-                        Home(),  user_folders};
-  form = std::make_unique<WizardWindow>(context);
+  form = std::make_unique<WizardWindow>(Context());
   form->show();
   // The window has the keyboard, as a window the user just opened.
   QApplication::setActiveWindow(form.get());

@@ -247,6 +247,9 @@ class WizardTest : public ::testing::Test {
  protected:
   WizardTest();
 
+  // What the window is made with: the test's files, arguments, dialogs,
+  // launcher, colour depth and home.
+  WizardContext Context();
   // Creates and shows the window and waits until its start-up is done.
   WizardWindow& Start();
   // The window closes when the close question allows it.

@@ -136,6 +136,13 @@ class CopyCounter {
   std::int64_t copied_ = 0;
 };
 
+// The buffer for copying or reading `bytes` bytes: kCopyBlock, or less
+// where they are fewer, and room for one record at least.
+std::size_t CopyBlockFor(std::int64_t bytes) {
+  return static_cast<std::size_t>(std::clamp<std::int64_t>(
+      bytes, static_cast<std::int64_t>(kShaderRecordSize), static_cast<std::int64_t>(kCopyBlock)));
+}
+
 // Gives the record at `bytes` the material that the table names for its
 // key, changing only its flags word; true when it got one.
 bool UpdateRecord(char* bytes, const MaterialTable& table, const SurfaceParms& parms,
@@ -175,8 +182,7 @@ std::int32_t CopyWithNewFlags(File& map, File& out, const MaterialTable& table,
   if (*way == CopyWay::kStream) {
     // Blocks no larger than the map needs: a small map does not pay for a
     // block it never fills.
-    const auto block = static_cast<std::size_t>(std::clamp<std::int64_t>(
-        size, static_cast<std::int64_t>(kShaderRecordSize), static_cast<std::int64_t>(kCopyBlock)));
+    const std::size_t block = CopyBlockFor(size);
     // Room for the whole copy first, so that the file system need not
     // find it block by block as the copy is flushed.
     out.Reserve(size);
@@ -193,9 +199,7 @@ std::int32_t CopyWithNewFlags(File& map, File& out, const MaterialTable& table,
     // them, as they are: a write touches no block that holds no changed
     // word, and a lump of changes costs a few calls, not two per record.
     // The records are read through one buffer, no larger than they need.
-    const auto block = static_cast<std::size_t>(
-        std::clamp<std::int64_t>(lump.length, static_cast<std::int64_t>(kShaderRecordSize),
-                                 static_cast<std::int64_t>(kCopyBlock)));
+    const std::size_t block = CopyBlockFor(lump.length);
     AlignedBuffer buffer(block);
     counter.Wrote(static_cast<std::size_t>(size));
     map.Seek(lump.offset);

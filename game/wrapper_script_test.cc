@@ -119,7 +119,7 @@ TEST(ReadWrapperScriptTest, GrowingValuesAreBounded) {
   std::string many_expansions = "#!/bin/sh\n";
   for (std::size_t i = 0; i <= kMaxWrapperExpansions; ++i) many_expansions += "$b";
   std::string many_variables = "#!/bin/sh\nv=" + std::string(60000, 'v') + "\n";
-  for (int i = 0; i < 20; ++i) many_variables += "v" + std::to_string(i) + "=$v\n";
+  for (int i = 0; i < 20; ++i) many_variables.append("v").append(std::to_string(i)).append("=$v\n");
   struct Case {
     const char* name;
     std::string text;
